@@ -1,0 +1,79 @@
+// The back end behind the platform layer: the real SDL one, or the headless one used by tests
+// (no window, messages queued by the test, clock stepped by the test). Engine and game code
+// never see this interface; they use App, Clock, MessageBox and the other services.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Messages.h"
+
+namespace platform {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+struct WindowSpec {
+  std::string captionUtf8;
+  int clientWidth = 800;
+  int clientHeight = 600;
+  bool resizable = true;
+};
+
+enum class BackendKind { Sdl, Headless };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual BackendKind Kind() const = 0;
+
+  // Main window. Returns 0 on failure (the reason goes to stderr).
+  virtual WindowHandle CreateMainWindow(const WindowSpec& spec) = 0;
+  virtual void DestroyMainWindow() = 0;
+  virtual WindowHandle MainWindow() const = 0;
+  virtual void SetCaption(const std::string& captionUtf8) = 0;
+  virtual Point ClientSize() const = 0;
+  // Position and size of the whole window on the desktop.
+  virtual Rect WindowRect() const = 0;
+  // Desktop position of the client area's top-left corner.
+  virtual Point ClientOrigin() const = 0;
+  virtual Point CursorDesktopPos() const = 0;
+  // Where the game's field is shown inside the client area, in window pixels: the largest
+  // rectangle with the field's aspect, centred (letterboxed). Mouse messages are already
+  // relative to its top-left corner, and ClientSize() is its size, so the GUI's scale factors
+  // (field size / ClientSize) map clicks onto the 800x600 field.
+  virtual Rect FieldViewport() const = 0;
+  virtual void FocusMainWindow() = 0;
+
+  // Takes the next message if there is one; never blocks.
+  virtual bool PollMessage(Message& out) = 0;
+  // Blocks until a message is waiting or the timeout (seconds, < 0 = forever) runs out;
+  // true when a message is waiting.
+  virtual bool WaitMessage(double timeoutSeconds) = 0;
+  // Puts a message into the queue (for WM_CLOSE from code, or a test's input).
+  virtual void PostMessage(const Message& message) = 0;
+};
+
+// The back end in use. SelectBackend must run before anything else of the platform layer;
+// without it the first call picks SDL.
+void SelectBackend(BackendKind kind);
+Backend& CurrentBackend();
+bool IsHeadless();
+// Drops the back end (and its window); a later call creates a fresh one.
+void ShutdownBackend();
+
+std::unique_ptr<Backend> CreateSdlBackend();
+std::unique_ptr<Backend> CreateHeadlessBackend();
+
+}  // namespace platform

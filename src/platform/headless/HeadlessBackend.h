@@ -1,0 +1,56 @@
+// The headless back end: no window; messages are queued by the test, and the window geometry
+// and cursor position are whatever the test sets.
+#pragma once
+
+#include <deque>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+ public:
+  BackendKind Kind() const override { return BackendKind::Headless; }
+  WindowHandle CreateMainWindow(const WindowSpec& spec) override;
+  void DestroyMainWindow() override { window_ = 0; }
+  WindowHandle MainWindow() const override { return window_; }
+  void SetCaption(const std::string& captionUtf8) override { caption_ = captionUtf8; }
+  Point ClientSize() const override { return clientSize_; }
+  Rect WindowRect() const override { return windowRect_; }
+  Point ClientOrigin() const override { return {windowRect_.left, windowRect_.top}; }
+  Point CursorDesktopPos() const override { return cursor_; }
+  Rect FieldViewport() const override { return {0, 0, clientSize_.x, clientSize_.y}; }
+  void FocusMainWindow() override {}
+  bool PollMessage(Message& out) override;
+  bool WaitMessage(double) override { return !queue_.empty(); }
+  void PostMessage(const Message& message) override;
+
+  // Test controls.
+  const std::string& Caption() const { return caption_; }
+  void SetClientSize(int width, int height) { clientSize_ = {width, height}; }
+  void SetWindowRect(const Rect& rect) { windowRect_ = rect; }
+  void SetCursorDesktopPos(Point point) { cursor_ = point; }
+  std::size_t PendingMessages() const { return queue_.size(); }
+
+ private:
+  WindowHandle window_ = 0;
+  std::string caption_;
+  Point clientSize_{800, 600};
+  Rect windowRect_{0, 0, 800, 600};
+  Point cursor_{0, 0};
+  std::deque<Message> queue_;
+};
+
+// The headless back end in use, or nullptr when another one runs.
+HeadlessBackend* Headless();
+
+// Queues input as the window would deliver it (client coordinates, virtual-key codes,
+// Windows-1251 characters).
+void QueueKeyDown(std::uint16_t key);
+void QueueKeyUp(std::uint16_t key);
+void QueueChar(std::uint8_t code);
+void QueueMouseMove(int x, int y);
+void QueueMouseButton(MouseButton button, bool down, int x, int y);
+void QueueClose();
+
+}  // namespace platform

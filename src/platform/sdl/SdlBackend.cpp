@@ -1,0 +1,306 @@
+// SDL back end: window, event translation, geometry.
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Encoding.h"
+
+namespace platform {
+
+std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+SdlBackend* Sdl() {
+  if (IsHeadless()) return nullptr;
+  return static_cast<SdlBackend*>(&CurrentBackend());
+}
+
+SDL_Window* SdlMainWindow() {
+  SdlBackend* backend = Sdl();
+  return backend ? backend->Window() : nullptr;
+}
+
+SdlBackend::SdlBackend() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    videoReady_ = true;
+  } else {
+    std::fprintf(stderr, "Zvezdolom: video: %s\n", SDL_GetError());
+  }
+}
+
+SdlBackend::~SdlBackend() {
+  DestroyMainWindow();
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
+  if (!videoReady_) return 0;
+  field_ = {spec.clientWidth, spec.clientHeight};
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(spec.captionUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, spec.clientWidth, spec.clientHeight, flags);
+  if (!window_) {
+    std::fprintf(stderr, "Zvezdolom: window: %s\n", SDL_GetError());
+    return 0;
+  }
+  SDL_ShowWindow(window_);
+  SDL_StartTextInput();
+  return 1;
+}
+
+void SdlBackend::DestroyMainWindow() {
+  if (window_) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+}
+
+void SdlBackend::SetCaption(const std::string& captionUtf8) {
+  if (window_) SDL_SetWindowTitle(window_, captionUtf8.c_str());
+}
+
+Rect SdlBackend::FieldViewport() const {
+  int width = field_.x, height = field_.y;
+  if (window_) SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return {0, 0, field_.x, field_.y};
+  // Largest rectangle of the field's aspect that fits, centred.
+  const double scale = std::min(static_cast<double>(width) / field_.x,
+                                static_cast<double>(height) / field_.y);
+  const int w = std::max(1, static_cast<int>(std::lround(field_.x * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(field_.y * scale)));
+  const int left = (width - w) / 2;
+  const int top = (height - h) / 2;
+  return {left, top, left + w, top + h};
+}
+
+Point SdlBackend::ClientSize() const {
+  const Rect field = FieldViewport();
+  return {field.Width(), field.Height()};
+}
+
+Rect SdlBackend::WindowRect() const {
+  if (!window_) return {0, 0, field_.x, field_.y};
+  int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  return {x - left, y - top, x + w + right, y + h + bottom};
+}
+
+Point SdlBackend::ClientOrigin() const {
+  if (!window_) return {0, 0};
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const Rect field = FieldViewport();
+  return {x + field.left, y + field.top};
+}
+
+Point SdlBackend::CursorDesktopPos() const {
+  int x = 0, y = 0;
+  if (videoReady_) SDL_GetGlobalMouseState(&x, &y);
+  return {x, y};
+}
+
+void SdlBackend::FocusMainWindow() {
+  if (window_) SDL_RaiseWindow(window_);
+}
+
+bool SdlBackend::PollMessage(Message& out) {
+  SDL_Event event;
+  while (queue_.empty() && videoReady_ && SDL_PollEvent(&event)) Translate(event);
+  if (queue_.empty()) return false;
+  out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+bool SdlBackend::WaitMessage(double timeoutSeconds) {
+  if (!queue_.empty()) return true;
+  if (!videoReady_) {
+    if (timeoutSeconds > 0) SDL_Delay(static_cast<Uint32>(timeoutSeconds * 1000));
+    return false;
+  }
+  SDL_Event event;
+  const int ms = timeoutSeconds < 0 ? -1 : static_cast<int>(timeoutSeconds * 1000.0);
+  const int got = ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, ms);
+  if (got) Translate(event);
+  return !queue_.empty();
+}
+
+void SdlBackend::PostMessage(const Message& message) {
+  Message copy = message;
+  if (copy.window == 0) copy.window = MainWindow();
+  queue_.push_back(copy);
+}
+
+void SdlBackend::Post(std::uint32_t id, std::uintptr_t wParam, std::uint32_t time) {
+  Message message;
+  message.window = MainWindow();
+  message.id = id;
+  message.wParam = wParam;
+  message.time = time;
+  queue_.push_back(message);
+}
+
+void SdlBackend::PostMouse(std::uint32_t id, std::uintptr_t wParam, int windowX, int windowY,
+                           std::uint32_t time) {
+  const Rect field = FieldViewport();
+  Message message;
+  message.window = MainWindow();
+  message.id = id;
+  message.wParam = wParam;
+  message.x = windowX - field.left;
+  message.y = windowY - field.top;
+  message.lParam = MakeLParam(message.x, message.y);
+  message.time = time;
+  queue_.push_back(message);
+}
+
+namespace {
+std::uintptr_t MouseFlags() {
+  const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+  std::uintptr_t flags = 0;
+  if (state & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+  if (state & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+  if (state & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
+  return flags;
+}
+}  // namespace
+
+void SdlBackend::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Post(WM_CLOSE, 0, event.common.timestamp);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Post(WM_CLOSE, 0, event.window.timestamp);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Post(WM_SIZE, 0, event.window.timestamp);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Post(WM_SETFOCUS, 0, event.window.timestamp);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Post(WM_KILLFOCUS, 0, event.window.timestamp);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const std::uint16_t key = VirtualKeyFromScancode(event.key.keysym.scancode);
+      if (key == 0) break;
+      const bool down = event.type == SDL_KEYDOWN;
+      Post(down ? WM_KEYDOWN : WM_KEYUP, key, event.key.timestamp);
+      // Keys that Windows also turns into characters; printable ones come as text input.
+      if (down && (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB)) {
+        Post(WM_CHAR, key, event.key.timestamp);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const std::string text = Utf8ToCp1251(event.text.text);
+      for (const char c : text) {
+        Post(WM_CHAR, static_cast<std::uint8_t>(c), event.text.timestamp);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      PostMouse(WM_MOUSEMOVE, MouseFlags(), event.motion.x, event.motion.y,
+                event.motion.timestamp);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      std::uint32_t id = 0;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          id = down ? (event.button.clicks == 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
+                    : WM_LBUTTONUP;
+          break;
+        case SDL_BUTTON_RIGHT:
+          id = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          id = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+          break;
+        default:
+          return;
+      }
+      PostMouse(id, MouseFlags(), event.button.x, event.button.y, event.button.timestamp);
+      break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      Post(WM_APP_DEVICE_RESET, 0, event.common.timestamp);
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint16_t VirtualKeyFromScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) return '0';
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+    return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  }
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// The SDL back end: one SDL window, SDL events translated into Windows messages.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  BackendKind Kind() const override { return BackendKind::Sdl; }
+  WindowHandle CreateMainWindow(const WindowSpec& spec) override;
+  void DestroyMainWindow() override;
+  WindowHandle MainWindow() const override { return window_ ? 1 : 0; }
+  void SetCaption(const std::string& captionUtf8) override;
+  Point ClientSize() const override;
+  Rect WindowRect() const override;
+  Point ClientOrigin() const override;
+  Point CursorDesktopPos() const override;
+  Rect FieldViewport() const override;
+  void FocusMainWindow() override;
+  bool PollMessage(Message& out) override;
+  bool WaitMessage(double timeoutSeconds) override;
+  void PostMessage(const Message& message) override;
+
+  SDL_Window* Window() const { return window_; }
+  // Size of the field the game draws (the client size asked for at creation).
+  Point FieldSize() const { return field_; }
+
+ private:
+  void Translate(const SDL_Event& event);
+  void Post(std::uint32_t id, std::uintptr_t wParam, std::uint32_t time);
+  void PostMouse(std::uint32_t id, std::uintptr_t wParam, int windowX, int windowY,
+                 std::uint32_t time);
+
+  bool videoReady_ = false;
+  SDL_Window* window_ = nullptr;
+  Point field_{800, 600};
+  std::deque<Message> queue_;
+};
+
+// The SDL window of the main form, or nullptr (headless, or not created yet).
+SDL_Window* SdlMainWindow();
+SdlBackend* Sdl();
+
+// Windows virtual-key code of an SDL scancode, 0 when the key has none.
+std::uint16_t VirtualKeyFromScancode(SDL_Scancode scancode);
+
+}  // namespace platform

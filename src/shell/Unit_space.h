@@ -1,0 +1,4 @@
+// The main form and the program-wide game state.
+#pragma once
+
+int RunZvezdolom();
