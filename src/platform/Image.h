@@ -1,0 +1,56 @@
+// Pictures as the image lists keep them: the complete file (BMP or PNG) in memory, plus the
+// decoders that turn such a file into 32-bit pixels for a texture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class PictureFormat { None, Bitmap, Png };
+
+// A picture object: holds one graphic as its file bytes (empty = no graphic). Width and height
+// are read from the file's header when it is assigned.
+class Picture {
+ public:
+  PictureFormat Format() const { return format_; }
+  bool Empty() const { return format_ == PictureFormat::None; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+  // Takes a complete BMP or PNG file. Returns false (and leaves the picture empty) when the
+  // header is not one of ours or is damaged; `error` then says why.
+  bool Assign(PictureFormat format, std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+  // Loads a .bmp or .png file by its extension.
+  bool LoadFromFile(const std::string& hostPath, std::string* error = nullptr);
+  void Clear();
+
+ private:
+  PictureFormat format_ = PictureFormat::None;
+  std::vector<std::uint8_t> bytes_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Decoded pixels: rows top to bottom, each texel 0xAARRGGBB (straight alpha) in native
+// 32-bit words, pitch = width * 4 bytes.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> texels;
+};
+
+// Decodes a BMP (1, 4, 8, 16, 24 and 32 bits, uncompressed, bottom-up or top-down) or PNG file.
+// With `colorKey` set (0xFFRRGGBB), every texel of that colour becomes transparent black (0).
+// Never crashes on damaged input: returns false with a reason in `error`.
+bool DecodePicture(const std::uint8_t* data, std::size_t size, PictureFormat format, Pixels& out,
+                   std::string* error = nullptr, std::uint32_t colorKey = 0);
+bool DecodePicture(const Picture& picture, Pixels& out, std::string* error = nullptr,
+                   std::uint32_t colorKey = 0);
+
+// Writes pixels as a PNG file (screenshots, test scenes). Returns false on failure.
+bool WritePng(const std::string& hostPath, const Pixels& pixels);
+
+}  // namespace platform
