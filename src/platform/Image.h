@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 enum class PictureFormat { None, Bitmap, Png };
+
+struct Pixels;
 
 // A picture object: holds one graphic as its file bytes (empty = no graphic). Width and height
 // are read from the file's header when it is assigned.
@@ -27,7 +30,14 @@ class Picture {
   bool LoadFromFile(const std::string& hostPath, std::string* error = nullptr);
   void Clear();
 
+  // Pixels already decoded from these bytes (the archive reader decodes every picture to check
+  // it). The next DecodePicture of this picture takes them instead of decoding the file again.
+  void KeepDecoded(Pixels pixels);
+  bool HasDecoded() const { return decoded_ != nullptr; }
+
  private:
+  friend bool DecodePicture(const Picture&, Pixels&, std::string*, std::uint32_t);
+  mutable std::shared_ptr<Pixels> decoded_;
   PictureFormat format_ = PictureFormat::None;
   std::vector<std::uint8_t> bytes_;
   int width_ = 0;
