@@ -1,0 +1,369 @@
+// The four help pages shown at (50, 20): controls, the goal, prizes and enemies. Page 3 leaves
+// the places of the seven animated prize icons free and writes what each prize does beside it.
+#include <cmath>
+#include <string>
+
+#include "Art.h"
+#include "ui_style.h"
+
+namespace art {
+namespace {
+
+using ui::Face;
+
+constexpr int kHelpW = 700, kHelpH = 480;
+// The panel's top-left corner on screen; the icon places below are screen coordinates.
+constexpr double kPanelX = 50, kPanelY = 20;
+
+const Rgba kBody = Hex(0xcfe9f7);
+const Rgba kTitle = Hex(0xffffff);
+
+void PageFrame(cairo_t* cr, int w, int h, const char* title, int page) {
+  ui::Panel(cr, 0, 0, w, h);
+  ui::Heading(cr, title, w / 2.0, 56, 32);
+  const std::string counter = "Страница " + std::to_string(page) + " из 4";
+  ui::Label(cr, counter, w - 40 - ui::TextWidth(cr, counter, Face::Regular, 13), h - 18, 13,
+            Hex(0x6f9ab4), Face::Regular);
+  for (int i = 0; i < 4; ++i) {
+    cairo_arc(cr, 40 + i * 16, h - 23, 4, 0, 2 * M_PI);
+    SetColor(cr, i + 1 == page ? ui::kOrange : Hex(0x3fd0ff, 0.35));
+    cairo_fill(cr);
+  }
+}
+
+// A keyboard key with its legend; returns the right edge.
+double Key(cairo_t* cr, double x, double y, const std::string& legend, double minWidth = 38) {
+  const double size = legend.size() > 3 ? 14 : 17;
+  const double w = std::max(minWidth, ui::TextWidth(cr, legend, Face::Bold, size) + 20);
+  const double h = 38;
+  RoundedRect(cr, x, y + 3, w, h, 6);
+  SetColor(cr, Hex(0x02060e, 0.9));
+  cairo_fill(cr);
+  RoundedRect(cr, x, y, w, h, 6);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.36, 0.52);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.15, 0.27);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.2);
+  SetColor(cr, Hex(0x7fdcff, 0.9));
+  cairo_stroke(cr);
+  RoundedRect(cr, x + 4, y + 3, w - 8, h - 12, 4);
+  SetColor(cr, Rgba{1, 1, 1, 0.07});
+  cairo_fill(cr);
+  ui::CentredLabel(cr, legend, x + w / 2, y + h / 2 + size * 0.33, size, ui::kWhite);
+  return x + w;
+}
+
+// An arrow key: the legend is a drawn triangle pointing at `angle` (0 = up, clockwise).
+void ArrowKey(cairo_t* cr, double x, double y, double angle) {
+  Key(cr, x, y, "", 38);
+  cairo_save(cr);
+  cairo_translate(cr, x + 19, y + 19);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, 0, -8);
+  cairo_line_to(cr, 7, 5);
+  cairo_line_to(cr, -7, 5);
+  cairo_close_path(cr);
+  SetColor(cr, ui::kWhite);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// The four direction keys as a cross of keys with the top one at (x + 42, y).
+void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left,
+              const char* down, const char* right) {
+  if (up == nullptr) {
+    ArrowKey(cr, x + 42, y, 0);
+    ArrowKey(cr, x, y + 42, -M_PI / 2);
+    ArrowKey(cr, x + 42, y + 42, M_PI);
+    ArrowKey(cr, x + 84, y + 42, M_PI / 2);
+    return;
+  }
+  Key(cr, x + 42, y, up);
+  Key(cr, x, y + 42, left);
+  Key(cr, x + 42, y + 42, down);
+  Key(cr, x + 84, y + 42, right);
+}
+
+void Row(cairo_t* cr, double x, double y, const char* title, const char* text, double width) {
+  ui::Label(cr, title, x, y, 19, kTitle);
+  ui::Paragraph(cr, text, x, y + 24, width, 15, 19, kBody);
+}
+
+void ControlsPage(cairo_t* cr, int, int, int w, int h) {
+  PageFrame(cr, w, h, "Управление", 1);
+  // Movement: arrows or W A S D.
+  KeyCross(cr, 40, 92, nullptr, nullptr, nullptr, nullptr);
+  ui::CentredLabel(cr, "или", 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
+  KeyCross(cr, 206, 92, "W", "A", "S", "D");
+  Row(cr, 350, 112, "Полёт",
+      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.",
+      310);
+  // Fire.
+  double x = Key(cr, 40, 212, "Пробел", 130);
+  x = Key(cr, x + 10, 212, "Ctrl", 64);
+  Key(cr, x + 10, 212, "N");
+  Row(cr, 350, 220, "Огонь", "Удерживайте клавишу, и пушки будут стрелять очередями.", 310);
+  // Pause.
+  Key(cr, 40, 292, "Esc", 64);
+  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.",
+      310);
+  // Mouse.
+  const double mx = 60, my = 370;
+  RoundedRect(cr, mx, my, 40, 58, 19);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, my, 0, my + 58);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.36, 0.52);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.15, 0.27);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.2);
+  SetColor(cr, Hex(0x7fdcff, 0.9));
+  cairo_stroke(cr);
+  cairo_move_to(cr, mx + 20, my);
+  cairo_line_to(cr, mx + 20, my + 22);
+  cairo_move_to(cr, mx, my + 22);
+  cairo_line_to(cr, mx + 40, my + 22);
+  cairo_stroke(cr);
+  RoundedRect(cr, mx + 2, my + 2, 17, 19, 8);
+  SetColor(cr, Hex(0xff8a1f, 0.8));
+  cairo_fill(cr);
+  Row(cr, 350, 380, "Меню", "Мышь выбирает кнопки меню, имя вводится с клавиатуры.", 310);
+  // Divider between the keys and the explanations.
+  cairo_rectangle(cr, 330, 96, 1, 340);
+  SetColor(cr, Hex(0x3fd0ff, 0.25));
+  cairo_fill(cr);
+}
+
+void GoalPage(cairo_t* cr, int, int, int w, int h) {
+  PageFrame(cr, w, h, "Цель игры", 2);
+  const char* paragraphs[] = {
+      "Ваш звездолёт прорывается сквозь бесконечную череду уровней над ночным океаном чужой "
+      "планеты. Сбивайте вражеские корабли, разбивайте метеориты и уничтожайте пушки островов, "
+      "станций и фортов.",
+      "Каждый уровень — это отрезок пути. Пролетите его до конца, и корабль уйдёт через "
+      "гиперворота к следующему сектору.",
+      "Выстрелы врагов, тараны и метеориты повреждают корабль. Полоса здоровья видна в правом "
+      "нижнем углу. Когда она опустеет, вы потеряете одну из трёх жизней.",
+      "За сбитые корабли, станции и пушки начисляются очки. Лучшие результаты попадают в таблицу "
+      "рекордов, их можно отправить в мировую таблицу."};
+  double y = 110;
+  for (const char* text : paragraphs) {
+    cairo_move_to(cr, 48, y - 11);
+    cairo_line_to(cr, 56, y - 6);
+    cairo_line_to(cr, 48, y - 1);
+    cairo_close_path(cr);
+    SetColor(cr, ui::kOrange);
+    cairo_fill(cr);
+    y = ui::Paragraph(cr, text, 70, y, w - 120, 17, 24, kBody) + 16;
+  }
+}
+
+struct PrizeNote {
+  double iconX, iconY;  // screen position of the animated icon
+  const char* title;
+  const char* text;
+  double width;
+};
+
+void PrizesPage(cairo_t* cr, int, int, int w, int h) {
+  PageFrame(cr, w, h, "Призы", 3);
+  ui::CentredLabel(cr, "Разбитый метеорит оставляет приз. Подберите его кораблём или щитом.",
+                   w / 2.0, 106, 15, kBody, Face::Regular);
+  ui::CentredLabel(cr, "Новое оружие действует ограниченное время, отсчёт виден под его значком.",
+                   w / 2.0, 128, 14, Hex(0x8fb8d0), Face::Regular);
+  const PrizeNote notes[] = {
+      {125, 198, "Двойная пушка", "Два снаряда за выстрел", 200},
+      {125, 263, "Плазма", "Тяжёлые медленные заряды", 200},
+      {125, 330, "Лазер", "Быстрые точные выстрелы", 200},
+      {410, 190, "Щит", "Защищает корабль на время", 240},
+      {410, 263, "Ремонт", "Плюс 30 единиц здоровья", 240},
+      {410, 330, "Жизнь", "Дополнительная жизнь", 240},
+      {240, 416, "Кристаллы", "Дополнительные очки", 300},
+  };
+  for (const PrizeNote& n : notes) {
+    const double x = n.iconX - kPanelX, y = n.iconY - kPanelY;
+    // A soft pad under the icon; the icon itself is a sprite drawn by the program.
+    Glow(cr, x + 28, y + 28, 40, Hex(0x3fd0ff, 0.22));
+    cairo_arc(cr, x + 28, y + 28, 31, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, Hex(0x3fd0ff, 0.35));
+    cairo_stroke(cr);
+    const double tx = x + 68;
+    ui::Label(cr, n.title, tx, y + 24, 18, kTitle);
+    ui::Label(cr, n.text, tx, y + 45, 14, kBody, Face::Regular);
+  }
+
+}
+
+// Small vector portraits of the dangers, drawn in the interface's own line style.
+void EnemyIcon(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx, cy + 26);
+  cairo_line_to(cr, cx + 10, cy + 2);
+  cairo_line_to(cr, cx + 32, cy - 12);
+  cairo_line_to(cr, cx + 26, cy - 22);
+  cairo_line_to(cr, cx + 8, cy - 14);
+  cairo_line_to(cr, cx, cy - 26);
+  cairo_line_to(cr, cx - 8, cy - 14);
+  cairo_line_to(cr, cx - 26, cy - 22);
+  cairo_line_to(cr, cx - 32, cy - 12);
+  cairo_line_to(cr, cx - 10, cy + 2);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(cx - 30, 0, cx + 30, 0);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.24, 0.63);
+  cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.16, 0.24);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.42, 0.24, 0.63);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.5);
+  SetColor(cr, Hex(0xffb0c0, 0.8));
+  cairo_stroke(cr);
+  Glow(cr, cx, cy + 4, 7, Hex(0xffd34d));
+  Glow(cr, cx - 24, cy - 14, 4, Hex(0xffd34d));
+  Glow(cr, cx + 24, cy - 14, 4, Hex(0xffd34d));
+}
+
+void MeteorIcon(cairo_t* cr, double cx, double cy, Rgba tail, Rgba rock) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -0.6);
+  cairo_move_to(cr, -9, -8);
+  cairo_line_to(cr, 0, -40);
+  cairo_line_to(cr, 9, -8);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, -40, 0, -6);
+  cairo_pattern_add_color_stop_rgba(p, 0, tail.r, tail.g, tail.b, 0);
+  cairo_pattern_add_color_stop_rgba(p, 1, tail.r, tail.g, tail.b, 0.9);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+  Random rnd(static_cast<std::uint32_t>(cx * 7 + cy));
+  for (int i = 0; i < 9; ++i) {
+    const double a = i * 2 * M_PI / 9;
+    const double r = 12 + rnd.Range(-2.5, 2.5);
+    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  cairo_pattern_t* q = cairo_pattern_create_radial(cx - 4, cy - 4, 1, cx, cy, 14);
+  cairo_pattern_add_color_stop_rgb(q, 0, rock.r * 1.4, rock.g * 1.4, rock.b * 1.4);
+  cairo_pattern_add_color_stop_rgb(q, 1, rock.r * 0.5, rock.g * 0.5, rock.b * 0.5);
+  cairo_set_source(cr, q);
+  cairo_fill(cr);
+  cairo_pattern_destroy(q);
+}
+
+void StationIcon(cairo_t* cr, double cx, double cy) {
+  ui::ChamferPath(cr, cx - 30, cy - 24, 60, 48, 10);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 24, 0, cy + 24);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.66, 0.7);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.33, 0.37);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.2);
+  SetColor(cr, Hex(0x1a1e24));
+  cairo_stroke(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double tx = cx + (i % 2 ? 18 : -18), ty = cy + (i / 2 ? 12 : -12);
+    cairo_arc(cr, tx, ty, 6, 0, 2 * M_PI);
+    SetColor(cr, Hex(0x2a2f36));
+    cairo_fill(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_line_to(cr, tx, ty + 11);
+    cairo_set_line_width(cr, 3);
+    SetColor(cr, Hex(0x15181d));
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 3; ++i) {
+    cairo_rectangle(cr, cx - 7 + i * 5, cy - 2, 3, 3);
+  }
+  SetColor(cr, Hex(0xffd34d));
+  cairo_fill(cr);
+}
+
+void IslandIcon(cairo_t* cr, double cx, double cy) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 1.25, 0.9);
+  cairo_arc(cr, 0, 0, 27, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColor(cr, Hex(0xd8c48a));
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 1.2, 0.85);
+  cairo_arc(cr, 0, -1, 23, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, 28);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.62, 0.28);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.28, 0.36, 0.16);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_arc(cr, cx + 4, cy - 2, 8, 0, 2 * M_PI);
+  SetColor(cr, Hex(0x4a4f56));
+  cairo_fill(cr);
+  cairo_move_to(cr, cx + 4, cy - 2);
+  cairo_line_to(cr, cx + 4, cy + 14);
+  cairo_set_line_width(cr, 4);
+  SetColor(cr, Hex(0x22262c));
+  cairo_stroke(cr);
+}
+
+void EnemiesPage(cairo_t* cr, int, int, int w, int h) {
+  PageFrame(cr, w, h, "Противники", 4);
+  struct Entry {
+    int icon;
+    const char* title;
+    const char* text;
+  };
+  const Entry entries[] = {
+      {0, "Вражеские истребители",
+       "Летят строем и стреляют залпами. Чем ярче отделка корпуса, тем крепче корабль. "
+       "Таран отнимает много здоровья, зато приносит двойные очки."},
+      {1, "Метеориты",
+       "Простые, огненные и ледяные. Не подставляйтесь под них, а разбитый метеорит оставит "
+       "приз."},
+      {2, "Станции",
+       "Бронированные крепости с пушками. Станция приносит 500 очков, мегастанция — 1000."},
+      {3, "Острова",
+       "Пушки островов бьют залпами. Каждая выдерживает четыре попадания и приносит 30 очков."},
+  };
+  double y = 96;
+  for (const Entry& e : entries) {
+    const double cx = 86, cy = y + 40;
+    Glow(cr, cx, cy, 48, Hex(0x3fd0ff, 0.15));
+    switch (e.icon) {
+      case 0:
+        EnemyIcon(cr, cx, cy);
+        break;
+      case 1:
+        MeteorIcon(cr, cx - 20, cy + 8, Hex(0xb0b4ba), Hex(0x8a8580));
+        MeteorIcon(cr, cx + 2, cy - 6, Hex(0xff8a1f), Hex(0xa05a30));
+        MeteorIcon(cr, cx + 24, cy + 12, Hex(0x9fe8ff), Hex(0x7ab0d0));
+        break;
+      case 2:
+        StationIcon(cr, cx, cy);
+        break;
+      default:
+        IslandIcon(cr, cx, cy);
+        break;
+    }
+    ui::Label(cr, e.title, 150, y + 24, 19, kTitle);
+    ui::Paragraph(cr, e.text, 150, y + 48, w - 200, 15, 19, kBody);
+    y += 92;
+  }
+}
+
+const Registrar page1(Picture{Archive::Menu, "scr_help", kHelpW, kHelpH, 1, ControlsPage});
+const Registrar page2(Picture{Archive::Menu, "scr_help2", kHelpW, kHelpH, 1, GoalPage});
+const Registrar page3(Picture{Archive::Menu, "scr_help3", kHelpW, kHelpH, 1, PrizesPage});
+const Registrar page4(Picture{Archive::Menu, "scr_help4", kHelpW, kHelpH, 1, EnemiesPage});
+
+}  // namespace
+}  // namespace art
