@@ -1,0 +1,159 @@
+// Back-end-neutral parts of the graphics device: managed textures, texel formats, the vertex
+// stream and texture creation from pictures.
+#include "platform/Graphics.h"
+
+#include <cstring>
+
+#include "platform/Backend.h"
+#include "platform/headless/HeadlessGraphics.h"
+#include "platform/sdl/SdlGraphics.h"
+
+namespace platform {
+
+int BytesPerTexel(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::R8G8B8: return 3;
+    case TextureFormat::A8R8G8B8:
+    case TextureFormat::X8R8G8B8: return 4;
+    case TextureFormat::R5G6B5:
+    case TextureFormat::X1R5G5B5:
+    case TextureFormat::A1R5G5B5:
+    case TextureFormat::A4R4G4B4: return 2;
+    case TextureFormat::A8: return 1;
+    case TextureFormat::Unknown: return 0;
+  }
+  return 0;
+}
+
+namespace {
+std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
+std::uint32_t Expand6(std::uint32_t v) { return (v << 2) | (v >> 4); }
+}  // namespace
+
+std::uint32_t TexelToArgb(TextureFormat format, const std::uint8_t* t) {
+  switch (format) {
+    case TextureFormat::R8G8B8:
+      return 0xFF000000u | (std::uint32_t{t[2]} << 16) | (std::uint32_t{t[1]} << 8) | t[0];
+    case TextureFormat::A8R8G8B8: {
+      std::uint32_t v;
+      std::memcpy(&v, t, 4);
+      return v;
+    }
+    case TextureFormat::X8R8G8B8: {
+      std::uint32_t v;
+      std::memcpy(&v, t, 4);
+      return v | 0xFF000000u;
+    }
+    case TextureFormat::R5G6B5: {
+      const std::uint32_t v = t[0] | (t[1] << 8);
+      return 0xFF000000u | (Expand5(v >> 11) << 16) | (Expand6((v >> 5) & 63) << 8) |
+             Expand5(v & 31);
+    }
+    case TextureFormat::X1R5G5B5:
+    case TextureFormat::A1R5G5B5: {
+      const std::uint32_t v = t[0] | (t[1] << 8);
+      const std::uint32_t a = format == TextureFormat::X1R5G5B5 || (v & 0x8000) ? 255 : 0;
+      return (a << 24) | (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) |
+             Expand5(v & 31);
+    }
+    case TextureFormat::A4R4G4B4: {
+      const std::uint32_t v = t[0] | (t[1] << 8);
+      return (((v >> 12) & 15) * 17u << 24) | (((v >> 8) & 15) * 17u << 16) |
+             (((v >> 4) & 15) * 17u << 8) | ((v & 15) * 17u);
+    }
+    case TextureFormat::A8:
+      return std::uint32_t{t[0]} << 24;
+    case TextureFormat::Unknown:
+      return 0;
+  }
+  return 0;
+}
+
+Texture::Texture(TextureFormat format, int width, int height)
+    : format_(format),
+      width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      pitch_(width_ * BytesPerTexel(format)),
+      texels_(static_cast<std::size_t>(pitch_) * height_, 0) {}
+
+Texture::~Texture() = default;
+
+bool Texture::Lock(LockedRect& out, bool readOnly) {
+  if (locked_) return false;
+  locked_ = true;
+  lockedForWrite_ = !readOnly;
+  out.bits = texels_.data();
+  out.pitch = pitch_;
+  out.format = format_;
+  out.width = width_;
+  out.height = height_;
+  return true;
+}
+
+void Texture::Unlock() {
+  if (!locked_) return;
+  if (lockedForWrite_) ++version_;
+  locked_ = false;
+  lockedForWrite_ = false;
+}
+
+GraphicsDevice::GraphicsDevice() { stream_.reserve(64); }
+
+void GraphicsDevice::LoadVertices(const Vertex* vertices, int count) {
+  stream_.assign(vertices, vertices + (count > 0 ? count : 0));
+}
+
+TexturePtr GraphicsDevice::CreateTexture(int width, int height, TextureFormat format) {
+  if (width < 1 || height < 1 || width > MaxTextureSize() || height > MaxTextureSize() ||
+      BytesPerTexel(format) == 0) {
+    return nullptr;
+  }
+  return std::make_shared<Texture>(format, width, height);
+}
+
+TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture,
+                                                    std::uint32_t colorKey, std::string* error) {
+  Pixels pixels;
+  if (!DecodePicture(picture, pixels, error, colorKey)) return nullptr;
+  int texWidth = 1, texHeight = 1;
+  while (texWidth < pixels.width) texWidth *= 2;
+  while (texHeight < pixels.height) texHeight *= 2;
+  if (texWidth > MaxTextureSize() || texHeight > MaxTextureSize()) {
+    if (error) *error = "picture larger than the largest texture";
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(TextureFormat::A8R8G8B8, texWidth, texHeight);
+  LockedRect locked;
+  texture->Lock(locked, false);
+  for (int row = 0; row < pixels.height; ++row) {
+    std::memcpy(locked.bits + static_cast<std::size_t>(row) * locked.pitch,
+                pixels.texels.data() + static_cast<std::size_t>(row) * pixels.width,
+                static_cast<std::size_t>(pixels.width) * 4);
+  }
+  texture->Unlock();
+  return texture;
+}
+
+namespace {
+bool cursorShown = true;
+}  // namespace
+
+void ShowMouseCursor(bool show) {
+  cursorShown = show;
+  if (!IsHeadless() && SdlGraphicsAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool MouseCursorShown() { return cursorShown; }
+
+bool GraphicsAvailable() {
+  if (IsHeadless()) return true;
+  return SdlGraphicsAvailable();
+}
+
+std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type, const PresentParams& params,
+                                                     CreateResult* result, std::string* error) {
+  if (IsHeadless()) return CreateHeadlessGraphicsDevice(type, params, result, error);
+  return CreateSdlGraphicsDevice(type, params, result, error);
+}
+
+}  // namespace platform

@@ -1,0 +1,348 @@
+// SDL graphics device: SDL_Renderer with custom blend modes and SDL_RenderGeometry.
+#include "platform/sdl/SdlGraphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Backend.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform {
+
+struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
+  SdlGraphicsDevice* device = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t uploaded = 0;
+  SDL_BlendMode blendMode = SDL_BLENDMODE_INVALID;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+
+  ~NativeTexture() override {
+    if (!device) return;
+    if (texture) SDL_DestroyTexture(texture);
+    device->natives_.erase(this);
+  }
+};
+
+namespace {
+
+SDL_BlendFactor SdlFactor(std::uint32_t factor) {
+  switch (factor) {
+    case BLEND_ZERO: return SDL_BLENDFACTOR_ZERO;
+    case BLEND_ONE: return SDL_BLENDFACTOR_ONE;
+    case BLEND_SRCCOLOR: return SDL_BLENDFACTOR_SRC_COLOR;
+    case BLEND_INVSRCCOLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BLEND_INVSRCALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
+    case BLEND_INVDESTALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR: return SDL_BLENDFACTOR_DST_COLOR;
+    case BLEND_INVDESTCOLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default: return SDL_BLENDFACTOR_ONE;
+  }
+}
+
+SDL_BlendMode Compose(std::uint32_t src, std::uint32_t dst) {
+  // The factors apply to the alpha channel too, as on the device the engine was written for.
+  return SDL_ComposeCustomBlendMode(SdlFactor(src), SdlFactor(dst), SDL_BLENDOPERATION_ADD,
+                                    SdlFactor(src), SdlFactor(dst), SDL_BLENDOPERATION_ADD);
+}
+
+// Whether the renderer accepts composed blend modes (SDL's software renderer refuses them).
+bool SupportsCustomBlend(SDL_Renderer* renderer) {
+  SDL_Texture* probe =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) return false;
+  const bool ok =
+      SDL_SetTextureBlendMode(probe, Compose(BLEND_SRCCOLOR, BLEND_INVSRCCOLOR)) == 0 &&
+      SDL_SetTextureBlendMode(probe, Compose(BLEND_INVDESTCOLOR, BLEND_DESTCOLOR)) == 0;
+  SDL_DestroyTexture(probe);
+  return ok;
+}
+
+int DriverIndex(const char* name) {
+  const int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool SdlGraphicsAvailable() {
+  if (!Sdl()) return false;
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+std::unique_ptr<GraphicsDevice> CreateSdlGraphicsDevice(DeviceType, const PresentParams& params,
+                                                        CreateResult* result,
+                                                        std::string* error) {
+  auto fail = [&](CreateResult why, const std::string& text) -> std::unique_ptr<GraphicsDevice> {
+    if (result) *result = why;
+    if (error) *error = text;
+    std::fprintf(stderr, "Zvezdolom: graphics: %s\n", text.c_str());
+    return nullptr;
+  };
+  SDL_Window* window = SdlMainWindow();
+  if (!window) return fail(CreateResult::NoDevice, "no main window");
+
+  std::vector<std::string> drivers;
+  if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named) drivers.push_back(named);
+  for (const char* name : {"opengl", "opengles2"}) {
+    if (std::find(drivers.begin(), drivers.end(), name) == drivers.end()) drivers.push_back(name);
+  }
+  // Batching is lost whenever a driver is named, unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, params.vsync ? "1" : "0");
+  bool someRenderer = false;
+  std::string reasons;
+  for (const std::string& name : drivers) {
+    const int index = DriverIndex(name.c_str());
+    if (index < 0) continue;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, index, params.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!renderer) {
+      reasons += name + ": " + SDL_GetError() + "; ";
+      continue;
+    }
+    someRenderer = true;
+    if (!SupportsCustomBlend(renderer)) {
+      reasons += name + ": no custom blend modes; ";
+      SDL_DestroyRenderer(renderer);
+      continue;
+    }
+    if (result) *result = CreateResult::Ok;
+    return std::make_unique<SdlGraphicsDevice>(window, renderer, params);
+  }
+  if (!someRenderer) {
+    // A last look for any renderer at all, so the message can say what is missing.
+    if (SDL_Renderer* any = SDL_CreateRenderer(window, -1, 0)) {
+      SDL_DestroyRenderer(any);
+      return fail(CreateResult::NoCustomBlend, reasons + "only renderers without custom blending");
+    }
+    return fail(CreateResult::NoDevice, reasons + "no renderer");
+  }
+  return fail(CreateResult::NoCustomBlend, reasons);
+}
+
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Window* window, SDL_Renderer* renderer,
+                                     const PresentParams& params)
+    : window_(window), renderer_(renderer) {
+  params_ = params;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0) {
+    maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  ApplyWindowMode();
+  ApplyView();
+}
+
+SdlGraphicsDevice::~SdlGraphicsDevice() {
+  DropNativeTextures();
+  SDL_DestroyRenderer(renderer_);
+}
+
+std::string SdlGraphicsDevice::DriverName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+  return info.name;
+}
+
+void SdlGraphicsDevice::DropNativeTextures() {
+  for (NativeTexture* native : natives_) {
+    if (native->texture) SDL_DestroyTexture(native->texture);
+    native->texture = nullptr;
+    native->device = nullptr;
+  }
+  natives_.clear();
+}
+
+CooperativeLevel SdlGraphicsDevice::TestCooperativeLevel() {
+  return lost_ ? CooperativeLevel::NotReset : CooperativeLevel::Ok;
+}
+
+bool SdlGraphicsDevice::Reset(const PresentParams& params) {
+  params_ = params;
+  if (lost_) {
+    // The back end's copies are gone; the managed texels are uploaded again when next drawn.
+    DropNativeTextures();
+    drawBlendMode_ = SDL_BLENDMODE_INVALID;
+    lost_ = false;
+  }
+  ApplyWindowMode();
+  ApplyView();
+  return true;
+}
+
+void SdlGraphicsDevice::ApplyWindowMode() {
+  const Uint32 wanted = params_.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted) {
+    SDL_SetWindowFullscreen(window_, wanted);
+  }
+}
+
+void SdlGraphicsDevice::ApplyView() {
+  // The field is scaled into the letterboxed viewport. The back end already maps mouse
+  // coordinates onto the field, so SDL's logical size (which rewrites them) stays unused.
+  const Rect field = Sdl() ? Sdl()->FieldViewport() : Rect{0, 0, params_.backBufferWidth,
+                                                           params_.backBufferHeight};
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const float dpiX = windowW > 0 && outputW > 0 ? static_cast<float>(outputW) / windowW : 1.0f;
+  const float dpiY = windowH > 0 && outputH > 0 ? static_cast<float>(outputH) / windowH : 1.0f;
+  SDL_Rect viewport{static_cast<int>(field.left * dpiX), static_cast<int>(field.top * dpiY),
+                    static_cast<int>(field.Width() * dpiX), static_cast<int>(field.Height() * dpiY)};
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  const int bbW = std::max(1, params_.backBufferWidth);
+  const int bbH = std::max(1, params_.backBufferHeight);
+  SDL_RenderSetScale(renderer_, static_cast<float>(viewport.w) / bbW,
+                     static_cast<float>(viewport.h) / bbH);
+}
+
+void SdlGraphicsDevice::Clear(std::uint32_t argb, bool) {
+  SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255,
+                         argb >> 24);
+  SDL_RenderClear(renderer_);
+}
+
+bool SdlGraphicsDevice::BeginScene() {
+  // The window may have been resized since the last frame.
+  ApplyView();
+  return true;
+}
+
+void SdlGraphicsDevice::Present() { SDL_RenderPresent(renderer_); }
+
+SDL_BlendMode SdlGraphicsDevice::BlendModeOfStates() {
+  const std::uint32_t enable = GetRenderState(RenderState::AlphaBlendEnable) ? 1 : 0;
+  const std::uint32_t key = (enable << 16) | ((GetRenderState(RenderState::SrcBlend) & 255) << 8) |
+                            (GetRenderState(RenderState::DestBlend) & 255);
+  if (key == lastBlendKey_) return lastBlendMode_;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (enable) {
+    auto found = composed_.find(key);
+    if (found == composed_.end()) {
+      found = composed_
+                  .emplace(key, Compose(GetRenderState(RenderState::SrcBlend),
+                                        GetRenderState(RenderState::DestBlend)))
+                  .first;
+    }
+    mode = found->second;
+  }
+  lastBlendKey_ = key;
+  lastBlendMode_ = mode;
+  return mode;
+}
+
+SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
+  auto* native = static_cast<NativeTexture*>(texture->NativeData());
+  if (!native || native->device != this) {
+    auto fresh = std::make_unique<NativeTexture>();
+    fresh->device = this;
+    native = fresh.get();
+    natives_.insert(native);
+    texture->SetNativeData(std::move(fresh));
+  }
+  if (!native->texture) {
+    native->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, texture->Width(),
+                                        texture->Height());
+    if (!native->texture) return nullptr;
+    native->uploaded = 0;
+    native->blendMode = SDL_BLENDMODE_INVALID;
+    native->scaleMode = SDL_ScaleModeNearest;
+  }
+  if (native->uploaded != texture->Version()) {
+    const TextureFormat format = texture->Format();
+    if (format == TextureFormat::A8R8G8B8) {
+      SDL_UpdateTexture(native->texture, nullptr, texture->Bits(), texture->Pitch());
+    } else {
+      const int bytes = BytesPerTexel(format);
+      convert_.resize(static_cast<std::size_t>(texture->Width()) * texture->Height());
+      std::size_t i = 0;
+      for (int row = 0; row < texture->Height(); ++row) {
+        const std::uint8_t* src = texture->Bits() + static_cast<std::size_t>(row) * texture->Pitch();
+        for (int col = 0; col < texture->Width(); ++col, src += bytes) {
+          convert_[i++] = TexelToArgb(format, src);
+        }
+      }
+      SDL_UpdateTexture(native->texture, nullptr, convert_.data(), texture->Width() * 4);
+    }
+    native->uploaded = texture->Version();
+  }
+  *out = native;
+  return native->texture;
+}
+
+void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
+  const int count = primitiveCount + 2;
+  if (startVertex < 0 || primitiveCount < 1 || startVertex + count > StreamCount()) return;
+  const SDL_BlendMode mode = BlendModeOfStates();
+  SDL_Texture* sdlTexture = nullptr;
+  if (Texture* texture = CurrentTexture()) {
+    NativeTexture* native = nullptr;
+    sdlTexture = Bind(texture, &native);
+    if (!sdlTexture) return;
+    if (native->blendMode != mode) {
+      SDL_SetTextureBlendMode(sdlTexture, mode);
+      native->blendMode = mode;
+    }
+    const SDL_ScaleMode scale = GetTextureStageState(StageState::MagFilter) == FILTER_LINEAR
+                                    ? SDL_ScaleModeLinear
+                                    : SDL_ScaleModeNearest;
+    if (native->scaleMode != scale) {
+      SDL_SetTextureScaleMode(sdlTexture, scale);
+      native->scaleMode = scale;
+    }
+  } else if (drawBlendMode_ != mode) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    drawBlendMode_ = mode;
+  }
+  // Pixel centres lie on integer coordinates for the engine and half-way for SDL.
+  const Vertex* in = StreamVertices() + startVertex;
+  vertices_.resize(count);
+  for (int i = 0; i < count; ++i) {
+    SDL_Vertex& v = vertices_[i];
+    v.position.x = in[i].x + 0.5f;
+    v.position.y = in[i].y + 0.5f;
+    const std::uint32_t c = in[i].color;
+    v.color = SDL_Color{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                        static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
+    v.tex_coord.x = in[i].u;
+    v.tex_coord.y = in[i].v;
+  }
+  indices_.resize(static_cast<std::size_t>(primitiveCount) * 3);
+  for (int i = 0; i < primitiveCount; ++i) {
+    indices_[i * 3] = 0;
+    indices_[i * 3 + 1] = i + 1;
+    indices_[i * 3 + 2] = i + 2;
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), count, indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+bool SdlGraphicsDevice::ReadPixels(Pixels& out) {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  // The viewport is kept in output pixels divided by the scale; read it in output pixels.
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  const int width = static_cast<int>(viewport.w * scaleX + 0.5f);
+  const int height = static_cast<int>(viewport.h * scaleY + 0.5f);
+  if (width <= 0 || height <= 0) return false;
+  out.width = width;
+  out.height = height;
+  out.texels.assign(static_cast<std::size_t>(width) * height, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.texels.data(),
+                           width * 4) != 0) {
+    return false;
+  }
+  for (std::uint32_t& texel : out.texels) texel |= 0xFF000000u;
+  return true;
+}
+
+}  // namespace platform

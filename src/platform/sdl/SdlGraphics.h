@@ -1,0 +1,68 @@
+// The SDL graphics device: an SDL_Renderer (opengl driver, opengles2 accepted) on the main window,
+// quads through SDL_RenderGeometry, blend factors through composed custom blend modes. The game's
+// field (the back-buffer size) is scaled into the window's letterboxed field viewport.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Graphics.h"
+
+namespace platform {
+
+class SdlGraphicsDevice final : public GraphicsDevice {
+ public:
+  SdlGraphicsDevice(SDL_Window* window, SDL_Renderer* renderer, const PresentParams& params);
+  ~SdlGraphicsDevice() override;
+
+  CooperativeLevel TestCooperativeLevel() override;
+  void MarkLost() override { lost_ = true; }
+  bool Reset(const PresentParams& params) override;
+  void Clear(std::uint32_t argb, bool clearDepth) override;
+  bool BeginScene() override;
+  void EndScene() override {}
+  void Present() override;
+  void DrawTriangleFan(int startVertex, int primitiveCount) override;
+  int MaxTextureSize() const override { return maxTextureSize_; }
+  bool ReadPixels(Pixels& out) override;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  std::string DriverName() const;
+
+  // Native texture of one managed texture on this device.
+  struct NativeTexture;
+
+ private:
+  SDL_Texture* Bind(Texture* texture, NativeTexture** native);
+  SDL_BlendMode BlendModeOfStates();
+  void ApplyView();
+  void ApplyWindowMode();
+  void DropNativeTextures();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  bool lost_ = false;
+  int maxTextureSize_ = 2048;
+  std::unordered_map<std::uint32_t, SDL_BlendMode> composed_;
+  std::uint32_t lastBlendKey_ = 0xFFFFFFFF;
+  SDL_BlendMode lastBlendMode_ = SDL_BLENDMODE_NONE;
+  SDL_BlendMode drawBlendMode_ = SDL_BLENDMODE_INVALID;
+  std::unordered_set<NativeTexture*> natives_;
+  std::vector<std::uint32_t> convert_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+
+  friend struct NativeTexture;
+};
+
+bool SdlGraphicsAvailable();
+std::unique_ptr<GraphicsDevice> CreateSdlGraphicsDevice(DeviceType type,
+                                                        const PresentParams& params,
+                                                        CreateResult* result, std::string* error);
+
+}  // namespace platform
