@@ -163,7 +163,7 @@ Buffer EnemyBurst() {
     double drop = Glide(t, 1.0, 0.85, 0.2);
     float metal =
         m1.Sine(523 * drop) * 0.5f + m2.Sine(1291 * drop) * 0.35f + m3.Sine(2177 * drop) * 0.25f;
-    b[i] += metal * AttackDecay(t, 0.002, 0.35) * 0.35f;
+    b[i] += metal * AttackDecay(t, 0.002, 0.45) * 0.6f;
     float grit = crush.Band(noise.Next(), 1800, 1.5);
     b[i] += grit * Decay(t, 0.3) * 0.4f;
   }
@@ -218,7 +218,7 @@ Buffer LevelStart() {
   Svf sweep;
   Osc riser1, riser2;
   const double whooshLength = 1.1;
-  Buffer b(Samples(2.4), 0.0f);
+  Buffer b(Samples(2.8), 0.0f);
   for (int i = 0; i < Samples(whooshLength); ++i) {
     double t = static_cast<double>(i) / kRate;
     double u = t / whooshLength;
@@ -235,13 +235,13 @@ Buffer LevelStart() {
     Svf lp;
     double hz = NoteHz(chord[k]);
     double start = whooshLength + 0.02 * k;
-    Buffer v(Samples(1.2));
+    Buffer v(Samples(1.6));
     for (size_t i = 0; i < v.size(); ++i) {
       double t = static_cast<double>(i) / kRate;
       float tone = 0.5f * o1.Saw(hz) + 0.5f * o2.Saw(hz * 1.004);
-      v[i] = lp.Low(tone, Glide(t, 6000, 1200, 0.25)) * AttackDecay(t, 0.005, 1.0);
+      v[i] = lp.Low(tone, Glide(t, 6000, 1500, 0.35)) * AttackDecay(t, 0.005, 2.6);
     }
-    MixInto(b, v, Samples(start), 0.22f);
+    MixInto(b, v, Samples(start), 0.4f);
   }
   b = Reverb(b, 0.82, 0.35, 0.3f, 0.8);
   Finish(b, -2.0, 2, 200);

@@ -1,6 +1,7 @@
 #include "Instruments.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Dsp.h"
@@ -138,6 +139,36 @@ xm::Instrument MakeInstrument(const std::string& name, xm::Sample sample, const 
   return ins;
 }
 
+xm::Instrument MakeTonal(const ToneSpec& spec, const EnvelopeShape& env, const Tempo& tempo) {
+  // One sample per register, each with only the partials that stay below about 10 kHz at the
+  // top of its register, so high notes do not alias when the player resamples them.
+  const int zoneTops[] = {59, 71, 83, 95, 107};  // MIDI note at the top of each register
+  std::vector<xm::Sample> samples;
+  std::vector<size_t> partialCounts;
+  std::array<uint8_t, 96> keymap{};
+  int zoneStart = 0;  // first MIDI note of the zone
+  for (int top : zoneTops) {
+    ToneSpec zone = spec;
+    const double limit = 10000.0 / (kC4 * std::pow(2.0, (top - 60) / 12.0));
+    zone.partials.clear();
+    for (const Partial& p : spec.partials)
+      if (p.ratio <= limit) zone.partials.push_back(p);
+    if (zone.partials.empty()) zone.partials.push_back(spec.partials.front());
+    if (partialCounts.empty() || zone.partials.size() != partialCounts.back()) {
+      samples.push_back(MakeTone(zone));
+      partialCounts.push_back(zone.partials.size());
+    }
+    // XM note n (1-based, C-0 = 1) is MIDI n + 11; the keymap is indexed by n - 1.
+    for (int midi = std::max(zoneStart, 12); midi <= top && midi - 12 < 96; ++midi)
+      keymap[midi - 12] = static_cast<uint8_t>(samples.size() - 1);
+    zoneStart = top + 1;
+  }
+  xm::Instrument ins = MakeInstrument(spec.name, samples.front(), env, tempo);
+  ins.samples = std::move(samples);
+  ins.keymap = keymap;
+  return ins;
+}
+
 xm::Instrument Lead(const Tempo& t, bool soft) {
   ToneSpec s;
   s.name = soft ? "soft lead" : "lead";
@@ -155,9 +186,8 @@ xm::Instrument Lead(const Tempo& t, bool soft) {
   s.headSeconds = 0.12;
   s.headBright = soft ? 0.5 : 1.5;
   s.seed = 3;
-  xm::Instrument ins = MakeInstrument(
-      s.name, MakeTone(s),
-      soft ? EnvelopeShape{0.07, 0.5, 0.75, 0.6} : EnvelopeShape{0.01, 0.35, 0.7, 0.3}, t);
+  xm::Instrument ins = MakeTonal(
+      s, soft ? EnvelopeShape{0.07, 0.5, 0.75, 0.6} : EnvelopeShape{0.01, 0.35, 0.7, 0.3}, t);
   // Delayed vibrato, as a player would add it to a held note.
   ins.vibratoType = 0;
   ins.vibratoSweep = 80;
@@ -174,7 +204,7 @@ xm::Instrument Pad(const Tempo& t, bool dark) {
   s.unison = {{0, 1.0}, {1, 0.8}, {-1, 0.8}};
   s.partials = SawPartials(dark ? 12 : 20, dark ? 2.5 : 4.5);
   s.seed = 5;
-  return MakeInstrument(s.name, MakeTone(s), {0.6, 0.8, 0.8, 1.2}, t);
+  return MakeTonal(s, {0.6, 0.8, 0.8, 1.2}, t);
 }
 
 xm::Instrument Bass(const Tempo& t) {
@@ -187,7 +217,7 @@ xm::Instrument Bass(const Tempo& t) {
   s.headSeconds = 0.1;
   s.headBright = 2.5;
   s.seed = 7;
-  return MakeInstrument(s.name, MakeTone(s), {0.004, 0.25, 0.65, 0.08}, t);
+  return MakeTonal(s, {0.004, 0.25, 0.65, 0.08}, t);
 }
 
 xm::Instrument Pluck(const Tempo& t) {
@@ -200,7 +230,7 @@ xm::Instrument Pluck(const Tempo& t) {
   s.headSeconds = 0.15;
   s.headBright = 2.0;
   s.seed = 9;
-  return MakeInstrument(s.name, MakeTone(s), {0.002, 0.18, 0.0, 0.1}, t);
+  return MakeTonal(s, {0.002, 0.18, 0.0, 0.1}, t);
 }
 
 xm::Instrument Stab(const Tempo& t) {
@@ -213,7 +243,7 @@ xm::Instrument Stab(const Tempo& t) {
   s.headSeconds = 0.08;
   s.headBright = 1.5;
   s.seed = 11;
-  return MakeInstrument(s.name, MakeTone(s), {0.003, 0.12, 0.0, 0.06}, t);
+  return MakeTonal(s, {0.003, 0.12, 0.0, 0.06}, t);
 }
 
 xm::Instrument Bell(const Tempo& t) {
@@ -226,7 +256,7 @@ xm::Instrument Bell(const Tempo& t) {
   s.headSeconds = 0.1;
   s.headBright = 2.0;
   s.seed = 13;
-  return MakeInstrument(s.name, MakeTone(s), {0.002, 0.7, 0.0, 0.5}, t);
+  return MakeTonal(s, {0.002, 0.7, 0.0, 0.5}, t);
 }
 
 xm::Instrument Strings(const Tempo& t) {
@@ -240,7 +270,7 @@ xm::Instrument Strings(const Tempo& t) {
   s.partials[3].gain *= 1.8;
   s.partials[4].gain *= 1.5;
   s.seed = 15;
-  return MakeInstrument(s.name, MakeTone(s), {0.9, 1.0, 0.85, 1.5}, t);
+  return MakeTonal(s, {0.9, 1.0, 0.85, 1.5}, t);
 }
 
 xm::Instrument Kick(const Tempo&, bool deep) {

@@ -61,6 +61,9 @@ struct EnvelopeShape {
 xm::Instrument MakeInstrument(const std::string& name, xm::Sample sample, const EnvelopeShape& env,
                               const Tempo& tempo);
 
+// A tonal instrument with one sample per register (see MakeTone) and the given envelope.
+xm::Instrument MakeTonal(const ToneSpec& spec, const EnvelopeShape& env, const Tempo& tempo);
+
 // The instrument set. Each returns a finished instrument for the given tempo.
 xm::Instrument Lead(const Tempo& t, bool soft);
 xm::Instrument Pad(const Tempo& t, bool dark);
