@@ -392,4 +392,18 @@ void StudioMark(cairo_t* cr, double cx, double cy, double r) {
   cairo_restore(cr);
 }
 
+void StarField(cairo_t* cr, double x, double y, double w, double h, int count, std::uint32_t seed) {
+  Random rnd(seed);
+  for (int i = 0; i < count; ++i) {
+    const double sx = x + rnd.Range(0, w), sy = y + rnd.Range(0, h);
+    const double b = rnd.Uniform();
+    const double r = 0.4 + b * b * 1.4;
+    const double tint = rnd.Uniform();
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.75 + 0.25 * tint, 0.85, 1.0 - 0.2 * tint, 0.35 + 0.65 * b);
+    cairo_fill(cr);
+    if (b > 0.93) Glow(cr, sx, sy, r * 5, Rgba{0.7, 0.9, 1.0, 0.35});
+  }
+}
+
 }  // namespace art::ui

@@ -62,4 +62,10 @@ void Lamp(cairo_t* cr, double cx, double cy, double r, Rgba color, bool lit);
 // The star-and-ring mark of the studio, centred at (cx, cy) with outer radius r.
 void StudioMark(cairo_t* cr, double cx, double cy, double r);
 
+// The game's title "Звездолом" in chrome lettering with a cyan glow, centred on cx.
+void TitleLettering(cairo_t* cr, double cx, double baseline, double size);
+
+// A field of small stars over (x, y, w, h), the same for the same seed.
+void StarField(cairo_t* cr, double x, double y, double w, double h, int count, std::uint32_t seed);
+
 }  // namespace art::ui
