@@ -1,12 +1,137 @@
+// The main form: start-up, window events and shutdown; the shared game state.
 #include "shell/Unit_space.h"
 
+#include <chrono>
+#include <random>
+
 #include "platform/App.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "publisher/ShareScreen.h"
+#include "shell/Config.h"
+#include "shell/HiScores.h"
+#include "shell/ScreenStates.h"
+
+TSharedState Space;
+TForm1* Form1 = nullptr;
+
+namespace {
+std::mt19937& Generator() {
+  static std::mt19937 generator(1);
+  return generator;
+}
+
+// "Звездолом" in Windows-1251.
+constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
+}  // namespace
+
+void ResetSharedState() { Space = TSharedState{}; }
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(Generator()() % static_cast<std::uint32_t>(n));
+}
+
+double RandomFloat() { return std::generate_canonical<double, 32>(Generator()); }
+
+void Randomize() {
+  const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  Generator().seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
+}
+
+void RandSeed(std::uint32_t seed) { Generator().seed(seed); }
+
+TForm1::TForm1() {
+  Form1 = this;
+  VornelTimer1.SetOnTimer([this](engine::TVornelTimer&) { VornelTimer1Timer(); });
+  GameTimer.SetOnTimer([this](engine::TVornelTimer&) { GameTimerTimer(); });
+  // The animation timer's handler is empty and it is never enabled.
+  AnimTimer.SetOnTimer([](engine::TVornelTimer&) {});
+}
+
+TForm1::~TForm1() {
+  if (Space.ShareScreen == shareScreen_.get()) Space.ShareScreen = nullptr;
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+  Randomize();
+  Space.FullScreen = false;
+  Space.AppliedFullScreen = Space.FullScreen;
+  Space.MusicOn = true;
+  Space.SoundOn = true;
+  Space.AddInfo.clear();
+  ResetHiScores();
+  for (int k = 1; k < 256; ++k) Space.KeyReleased[k] = false;
+  Space.BirdCount = 0;
+  Space.Score = 0;
+  LoadConfig(nullptr);
+  Space.ScreenFrame = 0;
+  Space.Island.Active = false;
+  shareScreen_ = std::make_unique<TShareScreen>();
+  Space.ShareScreen = shareScreen_.get();
+  shareScreen_->LoadConfig();
+}
+
+void TForm1::FormShow() {
+  VornelTimer1.SetEnabled(true);
+  EnterScreen(stLogo);
+}
+
+void TForm1::FormKeyDown(std::uint16_t key) {
+  if (key > 255) return;
+  Space.KeyHeld[key] = true;
+}
+
+void TForm1::FormKeyUp(std::uint16_t key) {
+  if (key > 255) return;
+  Space.KeyReleased[key] = true;
+  Space.KeyHeld[key] = false;
+}
+
+void TForm1::FormMouseDown(platform::MouseButton, int, int) {
+  // Clicks matter only on the exit promotion screen, which handles its own buttons.
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+  const bool countdownOver = !Space.ShareScreen || Space.ShareScreen->Countdown == 0;
+  canClose = Space.ScreenState == stExitScreen && countdownOver;
+}
+
+void TForm1::FormDestroy() {}
+
+void TForm1::SwitchToGameTimer() {
+  VornelTimer1.SetEnabled(false);
+  GameTimer.SetEnabled(true);
+}
+
+void TForm1::SwitchToMenuTimer() {
+  GameTimer.SetEnabled(false);
+  VornelTimer1.SetEnabled(true);
+}
+
+void TForm1::Close() { platform::Application::Instance().Close(); }
 
 int RunZvezdolom() {
-  auto& app = platform::Application::Instance();
+  platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  app.SetTitle("\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec");
-  if (!app.CreateMainWindow(app.Title(), 800, 600)) return 1;
+  app.SetTitle(kTitle);
+  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+    platform::ShowMessageBox("Cannot open the game window.", "Error");
+    return 1;
+  }
+  TForm1 form;
+  platform::WindowEvents events;
+  events.keyDown = [&form](std::uint16_t key) { form.FormKeyDown(key); };
+  events.keyUp = [&form](std::uint16_t key) { form.FormKeyUp(key); };
+  events.mouseDown = [&form](platform::MouseButton button, int x, int y) {
+    form.FormMouseDown(button, x, y);
+  };
+  events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
+  app.SetWindowEvents(std::move(events));
+  form.FormCreate();
+  form.FormShow();
   app.Run();
+  form.FormDestroy();
   return 0;
 }

@@ -1,4 +1,139 @@
-// The main form and the program-wide game state.
+// The main form TForm1 and the program-wide game state.
+//
+// The form owns every engine component and handles the window's events; the state below is
+// shared by the whole game (one instance, `Space`), and ResetSharedState() returns it to the
+// values a new process has, for tests.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/VornelTimer.h"
+#include "platform/Messages.h"
+
+class TPlayer;
+class TCursor;
+class TBlood;
+class TShareScreen;
+class TMenuScreen;
+class TLight;
+class TRunningString;
+class THyper;
+class TIslandPushka;
+class TIslandBack;
+class TIslandRound;
+
+struct THiScoreEntry {
+  std::string Place;
+  std::string Name;
+  std::string Points;
+};
+
+// The island in play with its cannons (at most one island exists at a time).
+struct TIslandRecord {
+  TIslandPushka* Cannon1 = nullptr;
+  TIslandPushka* Cannon2 = nullptr;
+  TIslandPushka* Cannon3 = nullptr;
+  bool Alive1 = false;
+  bool Alive2 = false;
+  bool Alive3 = false;
+  TIslandBack* Back = nullptr;
+  TIslandRound* Core = nullptr;
+  bool Active = false;
+  std::int32_t FireCounter = 0;
+};
+
+struct TSharedState {
+  std::uint8_t ScreenState = 2;
+  std::int32_t ScreenFrame = 0;
+  std::int32_t IntroFrame = 0;
+  std::int32_t CaretFrame = 0;
+  std::array<bool, 256> KeyHeld{};
+  std::array<bool, 256> KeyReleased{};
+  std::int32_t Level = 0;
+  std::int32_t Score = 0;
+  std::int32_t Lives = 0;
+  bool FullScreen = false;
+  bool AppliedFullScreen = false;
+  bool MusicOn = false;
+  bool SoundOn = false;
+  std::string AddInfo;     // Windows-1251
+  std::string PlayerName;  // Windows-1251
+  bool SavedSoundOn = false;
+  bool SavedMusicOn = false;
+  bool SavedFullScreen = false;
+  std::string SavedAddInfo;
+  // Entries 1..10; element 0 is unused so that indices read as the table's places.
+  std::array<THiScoreEntry, 11> HiScores{};
+  TPlayer* Player = nullptr;
+  TCursor* Cursor = nullptr;
+  TBlood* HealthBar = nullptr;
+  TShareScreen* ShareScreen = nullptr;
+  bool GameOverSliding = false;
+  bool NameEntryActive = false;
+  bool ReturnToMenu = false;
+  std::int32_t ShotTimer = 0;
+  bool GunSide = false;
+  std::int32_t BirdCount = 0;
+  TIslandRecord Island;
+};
+
+extern TSharedState Space;
+void ResetSharedState();
+
+// The one random generator of the game. Random(n) is uniform in 0..n-1 (0 when n <= 0).
+int Random(int n);
+// A float uniform in [0, 1).
+double RandomFloat();
+void Randomize();  // seeds from the clock
+void RandSeed(std::uint32_t seed);
+
+class TForm1 : public engine::TComponentOwner {
+ public:
+  TForm1();
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Components, in creation order.
+  engine::TVornelTimer VornelTimer1;
+  engine::TVornelTimer GameTimer;
+  engine::TVornelTimer AnimTimer;
+
+  // Fields shared by the screens.
+  TMenuScreen* MenuScreen = nullptr;
+  std::array<TLight*, 5> MenuLights{};
+  TRunningString* RunningString = nullptr;
+  THyper* Hyper = nullptr;
+  int HelpPage = 1;
+  std::int32_t CarriedHealth = 100;
+  std::int32_t IslandFirePeriod = 0;
+
+  // Published event handlers.
+  void FormCreate();
+  void FormShow();
+  void FormKeyDown(std::uint16_t key);
+  void FormKeyUp(std::uint16_t key);
+  void FormMouseDown(platform::MouseButton button, int x, int y);
+  void FormCloseQuery(bool& canClose);
+  void FormDestroy();
+  void VornelTimer1Timer();
+  void GameTimerTimer();
+
+  // Switches the running loop: the running timer is disabled before the other is enabled.
+  void SwitchToGameTimer();
+  void SwitchToMenuTimer();
+  // Closes the main window (the close query still decides).
+  void Close();
+
+ private:
+  std::unique_ptr<TShareScreen> shareScreen_;
+};
+
+extern TForm1* Form1;
+
+// Program entry: application, title, form, message loop. Returns the process exit code.
 int RunZvezdolom();

@@ -1,0 +1,28 @@
+// Config.cfg: settings, the two typed texts and the high-score table, one encoded text per
+// line, through the game's 5-bit text codec.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Text (Windows-1251 bytes) to a line of alphabet symbols, and back. Decoding ignores
+// characters outside the alphabet, so a damaged line gives a shorter text, never an error.
+std::string EncodeText(const std::string& text);
+std::string DecodeLine(const std::string& line);
+
+// Appends "%" until the length is a multiple of 5; StripPadding removes trailing "%".
+std::string PadText(const std::string& text);
+std::string StripPadding(const std::string& text);
+
+// Writes Config.cfg from the shared state. The new file is written beside the old one and
+// renamed over it, so a failed write leaves the previous file whole. Returns false on failure
+// (after reporting it); the game goes on either way.
+bool SaveConfig();
+
+// Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
+// keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.
+void LoadConfig(const std::function<void()>& applyFullScreen);
+
+// The file's lines as SaveConfig would write them (without line ends).
+std::vector<std::string> ConfigLines();

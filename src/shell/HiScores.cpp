@@ -1,0 +1,45 @@
+// High-score table.
+#include "shell/HiScores.h"
+
+#include <charconv>
+#include <limits>
+
+#include "shell/Unit_space.h"
+
+namespace {
+// "Зуфа" in Windows-1251.
+constexpr const char* kDefaultName = "\xc7\xf3\xf4\xe0";
+
+// Points as stored; a text that is not a whole decimal number (a damaged Config.cfg) ranks
+// above every score, so that a real result never silently replaces it by accident of parsing
+// and the game-over sequence always goes on.
+std::int64_t PointsValue(const std::string& text) {
+  std::int64_t value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || text.empty()) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return value;
+}
+}  // namespace
+
+void ResetHiScores() {
+  for (int i = 1; i <= 10; ++i) {
+    Space.HiScores[i].Place = std::to_string(i);
+    Space.HiScores[i].Name = kDefaultName;
+    Space.HiScores[i].Points = std::to_string(1100 - 100 * i);
+  }
+}
+
+bool OfferScore(std::int32_t score, const std::string& name) {
+  for (int i = 1; i <= 10; ++i) {
+    if (PointsValue(Space.HiScores[i].Points) <= score) {
+      Space.HiScores[i].Name = name;
+      Space.HiScores[i].Points = std::to_string(score);
+      return true;
+    }
+  }
+  return false;
+}
