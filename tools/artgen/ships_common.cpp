@@ -117,6 +117,17 @@ void Crisp(cairo_t* cr, int minAlpha) {
   });
 }
 
+int AlphaAt(cairo_t* cr, double x, double y) {
+  cairo_surface_t* s = cairo_get_target(cr);
+  cairo_surface_flush(s);
+  const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+  if (ix < 0 || iy < 0 || ix >= cairo_image_surface_get_width(s) ||
+      iy >= cairo_image_surface_get_height(s)) {
+    return 0;
+  }
+  return cairo_image_surface_get_data(s)[iy * cairo_image_surface_get_stride(s) + ix * 4 + 3];
+}
+
 void PlateNoise(cairo_t* cr, double cell, double strength, std::uint32_t seed) {
   ForEachTexel(cr, [=](unsigned char* px, int x, int y) {
     if (px[3] == 0) return;
@@ -135,8 +146,8 @@ void Scorch(cairo_t* cr, double x, double y, double r, Random& rnd) {
     const double ox = rnd.Range(-r, r) * 0.5, oy = rnd.Range(-r, r) * 0.5;
     const double rr = r * rnd.Range(0.5, 1.0);
     SourceRadial(cr, x + ox, y + oy, rr,
-                 {{0, Rgba{0.06, 0.04, 0.03, 0.85}},
-                  {0.5, Rgba{0.12, 0.08, 0.05, 0.5}},
+                 {{0, Rgba{0.06, 0.04, 0.03, 0.6}},
+                  {0.5, Rgba{0.12, 0.08, 0.05, 0.32}},
                   {1, Rgba{0.2, 0.12, 0.06, 0}}});
     cairo_arc(cr, x + ox, y + oy, rr, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -145,7 +156,7 @@ void Scorch(cairo_t* cr, double x, double y, double r, Random& rnd) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 3; ++i) {
     const double a = rnd.Range(0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.05, 0.04, 0.03, 0.25);
+    cairo_set_source_rgba(cr, 0.05, 0.04, 0.03, 0.15);
     cairo_set_line_width(cr, r * 0.3);
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + std::cos(a) * r * 1.3, y + std::sin(a) * r * 1.3);

@@ -39,6 +39,8 @@ Rgba Shade(Rgba c, double factor);  // factor > 1 lightens toward white, < 1 dar
 
 // Texels with alpha below `minAlpha` (0..255) become fully transparent.
 void Crisp(cairo_t* cr, int minAlpha = 10);
+// Alpha (0..255) of the tile's texel at (x, y); 0 outside the tile.
+int AlphaAt(cairo_t* cr, double x, double y);
 // Multiplies the colour of drawn texels by smooth noise: brushed or mottled plating.
 void PlateNoise(cairo_t* cr, double cell, double strength, std::uint32_t seed);
 
