@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/VornelFont.h"
 #include "shell/Unit_space.h"
 
 namespace {
@@ -42,4 +43,20 @@ bool OfferScore(std::int32_t score, const std::string& name) {
     }
   }
   return false;
+}
+
+void DrawHiScores() {
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  font.SetFont("DS Crystal", 16, 0);
+  font.SetColor(0xFFFFFFFF);
+  const auto centred = [&font](const std::string& text, int centreX, int top) {
+    font.TextOut(centreX - font.TextWidth(text) / 2, top, text);
+  };
+  for (int i = 1; i <= 10; ++i) {
+    if (2 * i >= Space.ScreenFrame) continue;
+    const int top = 180 + 23 * i;
+    centred(Space.HiScores[i].Place, 177, top);
+    centred(Space.HiScores[i].Name, 390, top);
+    centred(Space.HiScores[i].Points, 608, top);
+  }
 }

@@ -1,9 +1,18 @@
 // Dispatch of screen changes.
 #include "shell/ScreenStates.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "shell/Unit_space.h"
 
 void EnterScreen(std::uint8_t state) {
+  // End-to-end tests follow the screens through this trace.
+  static const bool trace = std::getenv("ZV_TRACE_STATES") != nullptr;
+  if (trace) {
+    std::printf("state %d\n", state);
+    std::fflush(stdout);
+  }
   switch (state) {
     case stInGameMenu: EnterInGameMenu(); break;
     case stLogo: EnterLogo(); break;

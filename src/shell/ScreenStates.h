@@ -46,6 +46,8 @@ void LeaveClearHiScores();
 void EnterExitConfirm();
 void LeaveExitConfirm();
 void EnterExitScreen();
+// Puts back the settings the options screen found (cancel and Esc), music included.
+void RestoreOptions();
 
 // Enter and leave routines of the game states, with the game loop.
 void EnterInGameMenu();
@@ -57,3 +59,6 @@ void LeaveGameOver();
 void EnterLevelIntro();
 void EnterLevelComplete();
 void LeaveLevelComplete();
+// The game-over screen's two buttons: send the result, or not, and go back to the menus.
+void GameOverSend();
+void GameOverNoSend();

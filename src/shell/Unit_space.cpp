@@ -4,6 +4,12 @@
 #include <chrono>
 #include <random>
 
+#include "engine/VornelBitmapFont.h"
+#include "engine/VornelFont.h"
+#include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
+#include "engine/VornelSprite.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -43,6 +49,41 @@ void RandSeed(std::uint32_t seed) { Generator().seed(seed); }
 
 TForm1::TForm1() {
   Form1 = this;
+  VornelScreen1 = std::make_unique<engine::TVornelScreen>(this);
+  VornelImageList1 = std::make_unique<engine::TVornelImageList>();
+  VornelFont1 = std::make_unique<engine::TVornelFont>();
+  VornelFont2 = std::make_unique<engine::TVornelFont>();
+  VornelSprite1 = std::make_unique<engine::TVornelSprite>();
+  VornelGUI1 = std::make_unique<engine::TVornelGUI>();
+  ShareList = std::make_unique<engine::TVornelImageList>();
+  VornelFont3 = std::make_unique<engine::TVornelFont>();
+  VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
+  for (engine::TComponent* component :
+       std::initializer_list<engine::TComponent*>{
+           VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
+           VornelSprite1.get(), VornelGUI1.get(), ShareList.get(), VornelFont3.get(),
+           VornelBitmapFont1.get()}) {
+    AddComponent(component);
+  }
+  // The screen's settings on the form.
+  VornelScreen1->Width = 800;
+  VornelScreen1->Height = 600;
+  VornelScreen1->CenterX = 400;
+  VornelScreen1->CenterY = 300;
+  VornelScreen1->ShowMouseCursor = false;
+  VornelScreen1->BackBufferAccess = false;
+  VornelScreen1->BBCount = 0;
+  VornelImageList1->SetVornelScreen(VornelScreen1.get());
+  ShareList->SetVornelScreen(VornelScreen1.get());
+  for (engine::TVornelFont* font : {VornelFont1.get(), VornelFont2.get(), VornelFont3.get()}) {
+    font->SetVornelScreen(VornelScreen1.get());
+  }
+  VornelBitmapFont1->SetVornelScreen(VornelScreen1.get());
+  VornelBitmapFont1->SetVornelImageList(VornelImageList1.get());
+  VornelBitmapFont1->SetVornelImageIndex(0);
+  VornelBitmapFont1->LineSpace = 10;
+  VornelGUI1->VornelScreen = VornelScreen1.get();
+  VornelGUI1->VornelBitmapFont = VornelBitmapFont1.get();
   VornelTimer1.SetOnTimer([this](engine::TVornelTimer&) { VornelTimer1Timer(); });
   GameTimer.SetOnTimer([this](engine::TVornelTimer&) { GameTimerTimer(); });
   // The animation timer's handler is empty and it is never enabled.
@@ -50,6 +91,9 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
+  // Sprites refer to image items: free them before the image lists.
+  VornelSprite1.reset();
+  VornelGUI1.reset();
   if (Space.ShareScreen == shareScreen_.get()) Space.ShareScreen = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
@@ -63,9 +107,22 @@ void TForm1::FormCreate() {
   Space.AddInfo.clear();
   ResetHiScores();
   for (int k = 1; k < 256; ++k) Space.KeyReleased[k] = false;
+  VornelImageList1->ImageList().LoadFromFile("Data\\data.oil");
+  VornelGUI1->Attach();
+  VornelScreen1->SetWindow(platform::Application::Instance().MainWindow());
+  VornelScreen1->Width = 800;
+  VornelScreen1->Height = 600;
+  VornelScreen1->Initialize();
+  VornelImageList1->Init();
   Space.BirdCount = 0;
   Space.Score = 0;
-  LoadConfig(nullptr);
+  VornelImageList1->SamplingValues = {0.5f, 0.5f, 0.5f, 0.5f};
+  VornelFont1->SetFont("verdana", 10, 0);
+  VornelFont1->SetColor(0xFFFFFFFF);
+  VornelScreen1->SetFiltering(false);
+  LoadConfig([this] { VornelScreen1->ToggleFullScreen(); });
+  VornelFont1->SetFont("Friday13", 30, 0);
+  VornelFont1->SetColor(0xFFFFFFFF);
   Space.ScreenFrame = 0;
   Space.Island.Active = false;
   shareScreen_ = std::make_unique<TShareScreen>();
@@ -98,7 +155,7 @@ void TForm1::FormCloseQuery(bool& canClose) {
   canClose = Space.ScreenState == stExitScreen && countdownOver;
 }
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() { VornelGUI1->Detach(); }
 
 void TForm1::SwitchToGameTimer() {
   VornelTimer1.SetEnabled(false);
@@ -111,6 +168,18 @@ void TForm1::SwitchToMenuTimer() {
 }
 
 void TForm1::Close() { platform::Application::Instance().Close(); }
+
+void TForm1::LoadArchive(const std::string& fileName) {
+  if (engine::TImageListItem* loading = VornelImageList1->Find("loading")) {
+    VornelScreen1->Clear(0, 0, 0, 0);
+    VornelScreen1->BeginScene();
+    loading->DrawPattern(0, 0, 0);
+    VornelScreen1->EndScene();
+  }
+  VornelImageList1->ImageList().Clear();
+  VornelImageList1->ImageList().LoadFromFile(fileName);
+  VornelImageList1->Init();
+}
 
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
@@ -128,6 +197,7 @@ int RunZvezdolom() {
     form.FormMouseDown(button, x, y);
   };
   events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
+  events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
   app.SetWindowEvents(std::move(events));
   form.FormCreate();
   form.FormShow();

@@ -7,12 +7,25 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/VornelTimer.h"
 #include "platform/Messages.h"
+
+namespace engine {
+class TVornelScreen;
+class TVornelImageList;
+class TVornelSprite;
+class TVornelFont;
+class TVornelBitmapFont;
+class TVornelGUI;
+class TVornelGUIList;
+class TVornelButton;
+class TVornelEdit;
+}  // namespace engine
 
 class TPlayer;
 class TCursor;
@@ -98,16 +111,28 @@ class TForm1 : public engine::TComponentOwner {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Components, in creation order.
+  // Components, in creation order (the screen tells them about the device in this order).
+  std::unique_ptr<engine::TVornelScreen> VornelScreen1;
+  std::unique_ptr<engine::TVornelImageList> VornelImageList1;
+  std::unique_ptr<engine::TVornelFont> VornelFont1;
+  std::unique_ptr<engine::TVornelFont> VornelFont2;
   engine::TVornelTimer VornelTimer1;
   engine::TVornelTimer GameTimer;
   engine::TVornelTimer AnimTimer;
+  std::unique_ptr<engine::TVornelSprite> VornelSprite1;
+  std::unique_ptr<engine::TVornelGUI> VornelGUI1;
+  std::unique_ptr<engine::TVornelImageList> ShareList;
+  std::unique_ptr<engine::TVornelFont> VornelFont3;
+  std::unique_ptr<engine::TVornelBitmapFont> VornelBitmapFont1;
 
   // Fields shared by the screens.
   TMenuScreen* MenuScreen = nullptr;
   std::array<TLight*, 5> MenuLights{};
   TRunningString* RunningString = nullptr;
   THyper* Hyper = nullptr;
+  engine::TVornelGUIList* CurrentGUI = nullptr;
+  std::array<engine::TVornelButton*, 7> Buttons{};
+  engine::TVornelEdit* EditBox = nullptr;
   int HelpPage = 1;
   std::int32_t CarriedHealth = 100;
   std::int32_t IslandFirePeriod = 0;
@@ -128,6 +153,39 @@ class TForm1 : public engine::TComponentOwner {
   void SwitchToMenuTimer();
   // Closes the main window (the close query still decides).
   void Close();
+  // Shows the "loading" picture, then replaces the image list's archive and makes its textures.
+  void LoadArchive(const std::string& fileName);
+
+  // Plays a sound item by name; the callers check SoundOn.
+  void PlaySound(const std::string& name);
+  // "check" when sound is on: the click of a menu button.
+  void ClickSound();
+  void StartMusic(const std::string& name);
+  void StopMusic(const std::string& name);
+  void StartNewGame();
+  // Lets the music component service its song list (menu loop, while music is on).
+  void ServiceMusic();
+
+  // Screen building blocks shared by the menu screens and the game's panels.
+  void KillSprites(const std::string& name);
+  void KillAllSprites();
+  void NewGUIPage();
+  void FreeGUIPage();
+  void NewCursor();
+  void KillCursor();
+  void KillMenuScreen();
+  // The five menu lights in their main-menu (false) or dialog (true) placement.
+  void PlaceLights(bool dialog);
+  // Draws an image of the current list, pattern 0, opaque white, unscaled, at (x, y).
+  void DrawImage(const std::string& name, int x, int y);
+  // Rebuilds VornelBitmapFont1 from "DS Crystal" 20 with the text boxes' character set.
+  void UseEditFont();
+  engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,
+                                    std::function<void()> onClick);
+  engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
+                                    std::function<void()> onClick);
+  engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x,
+                                   int y, const std::string& text);
 
  private:
   std::unique_ptr<TShareScreen> shareScreen_;

@@ -1,0 +1,367 @@
+// GUI manager, pages and widgets.
+#include "engine/VornelGUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/VornelBitmapFont.h"
+#include "engine/VornelImageList.h"
+#include "platform/App.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+
+namespace engine {
+
+float GUIScaleX = 1.0f;
+float GUIScaleY = 1.0f;
+
+namespace {
+// Round half to even, as the window coordinates are rounded.
+std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+
+int ScaledWidth(TVornelBitmapFont* font, const std::string& text, float scale) {
+  if (!font) return 0;
+  return static_cast<int>(font->TextWidth(text) * scale);
+}
+
+int ScaledHeight(TVornelBitmapFont* font, float scale) {
+  if (!font) return 0;
+  return static_cast<int>(font->TextHeight() * scale);
+}
+
+void DrawString(TVornelBitmapFont* font, int x, int y, float scaleX, float scaleY,
+                D3DCOLOR color, const std::string& text) {
+  if (!font || text.empty()) return;
+  font->DrawText(x, y, 0.0f, scaleX, scaleY, color, text, 0);
+}
+}  // namespace
+
+// ---- widgets ----
+
+TVornelGUIComponent::TVornelGUIComponent(TVornelGUIList* list) : List(list) {
+  TVornelGUI& gui = *list->GUI;
+  ID = gui.NextID;
+  Font = gui.VornelBitmapFont;
+  gui.Register(*this);
+}
+
+TVornelGUI& TVornelGUIComponent::Manager() const { return *List->GUI; }
+
+// Handlers are called through a copy: a handler may destroy the widget's page, and with it
+// the stored handler, while it runs.
+void TVornelGUIComponent::DblClick() {
+  if (TNotifyEvent handler = OnDblClick) handler(*this);
+}
+
+void TVornelGUIComponent::MouseEnter() {
+  if (TNotifyEvent handler = OnMouseEnter) handler(*this);
+}
+
+void TVornelGUIComponent::MouseLeave() {
+  if (TNotifyEvent handler = OnMouseLeave) handler(*this);
+}
+
+void TVornelGUIComponent::Click() {
+  if (TNotifyEvent handler = OnClick) handler(*this);
+}
+
+void TVornelGUIComponent::KeyPress(int, std::uint16_t& key) {
+  if (TKeyPressEvent handler = OnKeyPress) handler(*this, key);
+}
+
+void TVornelGUIComponent::Draw() {
+  const TVornelGUI& gui = Manager();
+  int state = 0;
+  if (gui.Current.HoverID == ID) state = gui.Current.LeftDown ? 2 : 1;
+  if (!StateImages[state].Image) state = 0;
+  const TStateImage& look = StateImages[state];
+  if (!look.Image || !look.Image->Renderer) return;
+  const TRect rect{X, Y, X + Width, Y + Height};
+  look.Image->DrawRect(rect, 0, 0, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, (look.Color >> 16) & 0xFF,
+                       (look.Color >> 8) & 0xFF, look.Color & 0xFF, (look.Color >> 24) & 0xFF,
+                       false, false, look.PatternIndex, 0);
+}
+
+TVornelButton::TVornelButton(TVornelGUIList* list) : TVornelGUIComponent(list) {
+  Caption = std::to_string(ID);
+}
+
+void TVornelButton::Click() { TVornelGUIComponent::Click(); }
+
+void TVornelButton::KeyPress(int mode, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(mode, key);
+  if (mode == 0 && (key == 13 || key == 32)) Click();
+}
+
+void TVornelButton::Draw() {
+  TVornelGUIComponent::Draw();
+  if (Caption.empty() || !Font) return;
+  const int width = ScaledWidth(Font, Caption, FontScaleX);
+  const int x = CenterCaption ? X + CaptionOffsetX + Width / 2 - width / 2
+                              : X + CaptionOffsetX + Width / 4;
+  const int y = Y + CaptionOffsetY + Height / 2 - ScaledHeight(Font, FontScaleY) / 2;
+  DrawString(Font, x, y, FontScaleX, FontScaleY, FontColor, Caption);
+}
+
+TVornelEdit::TVornelEdit(TVornelGUIList* list) : TVornelGUIComponent(list) {}
+
+void TVornelEdit::Unfocus() { Manager().Current.FocusID = -1; }
+
+void TVornelEdit::Click() {
+  TVornelGUI& gui = Manager();
+  const std::int32_t id = ID;
+  TVornelGUIComponent::Click();
+  gui.Current.FocusID = id;
+}
+
+void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(mode, key);
+  if (ReadOnly) return;
+  // The menu loops park the caret one past the end while they blink it; positions past the
+  // text then touch nothing, as the loops expect (they remove characters themselves).
+  const int length = TextLength();
+  if (mode == 0) {
+    switch (key) {
+      case 35: CaretPos = length; break;
+      case 36: CaretPos = 0; break;
+      case 37: CaretPos = std::max(CaretPos, 1) - 1; break;
+      case 39: CaretPos = std::min(CaretPos + 1, length); break;
+      case 46:
+        if (length > 0 && CaretPos != length && CaretPos >= 0 && CaretPos < length) {
+          Text.erase(static_cast<std::size_t>(CaretPos), 1);
+        }
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (key == 8) {
+    if (CaretPos > 0) {
+      if (CaretPos <= length) Text.erase(static_cast<std::size_t>(CaretPos - 1), 1);
+      --CaretPos;
+    }
+    return;
+  }
+  if (key == 13 || key > 255) return;
+  if (MaxLength >= 0 && length >= MaxLength) return;
+  const char c = static_cast<char>(key);
+  if (!Font || Font->Characters().find(c) == std::string::npos) return;
+  Text.insert(static_cast<std::size_t>(std::clamp(CaretPos, 0, length)), 1, c);
+  ++CaretPos;
+}
+
+void TVornelEdit::Draw() {
+  TVornelGUIComponent::Draw();
+  if (!Font) return;
+  const int y = Y + Height / 2 - ScaledHeight(Font, FontScaleY) / 2;
+  DrawString(Font, X + TextMargin, y, FontScaleX, FontScaleY, FontColor, Text);
+  if (ShowCaret && Manager().Current.FocusID == ID) {
+    const int caret = std::clamp(CaretPos, 0, TextLength());
+    const int x = X + TextMargin + ScaledWidth(Font, Text.substr(0, caret), FontScaleX);
+    DrawString(Font, x, y, FontScaleX, FontScaleY, FontColor, CaretText);
+  }
+}
+
+// ---- pages ----
+
+TVornelGUIList* TVornelGUIList::Create(TVornelGUI& gui) {
+  gui.Lists.push_back(std::unique_ptr<TVornelGUIList>(new TVornelGUIList(gui)));
+  return gui.Lists.back().get();
+}
+
+TVornelGUIList::~TVornelGUIList() {
+  for (auto& widget : Items) GUI->Unregister(*widget);
+}
+
+void TVornelGUIList::BringToFront() {
+  auto& lists = GUI->Lists;
+  auto it = std::find_if(lists.begin(), lists.end(), [this](auto& l) { return l.get() == this; });
+  if (it == lists.end()) return;
+  std::unique_ptr<TVornelGUIList> self = std::move(*it);
+  lists.erase(it);
+  lists.push_back(std::move(self));
+}
+
+void TVornelGUIList::Destroy() { GUI->RemoveList(this); }
+
+// ---- manager ----
+
+TVornelGUI::TVornelGUI() { Components.push_back(nullptr); }
+
+TVornelGUI::~TVornelGUI() {
+  Lists.clear();
+  if (Hooked) Detach();
+}
+
+void TVornelGUI::Register(TVornelGUIComponent& widget) {
+  Components.push_back(&widget);
+  ++NextID;
+}
+
+void TVornelGUI::Unregister(TVornelGUIComponent& widget) {
+  if (widget.ID > 0 && widget.ID < static_cast<std::int32_t>(Components.size())) {
+    Components[static_cast<std::size_t>(widget.ID)] = nullptr;
+  }
+}
+
+void TVornelGUI::RemoveList(TVornelGUIList* list) {
+  std::erase_if(Lists, [list](const auto& l) { return l.get() == list; });
+}
+
+TVornelGUIComponent* TVornelGUI::Widget(std::int32_t id) const {
+  if (id <= 0 || id >= static_cast<std::int32_t>(Components.size())) return nullptr;
+  return Components[static_cast<std::size_t>(id)];
+}
+
+void TVornelGUI::ComputeScale() {
+  const platform::Point client = platform::CurrentBackend().ClientSize();
+  const int width = VornelScreen ? VornelScreen->Width : 0;
+  const int height = VornelScreen ? VornelScreen->Height : 0;
+  GUIScaleX = width == 0 || client.x == 0 ? 1.0f : static_cast<float>(width) / client.x;
+  GUIScaleY = height == 0 || client.y == 0 ? 1.0f : static_cast<float>(height) / client.y;
+}
+
+void TVornelGUI::Attach() {
+  platform::Application& app = platform::Application::Instance();
+  if (!Hooked) {
+    app.SetMessageFilter(
+        [this](platform::Message& message, bool& handled) { HandleMessage(message, handled); });
+    Hooked = true;
+  }
+  WindowHandle = VornelScreen ? VornelScreen->WindowHandle() : app.MainWindow();
+  if (WindowHandle == 0) WindowHandle = app.MainWindow();
+  platform::CurrentBackend().FocusMainWindow();
+  ComputeScale();
+}
+
+void TVornelGUI::Detach() {
+  platform::Application::Instance().ClearMessageFilter();
+  Hooked = false;
+}
+
+void TVornelGUI::Draw() {
+  // Copy the page pointers: a widget's drawing never changes the pages, but stay safe.
+  for (auto& page : Lists) {
+    if (!page->Visible) continue;
+    for (auto& widget : page->Items) {
+      if (widget->Visible) widget->Draw();
+    }
+  }
+}
+
+void TVornelGUI::HoverUpdate(TVornelGUIList& page) {
+  if (!page.Visible || !page.Enabled) return;
+  for (auto& holder : page.Items) {
+    TVornelGUIComponent& widget = *holder;
+    if (!widget.Visible || !widget.Enabled) continue;
+    const bool inside = Current.MouseX >= widget.X && Current.MouseX <= widget.X + widget.Width &&
+                        Current.MouseY >= widget.Y && Current.MouseY <= widget.Y + widget.Height;
+    if (inside) {
+      Current.HoverID = widget.ID;
+      widget.MouseOver();
+      if (Previous.HoverID != widget.ID) widget.MouseEnter();
+    } else if (Previous.HoverID == widget.ID) {
+      widget.MouseLeave();
+    }
+  }
+}
+
+void TVornelGUI::ButtonDispatch(TMouseButton button, bool down, bool dbl) {
+  if (Components.size() <= 1 || Current.HoverID == 0) return;
+  const TShiftState shift{Current.LeftDown, Current.RightDown, Current.MiddleDown};
+  if (Current.HoverID <= 0) return;
+  TVornelGUIComponent* widget = Widget(Current.HoverID);
+  if (!widget) return;
+  if (dbl) {
+    widget->DblClick();
+  } else if (down) {
+    if (TMouseEvent handler = widget->OnMouseDown) {
+      handler(*this, button, shift, Current.MouseX, Current.MouseY);
+    }
+  } else if (button == TMouseButton::mbLeft && Current.PressedID == Current.HoverID) {
+    widget->Click();
+  } else if (TMouseEvent handler = widget->OnMouseUp) {
+    handler(*this, button, shift, Current.MouseX, Current.MouseY);
+  }
+}
+
+void TVornelGUI::KeyDispatch(int mode, std::uint16_t key) {
+  if (Current.FocusID < 1) return;
+  TVornelGUIComponent* widget = Widget(Current.FocusID);
+  if (!widget || !widget->List->Visible) return;
+  widget->KeyPress(mode, key);
+}
+
+void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
+  if (message.window != WindowHandle) return;
+  using namespace platform;
+  switch (message.id) {
+    case WM_MOUSEMOVE: {
+      const std::uint32_t now = Clock::Milliseconds();
+      if (moveSeen_ && now - lastMoveTime_ < 10) return;
+      moveSeen_ = true;
+      lastMoveTime_ = now;
+      Previous = Current;
+      ComputeScale();
+      Current.MouseX = RoundEven(static_cast<std::int16_t>(message.lParam & 0xFFFF) * GUIScaleX);
+      Current.MouseY =
+          RoundEven(static_cast<std::int16_t>((message.lParam >> 16) & 0xFFFF) * GUIScaleY);
+      Current.HoverID = 0;
+      // Pages may be destroyed by a handler; walk a snapshot of the pointers.
+      std::vector<TVornelGUIList*> pages;
+      for (auto& page : Lists) pages.push_back(page.get());
+      for (TVornelGUIList* page : pages) {
+        if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
+          HoverUpdate(*page);
+        }
+      }
+      handled = true;
+      return;
+    }
+    case WM_LBUTTONDOWN:
+      Previous = Current;
+      Current.LeftDown = true;
+      Current.PressedID = Current.HoverID;
+      ButtonDispatch(TMouseButton::mbLeft, true, false);
+      handled = true;
+      return;
+    case WM_LBUTTONUP:
+      Previous = Current;
+      Current.LeftDown = false;
+      ButtonDispatch(TMouseButton::mbLeft, false, false);
+      Current.PressedID = -1;
+      handled = true;
+      return;
+    case WM_LBUTTONDBLCLK:
+      Previous = Current;
+      Current.LeftDown = true;
+      ButtonDispatch(TMouseButton::mbLeft, true, true);
+      handled = true;
+      return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      Previous = Current;
+      Current.RightDown = message.id == WM_RBUTTONDOWN;
+      ButtonDispatch(TMouseButton::mbRight, Current.RightDown, false);
+      handled = true;
+      return;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      Previous = Current;
+      Current.MiddleDown = message.id == WM_MBUTTONDOWN;
+      ButtonDispatch(TMouseButton::mbMiddle, Current.MiddleDown, false);
+      handled = true;
+      return;
+    case WM_CHAR:
+      KeyDispatch(1, static_cast<std::uint16_t>(message.wParam));
+      handled = true;
+      return;
+    case WM_KEYDOWN:
+      KeyDispatch(0, static_cast<std::uint16_t>(message.wParam));
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+// The GUI manager and its widgets: image buttons and a one-line edit box drawn with the
+// engine's quads. The manager watches the window's messages through the application's message
+// filter, keeps its own mouse state in screen coordinates (800x600 whatever the window's size)
+// and calls the handlers the game assigns to widgets.
+//
+// Ownership: the manager owns its pages (Lists); a page owns its widgets. Widgets refer to
+// image-list items and to the bitmap font without owning them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/VornelScreen.h"
+#include "platform/Messages.h"
+
+namespace engine {
+
+class TImageListItem;
+class TVornelBitmapFont;
+class TVornelGUI;
+class TVornelGUIList;
+class TVornelGUIComponent;
+
+// Window client pixels to screen coordinates.
+extern float GUIScaleX;
+extern float GUIScaleY;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// Set of mouse buttons currently down.
+struct TShiftState {
+  bool Left = false;
+  bool Right = false;
+  bool Middle = false;
+};
+
+struct TStateImage {
+  TImageListItem* Image = nullptr;
+  int PatternIndex = -1;
+  D3DCOLOR Color = 0xFFFFFFFF;
+};
+
+using TNotifyEvent = std::function<void(TVornelGUIComponent& sender)>;
+using TMouseEvent = std::function<void(TVornelGUI& sender, TMouseButton button, TShiftState shift,
+                                       int x, int y)>;
+using TKeyPressEvent = std::function<void(TVornelGUIComponent& sender, std::uint16_t& key)>;
+
+class TVornelGUIComponent {
+ public:
+  explicit TVornelGUIComponent(TVornelGUIList* list);
+  virtual ~TVornelGUIComponent() = default;
+  TVornelGUIComponent(const TVornelGUIComponent&) = delete;
+  TVornelGUIComponent& operator=(const TVornelGUIComponent&) = delete;
+
+  std::int32_t ID = 0;
+  TVornelGUIList* List = nullptr;
+  std::string Name;
+  bool Visible = true;
+  bool Enabled = true;
+  std::int32_t X = 0, Y = 0;
+  std::int32_t Width = 20, Height = 15;
+  std::array<TStateImage, 3> StateImages{};
+  TVornelBitmapFont* Font = nullptr;
+  D3DCOLOR FontColor = 0xFFFFFFFF;
+  float FontScaleX = 1.0f, FontScaleY = 1.0f;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TKeyPressEvent OnKeyPress;
+
+  virtual void DblClick();
+  virtual void MouseEnter();
+  virtual void Click();
+  // Mode 0: a key's virtual-key code; mode 1: a character (Windows-1251).
+  virtual void KeyPress(int mode, std::uint16_t& key);
+  virtual void MouseOver() {}
+  virtual void MouseLeave();
+  virtual void Draw();
+
+ protected:
+  TVornelGUI& Manager() const;
+};
+
+class TVornelButton : public TVornelGUIComponent {
+ public:
+  explicit TVornelButton(TVornelGUIList* list);
+  std::string Caption;
+  bool CenterCaption = true;
+  std::int32_t CaptionOffsetX = 0, CaptionOffsetY = 0;
+
+  void Click() override;
+  void KeyPress(int mode, std::uint16_t& key) override;
+  void Draw() override;
+};
+
+class TVornelEdit : public TVornelGUIComponent {
+ public:
+  explicit TVornelEdit(TVornelGUIList* list);
+  std::string Text;  // Windows-1251
+  std::int32_t MaxLength = -1;
+  bool ReadOnly = false;
+  std::int32_t CaretPos = 0;
+  std::int32_t TextMargin = 5;
+  std::string CaretText = "_";
+  bool ShowCaret = true;
+
+  int TextLength() const { return static_cast<int>(Text.size()); }
+  void Unfocus();
+  void Click() override;
+  void KeyPress(int mode, std::uint16_t& key) override;
+  void Draw() override;
+};
+
+class TVornelGUIList {
+ public:
+  // Appends the new page to the manager's Lists; the manager owns it.
+  static TVornelGUIList* Create(TVornelGUI& gui);
+  ~TVornelGUIList();
+  TVornelGUIList(const TVornelGUIList&) = delete;
+  TVornelGUIList& operator=(const TVornelGUIList&) = delete;
+
+  std::vector<std::unique_ptr<TVornelGUIComponent>> Items;
+  std::string Name;
+  TVornelGUI* GUI = nullptr;
+  bool Visible = true;
+  bool Enabled = true;
+
+  // Creates a widget of kind T on this page.
+  template <class T>
+  T* Add() {
+    auto widget = std::make_unique<T>(this);
+    T* raw = widget.get();
+    Items.push_back(std::move(widget));
+    return raw;
+  }
+  void BringToFront();
+  // Destroys the page and its widgets and takes it out of the manager's Lists.
+  void Destroy();
+
+ private:
+  explicit TVornelGUIList(TVornelGUI& gui) : GUI(&gui) {}
+  friend class TVornelGUI;
+};
+
+class TVornelGUI : public TComponent {
+ public:
+  TVornelGUI();
+  ~TVornelGUI() override;
+  ComponentKind Kind() const override { return ComponentKind::GUI; }
+  void DeviceInit() override { Attach(); }
+  void DeviceUninit(bool) override { Detach(); }
+
+  TVornelScreen* VornelScreen = nullptr;
+  TVornelBitmapFont* VornelBitmapFont = nullptr;
+
+  struct TState {
+    std::int32_t MouseX = 0, MouseY = 0;
+    std::int32_t HoverID = 0;
+    std::int32_t PressedID = -1;
+    std::int32_t FocusID = -1;
+    bool LeftDown = false, RightDown = false, MiddleDown = false;
+  };
+
+  std::vector<std::unique_ptr<TVornelGUIList>> Lists;
+  // Widget n at index n; index 0 stands for the manager itself. Destroyed widgets leave nullptr.
+  std::vector<TVornelGUIComponent*> Components;
+  std::int32_t NextID = 1;
+  bool Hooked = false;
+  platform::WindowHandle WindowHandle = 0;
+  TState Current;
+  TState Previous;
+
+  void Attach();
+  void Detach();
+  void Draw();
+  // The message filter: returns through `handled` whether the window still sees the message.
+  void HandleMessage(platform::Message& message, bool& handled);
+  TVornelGUIComponent* Widget(std::int32_t id) const;
+  void SetFocusID(std::int32_t id) { Current.FocusID = id; }
+
+ private:
+  friend class TVornelGUIComponent;
+  friend class TVornelGUIList;
+  void ComputeScale();
+  void HoverUpdate(TVornelGUIList& page);
+  void ButtonDispatch(TMouseButton button, bool down, bool dbl);
+  void KeyDispatch(int mode, std::uint16_t key);
+  void Register(TVornelGUIComponent& widget);
+  void Unregister(TVornelGUIComponent& widget);
+  void RemoveList(TVornelGUIList* list);
+
+  std::uint32_t lastMoveTime_ = 0;
+  bool moveSeen_ = false;
+};
+
+}  // namespace engine

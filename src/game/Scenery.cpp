@@ -1,0 +1,149 @@
+// Scenery sprites.
+#include "game/Scenery.h"
+
+#include <cmath>
+
+#include "engine/VornelFont.h"
+#include "shell/Unit_space.h"
+
+namespace {
+void UseImage(engine::TSprite& sprite, const std::string& name) {
+  if (engine::TImageListItem* image = FindImage(name)) sprite.SetImage(image);
+}
+
+int TickerWidth(const std::string& text) {
+  if (!Form1 || !Form1->VornelFont2) return 1;
+  return Form1->VornelFont2->TextWidth(text);
+}
+}  // namespace
+
+engine::TImageListItem* FindImage(const std::string& name) {
+  if (!Form1 || !Form1->VornelImageList1) return nullptr;
+  return Form1->VornelImageList1->Find(name);
+}
+
+TMenuScreen::TMenuScreen(engine::TVornelSprite* engine, double x, double y, int z,
+                         const std::string& imageName, const std::string& spriteName, int alpha,
+                         bool visible)
+    : TSprite(engine) {
+  SetX(static_cast<float>(x));
+  SetY(static_cast<float>(y));
+  SetZ(z);
+  UseImage(*this, imageName);
+  SetAlpha(alpha);
+  Visible = visible;
+  SetName(spriteName);
+}
+
+TLight::TLight(engine::TVornelSprite* engine, double x, double y, std::int32_t kind)
+    : TSprite(engine) {
+  UseImage(*this, "light" + std::to_string(kind));
+  SetX(static_cast<float>(x));
+  SetY(static_cast<float>(y));
+  SetName("light");
+  Visible = false;
+  SetZ(700);
+  Counter = 0;
+  NextFlash = Random(600);
+  FlashLeft = 0;
+  Flashing = false;
+  SetPatternIndex(0);
+}
+
+void TLight::Move(float) {
+  Counter += 1;
+  if (Counter == NextFlash) {
+    FlashLeft = Random(35) + 5;
+    Flashing = true;
+    Visible = true;
+  }
+  if (Flashing) {
+    FlashLeft -= 1;
+    if (FlashLeft == 0) {
+      NextFlash = Random(500) + 1;
+      Flashing = false;
+      Counter = 0;
+      Visible = false;
+    }
+  }
+}
+
+TTitleSpace::TTitleSpace(engine::TVornelSprite* engine, double x, double y, std::int32_t layer)
+    : TSprite(engine), Layer(layer) {
+  UseImage(*this, layer == 0 ? "more" : "more1");
+  SetZ(layer == 0 ? 0 : 10);
+  SetX(static_cast<float>(x));
+  SetY(static_cast<float>(y));
+  RotationCenterX = 0.5f;
+  RotationCenterY = 0.5f;
+  SetName("titlespace");
+  SetPatternIndex(0);
+}
+
+void TTitleSpace::Move(float) { Angle += Layer == 0 ? 0.12f : 0.24f; }
+
+TMenuPlanet::TMenuPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
+  UseImage(*this, "planets2");
+  SetPatternIndex(Random(8));
+  SetName("planet");
+  FallRate = (Random(4) + 1) / 10.0;
+  Drift = (Random(11) - 5) / 10.0;
+  SetZ(15);
+  SetAlpha(255);
+  SetRed(150);
+  SetGreen(150);
+  SetBlue(150);
+  RotationCenterX = 0.5f;
+  RotationCenterY = 0.5f;
+  SetX(static_cast<float>(x));
+  SetY(static_cast<float>(y));
+}
+
+void TMenuPlanet::Move(float) {
+  SetY(static_cast<float>(Y + 2 * FallRate));
+  SetX(static_cast<float>(X + Drift));
+  if (Y > 600) {
+    new TMenuPlanet(Engine, Random(700), Y - 600 - Random(500));
+    Kill();
+  }
+}
+
+THyper::THyper(engine::TVornelSprite* engine, double centerX, double y) : TSprite(engine) {
+  UseImage(*this, "hyper");
+  SetName("hyper");
+  SetY(static_cast<float>(y));
+  SetZ(90);
+  SetAlpha(0);
+  RotationCenterX = 0.5f;
+  RotationCenterY = 0.5f;
+  SetX(static_cast<float>(centerX - Width / 2.0));
+  SetPatternIndex(0);
+}
+
+void THyper::Move(float) {
+  Angle += 10;
+  if (Angle == 360) Angle = 0;
+}
+
+TRunningString::TRunningString(engine::TVornelSprite* engine) : TSprite(engine) {
+  Ring = std::string(41, ' ') + std::string(120, ' ');
+  Window = Ring.substr(0, 41);
+  WidthW = std::max(1, TickerWidth("W"));
+  WidthFirst = TickerWidth(" ");
+  Counter = 0;
+  Visible = false;
+}
+
+void TRunningString::Move(float) {
+  // Characters narrower than a ninth of "W" would make the divisor 0; they wait one frame.
+  const int step = std::max(1, static_cast<int>(std::nearbyint(9.0 * WidthFirst / WidthW)));
+  if (Counter % step == 0) {
+    ShiftedChar = Ring.front();
+    Ring.erase(0, 1);
+    Ring += ShiftedChar;
+    Window = Ring.substr(0, 41);
+    WidthFirst = TickerWidth(std::string(1, Ring.front()));
+    Counter = 0;
+  }
+  Counter += 1;
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, worked as a new player would: wait out the logo, open every menu
+# screen with the mouse, toggle the options and type into the box, apply, look at the high
+# scores, clear them, read the help, and leave through the exit confirmation. Screenshots of
+# every screen go to the output directory.
+# usage: menus_e2e.sh <run dir> <output dir> <config_dump binary>
+set -euo pipefail
+run_dir=$(cd "$1" && pwd)
+out=$2
+config_dump=$3
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+if [ -z "${ZV_E2E_INNER:-}" ]; then
+  export ZV_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
+cd "$work"
+log="$work/game.log"
+
+export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
+./zvezdolom >"$log" 2>&1 &
+game=$!
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- game output ---"
+  cat "$log"
+  kill "$game" 2>/dev/null || true
+  exit 1
+}
+
+# Waits until the game reports entering state $1.
+wait_state() {
+  local state=$1 seen=${2:-1}
+  for _ in $(seq 1 600); do
+    [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
+    sleep 0.1
+  done
+  fail "state $state never came"
+}
+
+window=$(xdotool search --sync --name 'Звездолом' | head -1)
+[ -n "$window" ] || fail "no window"
+
+shot() { import -window root -crop 800x600+0+0 "$out/$1.png" 2>/dev/null || true; }
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousemove --window "$window" "$(($1 + 1))" "$2"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+}
+key() { xdotool key --window "$window" "$1"; sleep 0.3; }
+
+# The window sits at the top-left corner of the virtual screen for the screenshots.
+xdotool windowmove "$window" 0 0
+sleep 1
+shot logo
+wait_state 3
+sleep 4
+shot main_menu
+
+click 600 270          # Настройки
+wait_state 6
+sleep 3
+shot options
+click 560 308          # music off
+click 560 371          # sound off
+xdotool mousemove --window "$window" 500 430
+xdotool type --delay 120 'ЗВЕЗДА 7'
+sleep 0.5
+shot options_changed
+click 140 528          # Применить
+wait_state 3 2
+
+sleep 3
+click 600 330          # Рекорды
+wait_state 7
+sleep 3
+shot hiscores
+click 200 500          # Очистить
+wait_state 8
+sleep 3
+shot clear_confirm
+click 478 460          # Да
+wait_state 7 2
+sleep 2
+shot hiscores_cleared
+click 650 535          # Назад
+wait_state 3 3
+
+sleep 3
+click 600 390          # Помощь
+wait_state 5
+sleep 3
+shot help_1
+click 560 535; sleep 1; shot help_2
+click 560 535; sleep 1; shot help_3
+click 560 535; sleep 1; shot help_4
+key Escape
+wait_state 3 4
+
+sleep 3
+key Escape
+wait_state 9
+sleep 3
+shot exit_confirm
+click 478 460          # Да
+
+for _ in $(seq 1 100); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the game did not end after the exit confirmation"
+wait "$game" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+[ -f Config.cfg ] || fail "no Config.cfg"
+"$config_dump" Config.cfg >"$out/config.txt"
+grep -q '^2: false$' "$out/config.txt" || fail "music setting not saved: $(cat "$out/config.txt")"
+grep -q '^3: false$' "$out/config.txt" || fail "sound setting not saved"
+grep -q '^4: ЗВЕЗДА 7' "$out/config.txt" || fail "the typed text was not saved"
+echo "menus end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"
