@@ -1,5 +1,6 @@
 // render_check <module.xm> [out.wav [seconds]]
-// render_check <effect.wav>
+// render_check <module.xm> --stems
+// render_check <effect.wav>...
 // Listening through numbers: renders a module at the game's format (22050 Hz stereo) and
 // prints its length, loop behaviour and peak/RMS per order with a three-band balance;
 // for a WAV file prints its format, peak, RMS and loudness envelope.
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +142,25 @@ int CheckModule(const char* path, const char* wavOut, double wavSeconds) {
   return total.clipped ? 1 : 0;
 }
 
+// Level of each channel played alone over the whole module: the balance of the mix.
+void PrintStems(const std::vector<char>& data) {
+  std::printf("channel  peak dB  rms dB (alone, whole module)\n");
+  for (int solo = 0;; ++solo) {
+    openmpt::module_ext mod(data);
+    if (solo >= mod.get_num_channels()) break;
+    auto* interactive =
+        static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
+    for (int ch = 0; ch < mod.get_num_channels(); ++ch)
+      interactive->set_channel_mute_status(ch, ch != solo);
+    mod.set_repeat_count(0);
+    Stats s;
+    std::vector<float> buf(2 * 1024);
+    while (size_t n = mod.read_interleaved_stereo(kRate, 1024, buf.data()))
+      for (size_t i = 0; i < n; ++i) s.Add(buf[2 * i], buf[2 * i + 1]);
+    std::printf("%7d  %7.1f  %6.1f\n", solo, Db(s.peak), Db(s.Rms()));
+  }
+}
+
 int CheckWav(const char* path) {
   std::vector<char> d = ReadAll(path);
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8); };
@@ -190,6 +211,10 @@ int main(int argc, char** argv) {
       int rc = 0;
       for (int i = 1; i < argc; ++i) rc |= CheckWav(argv[i]);
       return rc;
+    }
+    if (argc > 2 && std::string(argv[2]) == "--stems") {
+      PrintStems(ReadAll(argv[1]));
+      return 0;
     }
     return CheckModule(argv[1], argc > 2 ? argv[2] : nullptr, argc > 3 ? std::atof(argv[3]) : 30);
   } catch (const std::exception& e) {
