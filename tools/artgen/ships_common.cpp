@@ -101,6 +101,15 @@ void MirrorPoly(cairo_t* cr, double cx, std::initializer_list<double> right) {
   cairo_close_path(cr);
 }
 
+Random Rng(std::uint32_t seed) {
+  std::uint32_t h = seed * 2654435761u + 0x9e3779b9u;
+  h = (h ^ (h >> 15)) * 2246822519u;
+  h ^= h >> 13;
+  Random r(h);
+  for (int i = 0; i < 4; ++i) r.Next();
+  return r;
+}
+
 Rgba Mix(Rgba a, Rgba b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};

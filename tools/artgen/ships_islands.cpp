@@ -88,7 +88,7 @@ void DrawIsland(cairo_t* cr, int pattern, int, int w, int h) {
   }
   cairo_surface_mark_dirty(surface);
   // Trees with their shadows, and glowing plants, kept off the emplacements.
-  Random rnd(s.seed * 7 + 1);
+  Random rnd = Rng(s.seed * 7 + 1);
   for (int i = 0; i < 220; ++i) {
     const double x = rnd.Range(4, w - 4), y = rnd.Range(4, h - 4);
     const double e = Height(s, x, y);

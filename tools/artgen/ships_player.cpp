@@ -202,7 +202,7 @@ const Mark kDamage[] = {{86, 60, 7},  {30, 52, 6},  {66, 74, 6},  {92, 42, 5}, {
 void DrawPlayer(cairo_t* cr, int pattern, int, int, int) {
   DrawHull(cr);
   const int stage = pattern;
-  Random rnd(1000 + stage);
+  Random rnd = Rng(1000 + stage);
   const int scorches = stage * 3;
   for (int i = 0; i < scorches && i < 12; ++i) {
     const Mark& m = kDamage[i];
@@ -433,7 +433,7 @@ void DrawFlame(cairo_t* cr, int pattern, int patterns, int w, int h, const Flame
                std::uint32_t seed) {
   const double cx = w / 2.0;
   const double t = static_cast<double>(pattern) / patterns;
-  Random rnd(seed + pattern * 7919);
+  Random rnd = Rng(seed + pattern * 7919);
   const double flicker = 0.86 + 0.08 * std::sin(2 * M_PI * t * 3) + 0.06 * std::sin(2 * M_PI * t * 5 + 1) +
                          rnd.Range(-0.04, 0.04);
   const double len = std::min(h - 2.0, look.length * flicker);

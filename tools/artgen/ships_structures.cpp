@@ -13,7 +13,7 @@ const Rgba kAmber = Hex(0xffd34d);
 const Rgba kCrimson = Hex(0xc0283c);
 
 double Hash01(std::uint32_t seed, int i) {
-  Random r(seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 17);
+  Random r = Rng(seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 17);
   r.Next();
   return r.Uniform();
 }
@@ -29,7 +29,7 @@ void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double 
   cairo_clip(cr);
   // Plates of different tone and length with faint seams, and small hatches and strips that
   // break up large areas.
-  Random rnd(seed);
+  Random rnd = Rng(seed);
   for (double y = y0 - plate; y < y1 + plate; y += plate) {
     for (double x = x0 - rnd.Range(0, plate * 2); x < x1 + plate;) {
       const double len = plate * rnd.Range(1.0, 2.6);
@@ -294,7 +294,7 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
   cairo_surface_t* s = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   std::vector<Point> spots;
-  Random pick(seed);
+  Random pick = Rng(seed);
   for (int tries = 0; tries < 4000 && spots.size() < 48; ++tries) {
     const Point p{pick.Range(6, w - 6), pick.Range(6, h - 6)};
     if (AlphaAt(cr, p.x, p.y) < 250) continue;
@@ -309,11 +309,11 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
   const int breaches = std::min(n, static_cast<int>(std::lround(6 * f * f + (stage > 1 ? 1 : 0))));
   const int fires = std::min(n, static_cast<int>(std::lround(1 + 6 * f * f)));
   for (int i = 0; i < scorches; ++i) {
-    Random r(seed + 100 + i);
+    Random r = Rng(seed + 100 + i);
     Scorch(cr, spots[i].x, spots[i].y, markScale * r.Range(7, 14), r);
   }
   for (int i = 0; i < breaches; ++i) {
-    Random r(seed + 200 + i);
+    Random r = Rng(seed + 200 + i);
     const Point& p = spots[n - 1 - i];
     Breach(cr, p.x, p.y, markScale * r.Range(4, 8), r);
   }
@@ -329,7 +329,7 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
     cairo_restore(cr);
   }
   for (int i = 0; i < fires; ++i) {
-    Random r(seed + 300 + i);
+    Random r = Rng(seed + 300 + i);
     const Point& p = spots[(n / 2 + i * 5) % n];
     Flames(cr, p.x, p.y, markScale * r.Range(4, 7), r.Uniform());
   }
@@ -379,7 +379,7 @@ void DrawFortCannon(cairo_t* cr, int wear, int, int w, int h) {
   SourceRadial(cr, cx - 2, cy - 1, 4, {{0, Hex(0x8a929c)}, {1, Hex(0x30343a)}});
   cairo_fill(cr);
   Beacon(cr, cx + 4.5, cy - 5, 0.7, kAmber);
-  Random rnd(700 + wear);
+  Random rnd = Rng(700 + wear);
   if (wear >= 1) Scorch(cr, cx - 4, cy + 4, 4.5, rnd);
   if (wear >= 2) {
     Scorch(cr, cx + 9, cy - 1, 3.5, rnd);
