@@ -61,8 +61,9 @@ const Registrar cursor(Picture{Archive::Menu, "cursor", 32, 32, 5, DrawCursor}, 
 // A light: a hot core, a coloured halo and optional rays; it is shown for a moment at random.
 void Flare(cairo_t* cr, double w, double h, Rgba color, int rays, double rayLength) {
   const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
-  Glow(cr, cx, cy, r, Rgba{color.r, color.g, color.b, 0.75});
-  Glow(cr, cx, cy, r * 0.45, Rgba{1, 1, 1, 0.9});
+  Glow(cr, cx, cy, r, Rgba{color.r, color.g, color.b, 0.95});
+  Glow(cr, cx, cy, r * 0.6, Rgba{color.r, color.g, color.b, 0.9});
+  Glow(cr, cx, cy, r * 0.35, Rgba{1, 1, 1, 1.0});
   for (int i = 0; i < rays; ++i) {
     const double a = i * M_PI / rays;
     cairo_save(cr);

@@ -139,7 +139,7 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   LampSocket(cr, 746, 56, 5);
   LampSocket(cr, 764, 56, 5);
   LampSocket(cr, 764, 135, 8);
-  LampSocket(cr, 23, 84, 9);
+  LampSocket(cr, 21, 84, 9);
   for (double y = 78; y < 124; y += 9) {
     cairo_rectangle(cr, 736, y, 40, 4);
   }
@@ -342,7 +342,7 @@ void DrawBefore(cairo_t* cr, int, int, int w, int h) {
   }
 }
 
-void DrawLoading(cairo_t* cr, int, int, int w, int h) {
+void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgb(sky, 0, 0.0, 0.0, 0.02);
   cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.02, 0.05, 0.13);
@@ -404,14 +404,20 @@ void DrawLoading(cairo_t* cr, int, int, int w, int h) {
     cairo_fill(cr);
   }
   Glow(cr, gx + 5 + 12 * 15.5 + 6, gy + gh / 2, 26, Hex(0xbff2ff, 0.6));
-  ui::CentredLabel(cr, "Приготовьтесь к старту", w / 2.0, 458, 15, Hex(0x8fb8d0),
-                   Face::Regular);
+  ui::CentredLabel(cr, caption, w / 2.0, 458, 15, Hex(0x8fb8d0), Face::Regular);
 }
 
 const Registrar mainback(Picture{Archive::Menu, "mainback", 800, 600, 1, DrawMainBack});
 const Registrar before(Picture{Archive::Menu, "before", 440, 310, 1, DrawBefore});
-const Registrar loading(Picture{Archive::Menu, "loading", 800, 600, 1, DrawLoading},
-                        Archive::Play);
+// The menu archive's picture shows while a game starts, the play archive's while it ends.
+const Registrar loadingMenu(Picture{Archive::Menu, "loading", 800, 600, 1,
+                                    [](cairo_t* cr, int, int, int w, int h) {
+                                      DrawLoading(cr, w, h, "Приготовьтесь к старту");
+                                    }});
+const Registrar loadingPlay(Picture{Archive::Play, "loading", 800, 600, 1,
+                                    [](cairo_t* cr, int, int, int w, int h) {
+                                      DrawLoading(cr, w, h, "Возвращение на базу");
+                                    }});
 
 }  // namespace
 }  // namespace art

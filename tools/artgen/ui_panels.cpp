@@ -126,8 +126,8 @@ const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 37
                                                   Hex(0xffb13a)})});
 const Registrar exitPanel(Picture{Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
                                   QuestionPanel({"Выход", "Вы действительно хотите выйти?",
-                                                 "Настройки и таблица рекордов будут "
-                                                 "сохранены. Возвращайтесь скорее, пилот!",
+                                                 "Возвращайтесь скорее, пилот! Вас ждут "
+                                                 "новые сектора.",
                                                  Hex(0x7fe6ff)})});
 
 // In play: quit the running game (which ends it as a lost game).
@@ -241,7 +241,7 @@ const Registrar youLose(Picture{
       ui::Label(cr, "ОЧКИ", px + 10, py + ph - 8, 10, Hex(0x2a5a78, 0.8), Face::Bold);
       ui::CentredLabel(cr, "Введите своё имя:", kContentCx, 220, 21, ui::kWhite);
       // Bezel around the name box.
-      ui::ChamferPath(cr, 142, 242, 246, 52, 10);
+      ui::ChamferPath(cr, 142, 242, 252, 52, 10);
       SetColor(cr, Hex(0x02060e, 0.9));
       cairo_fill_preserve(cr);
       cairo_set_line_width(cr, 1);
