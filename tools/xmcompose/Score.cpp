@@ -107,7 +107,7 @@ xm::Cell& Score::At(int channel, int row) {
 }
 
 int Score::Volume(int instrument, int volume) const {
-  return std::clamp<int>(std::lround(volume * gains_.at(instrument)), 0, 64);
+  return std::clamp<int>(std::lround(volume * gains_.at(instrument) * master_), 0, 64);
 }
 
 void Score::Note(int channel, int row, int midi, int instrument, int volume) {
@@ -186,7 +186,8 @@ void Score::Bassline(int channel, int row, int instrument, const Progression& p,
                      const std::string& groove, int volume) {
   for (const std::string& symbol : p.chords) {
     Chord chord = ParseChord(symbol);
-    const int root = 12 * (octave + 1) + chord.root;
+    // Roots stay within A..G# of the octave, so the line moves by small steps.
+    const int root = 12 * (octave + 1) + chord.root - (chord.root >= 9 ? 12 : 0);
     const int third = root + chord.intervals[1];
     for (int r = 0; r < p.rowsEach; ++r) {
       char c = groove[r % groove.size()];

@@ -37,6 +37,8 @@ class Score {
 
   // Level (0..1) applied to every note volume of an instrument, to balance the mix.
   void SetGain(int instrument, double gain);
+  // Level (0..) applied on top of every instrument gain: the whole mix up or down.
+  void SetMaster(double gain) { master_ = gain; }
   // Panning of a channel, 0 (left) .. 255 (right), applied to every note it plays.
   void SetPan(int channel, int pan);
 
@@ -60,7 +62,8 @@ class Score {
   void Stabs(int firstChannel, int voices, int row, int instrument, const Progression& p, int low,
              const std::string& rhythm, int volume);
 
-  // Bass line: `groove` repeats over each chord; 'R' root, '5' fifth, 'O' octave, '3' third,
+  // Bass line: `groove` repeats over each chord, roots from A of octave `octave` - 1 up to
+  // G# of `octave`; 'R' root, '5' fifth, 'O' octave, '3' third,
   // '7' minor seventh, '-' key-off, '.' nothing. Lower-case letters are softer.
   void Bassline(int channel, int row, int instrument, const Progression& p, int octave,
                 const std::string& groove, int volume);
@@ -89,6 +92,7 @@ class Score {
   int channels_, rows_;
   std::vector<xm::Cell> cells_;
   std::vector<double> gains_;
+  double master_ = 1.0;
   std::vector<int> pans_;
 };
 

@@ -35,14 +35,15 @@ xm::Module MenuTheme() {
   enum { kLead = 1, kPad, kBass, kPluck, kBell, kKick, kSnare, kHat, kOpenHat, kCrash, kTom };
   enum { chLead, chEcho, chPad, chBass = 5, chArp, chKick, chSnare, chHats };
   Score s(10, 7 * kSection);
+  s.SetMaster(1.12);
   s.SetGain(kLead, 0.8);
   s.SetGain(kPad, 0.42);
   s.SetGain(kBass, 0.75);
   s.SetGain(kPluck, 0.4);
   s.SetGain(kBell, 0.45);
   s.SetGain(kKick, 0.85);
-  s.SetGain(kSnare, 0.6);
-  s.SetGain(kHat, 0.4);
+  s.SetGain(kSnare, 0.8);
+  s.SetGain(kHat, 0.55);
   s.SetGain(kOpenHat, 0.35);
   s.SetGain(kCrash, 0.45);
   s.SetGain(kTom, 0.6);
@@ -155,15 +156,16 @@ xm::Module PlayTheme() {
   enum { kLead = 1, kStab, kPad, kBass, kPluck, kKick, kSnare, kHat, kOpenHat, kCrash, kTom };
   enum { chLead, chHarmony, chChord, chBass = 5, chArp, chKick, chSnare, chHats };
   Score s(10, 10 * kSection);
+  s.SetMaster(1.1);
   s.SetGain(kLead, 0.8);
   s.SetGain(kStab, 0.36);
   s.SetGain(kPad, 0.38);
   s.SetGain(kBass, 0.8);
   s.SetGain(kPluck, 0.4);
   s.SetGain(kKick, 0.95);
-  s.SetGain(kSnare, 0.7);
-  s.SetGain(kHat, 0.42);
-  s.SetGain(kOpenHat, 0.36);
+  s.SetGain(kSnare, 0.9);
+  s.SetGain(kHat, 0.6);
+  s.SetGain(kOpenHat, 0.45);
   s.SetGain(kCrash, 0.45);
   s.SetGain(kTom, 0.65);
   s.SetPan(chLead, 120);
@@ -292,7 +294,7 @@ xm::Module PlayTheme() {
   crash(at);
   s.Melody(chLead, at, kLead, chorusLine, 58);
   s.Melody(chHarmony, at, kLead,
-           "E5:3 E5:3 E5:2 F#5:4 G5:4  F#5:3 F#5:3 F#5:2 A5:4 A5:4  "
+           "E5:3 E5:3 E5:2 E5:4 G5:4  F#5:3 F#5:3 F#5:2 A5:4 A5:4  "
            "F#5:3 B5:3 D6:2 B5:4 B5:4  B5:8 G5:4 E5:4",
            40);
   s.Pads(chChord, 3, at, kPad, chorus, 60, 62);
@@ -327,13 +329,14 @@ xm::Module GameOverTheme() {
   enum { kLead = 1, kStrings, kBass, kBell, kKick, kSnare, kHat, kCrash, kTom, kPad };
   enum { chLead, chEcho, chStrings, chBass = 5, chBell, chKick, chSnare, chHats };
   Score s(10, 5 * kSection);
+  s.SetMaster(1.12);
   s.SetGain(kLead, 0.85);
   s.SetGain(kStrings, 0.5);
   s.SetGain(kBass, 0.8);
   s.SetGain(kBell, 0.45);
   s.SetGain(kKick, 1.0);
-  s.SetGain(kSnare, 0.5);
-  s.SetGain(kHat, 0.35);
+  s.SetGain(kSnare, 0.6);
+  s.SetGain(kHat, 0.45);
   s.SetGain(kCrash, 0.4);
   s.SetGain(kTom, 0.6);
   s.SetGain(kPad, 0.4);
@@ -368,7 +371,8 @@ xm::Module GameOverTheme() {
 
   // Section 2: A', drums enter, the line climbs and falls back to the leading tone.
   at = 2 * kSection;
-  s.Melody(chLead, at, kLead, "G5:8 F5:4 Eb5:4  Eb5:8 D5:4 C5:4  F5:6 Eb5:2 D5:4 C5:4  B4:16", 56);
+  s.Melody(chLead, at, kLead,
+           "G5:8 F5:4 Eb5:4  Eb5:8 C5:4 Ab4:4  G4:6 Bb4:2 Eb5:4 G5:4  F5:8 D5:4 B4:4", 56);
   s.Pads(chStrings, 3, at, kStrings, second, 55, 58);
   s.Bassline(chBass, at, kBass, second, 2, "R.......R...5...", 52);
   s.Arpeggio(chBell, at, kBell, second, 67, "0.1.2.1.", 4, 38);
@@ -390,7 +394,7 @@ xm::Module GameOverTheme() {
 
   // Section 4: closing phrase; the drums thin out and the dominant leads home.
   at = 4 * kSection;
-  s.Melody(chLead, at, kLead, "Ab5:8 G5:4 F5:4  G5:8 Eb5:8  C5:12 D5:4  B4:8 D5:4 r:4", 52);
+  s.Melody(chLead, at, kLead, "Ab5:8 G5:4 F5:4  G5:8 Eb5:8  C5:12 Eb5:4  D5:8 B4:4 r:4", 52);
   s.Pads(chStrings, 3, at, kStrings, close, 55, 58);
   s.Bassline(chBass, at, kBass, close, 2, "R.......5.......", 52);
   s.Arpeggio(chBell, at, kBell, close, 67, "0...2...", 4, 40);
