@@ -33,11 +33,41 @@ Trim TrimOf(int grade) {
   }
 }
 
+// Inner bevel: a dark band just inside the edge of the current path, which is kept.
+void Bevel(cairo_t* cr, double width, double alpha) {
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_set_source_rgba(cr, 0.05, 0.02, 0.08, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke_preserve(cr);
+  cairo_restore(cr);
+}
+
 void FillBody(cairo_t* cr, double x0, double x1) {
+  cairo_path_t* outline = cairo_copy_path(cr);
   SourceLinear(cr, x0, 0, x1, 0,
                {{0, Shade(kViolet, 0.45)}, {0.4, Shade(kViolet, 1.15)}, {0.6, kViolet},
                 {1, Shade(kViolet, 0.4)}});
   cairo_fill_preserve(cr);
+  Bevel(cr, 4, 0.35);
+  // Spine highlight and cross seams.
+  const double cx = (x0 + x1) / 2;
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, cx - (x1 - x0) * 0.08 - 1, 0, (x1 - x0) * 0.08, 200);
+  cairo_set_source_rgba(cr, 1, 0.9, 1, 0.2);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.08, 0.02, 0.1, 0.4);
+  cairo_set_line_width(cr, 0.7);
+  for (double y = 12; y < 200; y += 13) {
+    cairo_move_to(cr, x0, y);
+    cairo_line_to(cr, x1, y);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, outline);
+  cairo_path_destroy(outline);
   cairo_set_source_rgba(cr, 0.08, 0.03, 0.1, 1);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -55,6 +85,7 @@ void FillPlate(cairo_t* cr, const Trim& t, double x0, double y0, double x1, doub
   SourceLinear(cr, x0, y0, x1, y1,
                {{0, Shade(t.plate, 1.35)}, {0.45, t.plate}, {1, Shade(t.plate, 0.5)}});
   cairo_fill_preserve(cr);
+  Bevel(cr, 3.5, 0.3);
   if (t.glowingSeams) {
     cairo_set_source_rgba(cr, t.edge.r, t.edge.g, t.edge.b, 0.35);
     cairo_set_line_width(cr, 2.4);
