@@ -193,7 +193,7 @@ void PrizesPage(cairo_t* cr, int, int, int w, int h) {
     cairo_stroke(cr);
     const double tx = x + 68;
     ui::Label(cr, n.title, tx, y + 24, 18, kTitle);
-    ui::Label(cr, n.text, tx, y + 45, 14, kBody, Face::Regular);
+    ui::Label(cr, n.text, tx, y + 45, 13.5, kBody, Face::Regular);
   }
 
 }

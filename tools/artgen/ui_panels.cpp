@@ -119,7 +119,7 @@ DrawTile QuestionPanel(Question q) {
 
 // Main menu: clear the table and leave the program.
 const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-                                   QuestionPanel({"Таблица рекордов",
+                                   QuestionPanel({"Очистка таблицы",
                                                   "Очистить таблицу рекордов?",
                                                   "Все результаты будут удалены, в таблице "
                                                   "останутся только исходные записи.",
@@ -185,7 +185,7 @@ const Registrar sendPanel(
                             "на сайте игры.",
                             kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
                             true);
-              AnswerHint(cr, "Отправить?");
+              AnswerHint(cr, "Нужно подключение к Интернету");
             }});
 
 // Game over: shown while the panel slides in, before the name entry.

@@ -29,7 +29,7 @@ void ChamferPath(cairo_t* cr, double x, double y, double w, double h, double cut
 
 struct PanelStyle {
   double cut = 18;            // corner chamfer
-  double opacity = 0.93;      // glass opacity
+  double opacity = 0.97;      // glass opacity
   bool corners = true;        // bright brackets on the corners
   bool grid = true;           // faint scan lines inside the glass
 };
