@@ -209,9 +209,11 @@ TEST(SoundDataScore, NotesAndChordsParse) {
   } voicings[] = {{"Dm", 57, {57, 62, 65}},  // A3 D4 F4
                   {"Bb", 57, {58, 62, 65}},  // Bb3 D4 F4
                   {"C7", 60, {60, 64, 70}},  // fifth dropped for three voices
-                  {"A", 57, {57, 61, 64}}};
+                  {"A", 57, {57, 61, 64}},
+                  {"G5", 43, {43, 50}}};
   for (const VoiceCase& c : voicings)
-    EXPECT_EQ(compose::Voicing(compose::ParseChord(c.chord), c.low, 3), c.notes) << c.chord;
+    EXPECT_EQ(compose::Voicing(compose::ParseChord(c.chord), c.low, int(c.notes.size())), c.notes)
+        << c.chord;
 }
 
 TEST(SoundDataScore, MelodyWritesNotesRestsAndHolds) {

@@ -50,6 +50,8 @@ Chord ParseChord(const std::string& symbol) {
     c.intervals = {0, 4, 7, 14};
   else if (q == "madd9")
     c.intervals = {0, 3, 7, 14};
+  else if (q == "5")
+    c.intervals = {0, 7};
   else if (q == "dim")
     c.intervals = {0, 3, 6};
   else

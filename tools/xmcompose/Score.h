@@ -10,7 +10,7 @@
 
 namespace compose {
 
-// A chord symbol such as "Dm", "Bb", "F#m7", "Cmaj7", "Gsus4", "Eadd9".
+// A chord symbol such as "Dm", "Bb", "F#m7", "Cmaj7", "Gsus4", "Eadd9", or "C5" (root and fifth).
 struct Chord {
   int root;                    // pitch class 0..11 (C = 0)
   std::vector<int> intervals;  // semitones above the root, root (0) first

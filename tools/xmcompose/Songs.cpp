@@ -158,7 +158,7 @@ xm::Module PlayTheme() {
   Score s(10, 10 * kSection);
   s.SetMaster(1.1);
   s.SetGain(kLead, 0.8);
-  s.SetGain(kStab, 0.36);
+  s.SetGain(kStab, 0.5);
   s.SetGain(kPad, 0.38);
   s.SetGain(kBass, 0.8);
   s.SetGain(kPluck, 0.4);
@@ -327,8 +327,8 @@ xm::Module PlayTheme() {
 xm::Module GameOverTheme() {
   const Tempo tempo{75};
   enum { kLead = 1, kStrings, kBass, kBell, kKick, kSnare, kHat, kCrash, kTom, kPad };
-  enum { chLead, chEcho, chStrings, chBass = 5, chBell, chKick, chSnare, chHats };
-  Score s(10, 5 * kSection);
+  enum { chLead, chEcho, chStrings, chBass = 5, chBell, chKick, chSnare, chHats, chDrone };
+  Score s(12, 5 * kSection);
   s.SetMaster(1.12);
   s.SetGain(kLead, 0.85);
   s.SetGain(kStrings, 0.5);
@@ -346,14 +346,17 @@ xm::Module GameOverTheme() {
   s.SetPan(chStrings + 2, 184);
   s.SetPan(chBell, 170);
   s.SetPan(chHats, 150);
+  s.SetPan(chDrone, 96);
+  s.SetPan(chDrone + 1, 160);
 
   const Progression home{{"Cm", "Ab", "Fm", "G"}};
   const Progression second{{"Cm", "Ab", "Eb", "G"}};
   const Progression lift{{"Ab", "Bb", "Eb", "Cm"}};
   const Progression close{{"Fm", "Cm", "Ab", "G"}};
 
-  // Section 0: intro. Strings and a tolling bell over a low pedal.
+  // Section 0: intro. Strings and a tolling bell over a low pedal and a dark drone.
   int at = 0;
+  s.Pads(chDrone, 2, at, kPad, {{"C5", "Ab5", "F5", "G5"}}, 43, 52);
   s.Pads(chStrings, 3, at, kStrings, home, 55, 58);
   s.Arpeggio(chBell, at, kBell, home, 67, "0.2.1...", 4, 50);
   s.Bassline(chBass, at, kBass, home, 2, "R...............", 48);
@@ -362,6 +365,8 @@ xm::Module GameOverTheme() {
 
   // Section 1: A.
   at = kSection;
+  s.Off(chDrone, at);
+  s.Off(chDrone + 1, at);
   s.Melody(chLead, at, kLead, "C5:8 Eb5:4 D5:4  C5:12 Bb4:4  Ab4:8 C5:4 F5:4  D5:12 B4:4", 54);
   s.Pads(chStrings, 3, at, kStrings, home, 55, 58);
   s.Bassline(chBass, at, kBass, home, 2, "R.......5.......", 52);
@@ -380,11 +385,11 @@ xm::Module GameOverTheme() {
   s.Drums(chSnare, at, kSection, kSnare, "........x.......", 40);
   s.Drums(chHats, at, kSection, kHat, "x.o.x.o.x.o.x.o.", 30);
 
-  // Section 3: B, the brief lift, then back to C minor.
+  // Section 3: B, the brief lift, then back to C minor; the drone returns beneath.
   at = 3 * kSection;
+  s.Pads(chDrone, 2, at, kPad, {{"Ab5", "Bb5", "Eb5", "C5"}}, 43, 48);
   s.Melody(chLead, at, kLead, "C5:8 Eb5:8  D5:8 F5:8  G5:12 F5:4  Eb5:8 D5:4 C5:4", 58);
   s.Pads(chStrings, 3, at, kStrings, lift, 58, 60);
-  s.Pads(chStrings + 2, 1, at, kPad, lift, 67, 40);
   s.Bassline(chBass, at, kBass, lift, 2, "R.......R...5...", 54);
   s.Arpeggio(chBell, at, kBell, lift, 67, "0.1.2.1.", 4, 40);
   s.Drums(chKick, at, kSection, kKick, "x.......x..x....", 54);
@@ -394,6 +399,7 @@ xm::Module GameOverTheme() {
 
   // Section 4: closing phrase; the drums thin out and the dominant leads home.
   at = 4 * kSection;
+  s.Pads(chDrone, 2, at, kPad, {{"F5", "C5", "Ab5", "G5"}}, 43, 48);
   s.Melody(chLead, at, kLead, "Ab5:8 G5:4 F5:4  G5:8 Eb5:8  C5:12 Eb5:4  D5:8 B4:4 r:4", 52);
   s.Pads(chStrings, 3, at, kStrings, close, 55, 58);
   s.Bassline(chBass, at, kBass, close, 2, "R.......5.......", 52);

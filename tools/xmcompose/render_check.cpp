@@ -1,5 +1,6 @@
 // render_check <module.xm> [out.wav [seconds]]
 // render_check <module.xm> --stems
+// render_check <module.xm> --pattern N
 // render_check <effect.wav>...
 // Listening through numbers: renders a module at the game's format (22050 Hz stereo) and
 // prints its length, loop behaviour and peak/RMS per order with a three-band balance;
@@ -161,6 +162,17 @@ void PrintStems(const std::vector<char>& data) {
   }
 }
 
+// Tracker view of one pattern, as the player reads it.
+void PrintPattern(const std::vector<char>& data, int pattern) {
+  openmpt::module mod(data);
+  for (int row = 0; row < mod.get_pattern_num_rows(pattern); ++row) {
+    std::printf("%02d", row);
+    for (int ch = 0; ch < mod.get_num_channels(); ++ch)
+      std::printf(" |%s", mod.format_pattern_row_channel(pattern, row, ch, 11).c_str());
+    std::printf("\n");
+  }
+}
+
 int CheckWav(const char* path) {
   std::vector<char> d = ReadAll(path);
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8); };
@@ -211,6 +223,10 @@ int main(int argc, char** argv) {
       int rc = 0;
       for (int i = 1; i < argc; ++i) rc |= CheckWav(argv[i]);
       return rc;
+    }
+    if (argc > 3 && std::string(argv[2]) == "--pattern") {
+      PrintPattern(ReadAll(argv[1]), std::atoi(argv[3]));
+      return 0;
     }
     if (argc > 2 && std::string(argv[2]) == "--stems") {
       PrintStems(ReadAll(argv[1]));
