@@ -174,6 +174,7 @@ void DrawBody(cairo_t* cr, const Body& b, int pattern, int patterns, int size) {
     }
   }
   c.PaintTo(cr);
+  fx::ClearFaint(cr, 10);
 }
 
 const Body& PlainBody() {

@@ -224,6 +224,7 @@ void DrawOrb(cairo_t* cr, const Orb& orb, int pattern, int patterns, int size) {
   // The glint runs once round the rim per loop.
   fx::Star(cr, c + std::cos(phase - M_PI / 2) * r, c + std::sin(phase - M_PI / 2) * r, 1.3,
            Rgba{1, 1, 1, 0.95}, 5);
+  fx::ClearFaint(cr, 8);
 }
 
 const Orb& OrbOf(int index) {
@@ -342,6 +343,7 @@ void DrawGem(cairo_t* cr, const Gem& g, int pattern, int patterns, int size) {
   // A sparkle that moves across the crown as it turns.
   const double s = std::sin(M_PI * pattern / patterns);
   fx::Star(cr, c - unit * 0.25 + unit * 0.4 * s, cy - unit * 0.35, 1.2, Rgba{1, 1, 1, 0.9}, 5 + 3 * s);
+  fx::ClearFaint(cr, 8);
 }
 
 struct Registrations {

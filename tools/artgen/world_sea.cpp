@@ -50,7 +50,7 @@ void DrawSea(cairo_t* cr, int, int, int w, int h) {
       // Caustics: two ridged layers multiplied give a thin, broken web of light.
       const double r1 = Ridge(TileFractal(x + wx * 90, y + wy * 90, w, h, 26, 12, 2, 31));
       const double r2 = Ridge(TileFractal(x - wy * 70, y + wx * 70, w, h, 18, 9, 2, 32));
-      const double web = std::pow(r1, 9.0) * 0.7 + std::pow(r1 * r2, 6.0) * 0.8;
+      const double web = std::pow(r1, 9.0) * 0.4 + std::pow(r1 * r2, 6.0) * 0.9;
       const double patch = SmoothStep(0.3, 0.75, TileFractal(x, y, w, h, 4, 2, 3, 41));
       col = MixColor(col, caustic, Clamp01(web * (0.03 + 0.45 * patch)));
       col = MixColor(col, glint, 0.14 * std::pow(r1 * r2, 12.0) * patch);
@@ -67,9 +67,11 @@ void DrawSea(cairo_t* cr, int, int, int w, int h) {
   // Scattered glints of starlight on wave crests; each drawn again one tile up and down so a
   // glint on the edge continues in the next tile.
   Random rnd(77);
-  for (int i = 0; i < 420; ++i) {
+  for (int i = 0; i < 900; ++i) {
     const double x = rnd.Range(0, w), y = rnd.Range(0, h);
-    const double a = rnd.Range(0.05, 0.22), len = rnd.Range(1.5, 5);
+    const double a = rnd.Range(0.05, 0.2), len = rnd.Range(1.2, 4);
+    // Glints gather where the water catches the light.
+    if (TileFractal(x, y, w, h, 4, 2, 3, 41) < 0.58) continue;
     for (int k = -1; k <= 1; ++k) {
       cairo_set_source_rgba(cr, 0.7, 0.93, 1.0, a);
       cairo_save(cr);
