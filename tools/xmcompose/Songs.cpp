@@ -82,7 +82,7 @@ xm::Module MenuTheme() {
   // Section 2: A', turning to the dominant.
   at = 2 * kSection;
   s.Melody(chLead, at, kLead,
-           "D5:6 E5:2 F5:4 A5:4  Bb5:8 A5:4 G5:4  G5:6 F5:2 E5:4 D5:4  C#5:8 E5:8", 54);
+           "D5:6 E5:2 F5:4 A5:4  Bb5:8 A5:4 G5:4  G5:6 F5:2 D5:4 Bb4:4  C#5:8 E5:8", 54);
   s.Pads(chPad, 3, at, kPad, turn, 57, 60);
   s.Bassline(chBass, at, kBass, turn, 2, "R.....R.R.....5.", 56);
   s.Arpeggio(chArp, at, kPluck, turn, 62, "0121", 2, 50);
@@ -193,16 +193,16 @@ xm::Module PlayTheme() {
   auto crash = [&](int at) { s.Drums(chHats, at, 1, kCrash, "x", 60); };
 
   const std::string themeA =
-      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:2 B5:4 G5:4  "
+      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:4 B5:2 G5:4  "
       "F#5:3 A5:3 D6:2 C6:2 B5:2 A5:4  B5:8 A5:2 G5:2 F#5:2 D#5:2";
   const std::string themeA2 =
-      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:2 B5:4 E6:4  "
+      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:4 B5:2 E6:4  "
       "D6:3 C6:3 B5:2 A5:2 B5:2 C6:4  B5:4 D#6:4 F#6:4 B5:4";
   const std::string chorusLine =
-      "G5:3 G5:3 G5:2 A5:4 B5:4  A5:3 A5:3 A5:2 D6:4 C6:4  "
+      "G5:3 G5:3 G5:2 A5:4 C6:4  A5:3 A5:3 A5:2 D6:4 C6:4  "
       "B5:3 D6:3 F#6:2 E6:4 D6:4  E6:8 B5:4 G5:4";
   const std::string chorusLine2 =
-      "G5:3 G5:3 G5:2 A5:4 B5:4  A5:3 A5:3 A5:2 D6:4 F#6:4  "
+      "G5:3 G5:3 G5:2 A5:4 C6:4  A5:3 A5:3 A5:2 D6:4 F#6:4  "
       "F#6:4 E6:4 D#6:4 B5:4  B5:12 r:4";
 
   // Section 0: intro. Bass and drums lock in, the arpeggio joins, a fill leads to A.
@@ -281,7 +281,7 @@ xm::Module PlayTheme() {
   crash(at);
   s.Melody(chLead, at, kLead, themeA, 58);
   s.Melody(chHarmony, at, kLead,
-           "B4:3 E5:3 G5:2 F#5:4 E5:2 D#5:2  C5:3 E5:3 G5:2 G5:4 E5:4  "
+           "B4:3 E5:3 G5:2 F#5:4 E5:2 D#5:2  C5:3 E5:3 G5:4 G5:2 E5:4  "
            "D5:3 F#5:3 A5:2 A5:2 G5:2 F#5:4  F#5:8 F#5:2 E5:2 D#5:2 B4:2",
            40);
   s.Stabs(chChord, 3, at, kStab, verse, 59, offbeat, 60);
@@ -408,7 +408,7 @@ xm::Module GameOverTheme() {
   s.Drums(chSnare, at, 2 * kBar, kSnare, "........x.......", 36);
   s.Drums(chSnare, at + 3 * kBar, kBar, kTom, "x.......x...x.x.", 44);
 
-  s.Echo(chLead, chEcho, 6, 0.4, 0, s.rows());
+  s.Echo(chLead, chEcho, 3, 0.38, 0, s.rows());
   return Assemble("Zvezdolom requiem", s, tempo.bpm, 1,
                   {Lead(tempo, true), Strings(tempo), Bass(tempo), Bell(tempo), Kick(tempo, true),
                    Snare(tempo), ClosedHat(tempo), Crash(tempo), Tom(tempo), Pad(tempo, true)});

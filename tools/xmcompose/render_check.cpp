@@ -1,6 +1,7 @@
 // render_check <module.xm> [out.wav [seconds]]
 // render_check <module.xm> --stems
 // render_check <module.xm> --pattern N
+// render_check <module.xm> --clashes
 // render_check <effect.wav>...
 // Listening through numbers: renders a module at the game's format (22050 Hz stereo) and
 // prints its length, loop behaviour and peak/RMS per order with a three-band balance;
@@ -173,6 +174,61 @@ void PrintPattern(const std::vector<char>& data, int pattern) {
   }
 }
 
+// Harmony lint: whenever a tonal note is struck, lists the other tonal notes sounding at
+// that moment a semitone or a tritone away (drum instruments are told apart by name, and
+// plucked ones count as sounding for four rows only).
+void PrintClashes(const std::vector<char>& data) {
+  openmpt::module mod(data);
+  std::vector<std::string> names = mod.get_instrument_names();
+  auto tonal = [&](int instrument) {
+    if (instrument < 1 || instrument > int(names.size())) return false;
+    const std::string& n = names[instrument - 1];
+    for (const char* drum : {"kick", "snare", "hat", "crash", "tom"})
+      if (n.find(drum) != std::string::npos) return false;
+    return true;
+  };
+  auto plucked = [&](int instrument) {
+    if (instrument < 1 || instrument > int(names.size())) return false;
+    const std::string& n = names[instrument - 1];
+    return n.find("pluck") != std::string::npos || n.find("bell") != std::string::npos ||
+           n.find("stab") != std::string::npos;
+  };
+  using C = openmpt::module;
+  const int channels = mod.get_num_channels();
+  std::vector<int> sounding(channels, 0), instrumentOf(channels, 0), age(channels, 0);
+  int total = 0;
+  for (int order = 0; order < mod.get_num_orders(); ++order) {
+    int pattern = mod.get_order_pattern(order);
+    for (int row = 0; row < mod.get_pattern_num_rows(pattern); ++row) {
+      std::vector<int> struck;
+      for (int ch = 0; ch < channels; ++ch) {
+        if (++age[ch] > 4 && plucked(instrumentOf[ch])) sounding[ch] = 0;
+        int note = mod.get_pattern_row_channel_command(pattern, row, ch, C::command_note);
+        int ins = mod.get_pattern_row_channel_command(pattern, row, ch, C::command_instrument);
+        if (ins) instrumentOf[ch] = ins;
+        if (note >= 1 && note <= 120) {
+          sounding[ch] = tonal(instrumentOf[ch]) ? note : 0;
+          age[ch] = 0;
+          if (sounding[ch]) struck.push_back(ch);
+        } else if (note > 120) {
+          sounding[ch] = 0;
+        }
+      }
+      for (int ch : struck)
+        for (int other = 0; other < channels; ++other) {
+          if (other == ch || !sounding[other]) continue;
+          int interval = std::abs(sounding[ch] - sounding[other]) % 12;
+          if (interval == 1 || interval == 11 || interval == 6) {
+            std::printf("order %d row %2d: channel %d (%d) against channel %d (%d), %d semitones\n",
+                        order, row, ch, sounding[ch], other, sounding[other], interval);
+            ++total;
+          }
+        }
+    }
+  }
+  std::printf("%d clashes\n", total);
+}
+
 int CheckWav(const char* path) {
   std::vector<char> d = ReadAll(path);
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8); };
@@ -226,6 +282,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 3 && std::string(argv[2]) == "--pattern") {
       PrintPattern(ReadAll(argv[1]), std::atoi(argv[3]));
+      return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "--clashes") {
+      PrintClashes(ReadAll(argv[1]));
       return 0;
     }
     if (argc > 2 && std::string(argv[2]) == "--stems") {
