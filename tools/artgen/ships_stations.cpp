@@ -325,6 +325,22 @@ void Citadel(cairo_t* cr, double shift, double damage, std::uint32_t seed, Rgba 
   Octagon(cr, c, 92);
   ArmourDeck(cr, kDeck, c.x - 92, c.y - 92, c.x + 92, c.y + 92, 13, seed);
   RimWindows(cr, c, 86, 8, M_PI / 8, 9, damage, seed + 1);
+  // Armour blocks along the rim with hazard-marked gates at the four quarters.
+  for (int i = 0; i < 48; ++i) {
+    const double a = i * 2 * M_PI / 48;
+    const bool gate = i % 12 == 0;
+    cairo_save(cr);
+    cairo_translate(cr, c.x + std::cos(a) * 78, c.y + std::sin(a) * 78);
+    cairo_rotate(cr, a);
+    cairo_rectangle(cr, -2.5, -3.5, 5, 7);
+    if (gate) {
+      SetColor(cr, kAmber);
+    } else {
+      cairo_set_source_rgba(cr, i % 2 ? 0.16 : 0.5, i % 2 ? 0.17 : 0.53, i % 2 ? 0.2 : 0.58, 0.8);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   // Buttresses between the outer wall and the upper deck, with pipes along them.
   for (int i = 0; i < 8; ++i) {
     const double a = i * M_PI / 4;
@@ -353,7 +369,16 @@ void Citadel(cairo_t* cr, double shift, double damage, std::uint32_t seed, Rgba 
 
 void DrawMega1(cairo_t* cr, int stage, int stages, int, int) {
   const double damage = static_cast<double>(stage) / (stages - 1);
-  // Dock arm with bays, a dish platform and a tank farm.
+  // Dock arm with bays, a dish platform and a tank farm on one low armoured base.
+  auto base = [&] {
+    Poly(cr, {22, 12, 98, 14, 128, 70, 128, 200, 112, 262, 62, 276, 16, 252, 6, 172, 8, 60});
+  };
+  base();
+  PathShadow(cr, 5, 6, 0.45);
+  base();
+  ArmourDeck(cr, kDeckDark, 6, 12, 128, 276, 14, 70);
+  WindowRow(cr, 14, 64, 9, 0, 5, 2.2, 2.6, damage, 76);
+  WindowRow(cr, 118, 176, 6, 0, 5, 2.2, 2.6, damage, 77);
   Walkway(cr, {60, 90}, {120, 120}, 16, kDeck);
   RoundedRect(cr, 6, 112, 120, 58, 6);
   PathShadow(cr, 4, 5, 0.45);
@@ -443,6 +468,7 @@ void DrawMega3(cairo_t* cr, int stage, int stages, int, int) {
   const double damage = static_cast<double>(stage) / (stages - 1);
   // Radiator wings either side of a centred citadel, and spires above and below.
   for (const double x : {4.0, 250.0}) {
+    Walkway(cr, {x + 23, 30}, {x + 23, 250}, 7, kDeckDark);
     Walkway(cr, {x + 23, 138}, {x < 100 ? 70.0 : 230.0, 138}, 16, kDeck);
     for (int k = 0; k < 3; ++k) SolarArray(cr, x, 40 + k * 70, 46, 58);
   }

@@ -331,7 +331,7 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
   for (int i = 0; i < fires; ++i) {
     Random r = Rng(seed + 300 + i);
     const Point& p = spots[(n / 2 + i * 5) % n];
-    Flames(cr, p.x, p.y, markScale * r.Range(4, 7), r.Uniform());
+    Flames(cr, p.x, p.y, markScale * r.Range(5, 9), r.Uniform());
   }
   for (int i = 0; i < stage * 2; ++i) {
     const Point& p = spots[(i * 7 + 3) % n];
