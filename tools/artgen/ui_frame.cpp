@@ -111,8 +111,8 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   cairo_stroke(cr);
 
   // Ticker slot in the top bar.
-  ui::ChamferPath(cr, 318, 10, 472, 32, 8);
-  cairo_pattern_t* slot = cairo_pattern_create_linear(0, 10, 0, 42);
+  ui::ChamferPath(cr, 318, 8, 472, 38, 8);
+  cairo_pattern_t* slot = cairo_pattern_create_linear(0, 8, 0, 46);
   cairo_pattern_add_color_stop_rgb(slot, 0, 0.0, 0.02, 0.05);
   cairo_pattern_add_color_stop_rgb(slot, 1, 0.02, 0.07, 0.12);
   cairo_set_source(cr, slot);
@@ -121,7 +121,7 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, Hex(0x3fd0ff, 0.8));
   cairo_stroke(cr);
-  for (double y = 13.5; y < 41; y += 3) {
+  for (double y = 11.5; y < 44; y += 3) {
     cairo_move_to(cr, 322, y);
     cairo_line_to(cr, 786, y);
   }

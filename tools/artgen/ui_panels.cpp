@@ -134,7 +134,7 @@ const Registrar exitPanel(Picture{Archive::Menu, "scr_ExitTheGame", kDialogW, 37
 const Registrar quitPanel(Picture{Archive::Play, "scr_exitgame", kDialogW, 370, 1,
                                   QuestionPanel({"Пауза", "Завершить текущую игру?",
                                                  "Полёт будет прерван, а набранные очки "
-                                                 "попадут в таблицу рекордов.",
+                                                 "можно будет записать в таблицу рекордов.",
                                                  Hex(0xffb13a)})});
 
 // Send the result to the world table.
@@ -212,7 +212,7 @@ const Registrar gameOver(Picture{
       cairo_set_source(cr, fill);
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
-      ui::CentredLabel(cr, "Ваш корабль уничтожен", kContentCx, 186, 20, Hex(0xcdefff));
+      ui::CentredLabel(cr, "Спасибо за полёт, пилот!", kContentCx, 186, 20, Hex(0xcdefff));
     }});
 
 // Name entry: the program writes the score in dark figures on the lit display (top at Y 225,
@@ -282,7 +282,7 @@ const Registrar options(Picture{
     Archive::Menu, "scr_opt", 660, 430, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
       ui::Heading(cr, "Настройки", w / 2.0, 62, 34);
-      ui::CentredLabel(cr, "Изменения вступят в силу после нажатия «Применить»", w / 2.0, 118,
+      ui::CentredLabel(cr, "Новый режим экрана включится после нажатия «Применить»", w / 2.0, 118,
                        14, Hex(0x8fb8d0), Face::Regular);
       struct Row {
         const char* caption;
