@@ -55,7 +55,8 @@ uint16_t Tempo::Fadeout(double seconds) const {
 
 xm::Sample MakeTone(const ToneSpec& spec) {
   const int loop = spec.period * spec.cycles;
-  const int head = static_cast<int>(spec.headSeconds * kC4 * spec.period);
+  // At least one cycle of head, so every note can start with a short fade from zero.
+  const int head = std::max(spec.period, static_cast<int>(spec.headSeconds * kC4 * spec.period));
   std::vector<double> v(head + loop, 0.0);
   sfx::Noise phases(spec.seed);
   for (const Unison& u : spec.unison) {
@@ -79,6 +80,8 @@ xm::Sample MakeTone(const ToneSpec& spec) {
   }
   xm::Sample s;
   s.name = spec.name;
+  const int fade = std::min(head / 2, 48);
+  for (int i = 0; i < fade; ++i) v[i] *= static_cast<double>(i) / fade;
   s.data = ToPcm(v, 0.9);
   s.loop = xm::Loop::kForward;
   s.loopStart = head;
