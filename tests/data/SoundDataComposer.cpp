@@ -94,6 +94,8 @@ TEST(SoundDataXmWriter, RefusesModulesOutsideTheFormat) {
       {"envelope ticks not rising",
        [](xm::Module& m) { m.instruments[0].volume.points[1].tick = 0; }},
       {"keymap names a missing sample", [](xm::Module& m) { m.instruments[0].keymap[5] = 1; }},
+      {"sustain past the envelope points",
+       [](xm::Module& m) { m.instruments[0].volume.sustain = 2; }},
       {"tempo out of range", [](xm::Module& m) { m.bpm = 20; }},
   };
   for (const Case& c : cases) {

@@ -127,12 +127,6 @@ void Score::Off(int channel, int row) {
   c.note = xm::kKeyOff;
 }
 
-void Score::Effect(int channel, int row, uint8_t effect, uint8_t param) {
-  xm::Cell& c = At(channel, row);
-  c.effect = effect;
-  c.param = param;
-}
-
 int Score::Melody(int channel, int row, int instrument, const std::string& text, int volume) {
   std::istringstream in(text);
   std::string token;

@@ -46,7 +46,6 @@ class Score {
   // Plays MIDI note `midi` at volume `volume` (0..64, before the instrument gain).
   void Note(int channel, int row, int midi, int instrument, int volume);
   void Off(int channel, int row);
-  void Effect(int channel, int row, uint8_t effect, uint8_t param);
 
   // Melody string: tokens "NOTE:ROWS", optionally "@VOLUME"; "r:ROWS" rests (key-off),
   // "_:ROWS" holds the previous note. A note followed by another note is played legato.
