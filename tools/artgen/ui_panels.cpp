@@ -213,6 +213,22 @@ const Registrar gameOver(Picture{
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
       ui::CentredLabel(cr, "Спасибо за полёт, пилот!", kContentCx, 186, 20, Hex(0xcdefff));
+      // Hazard stripes along the bottom.
+      cairo_save(cr);
+      ui::ChamferPath(cr, 60, 206, 410, 10, 4);
+      cairo_clip_preserve(cr);
+      SetColor(cr, Hex(0x1a0a06, 0.9));
+      cairo_fill(cr);
+      for (double x = 40; x < 480; x += 20) {
+        cairo_move_to(cr, x, 216);
+        cairo_line_to(cr, x + 10, 206);
+        cairo_line_to(cr, x + 20, 206);
+        cairo_line_to(cr, x + 10, 216);
+        cairo_close_path(cr);
+      }
+      SetColor(cr, Hex(0xff7a1a, 0.75));
+      cairo_fill(cr);
+      cairo_restore(cr);
     }});
 
 // Name entry: the program writes the score in dark figures on the lit display (top at Y 225,
@@ -255,7 +271,7 @@ const Registrar levelComplete(Picture{
     Archive::Play, "scr_levcompl", kDialogW, 220, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
       const std::string text = "УРОВЕНЬ ПРОЙДЕН!";
-      const double size = ui::FitSize(cr, text, Face::Bold, 44, 440);
+      const double size = ui::FitSize(cr, text, Face::Bold, 44, 360);
       const double tw = ui::TextWidth(cr, text, Face::Bold, size);
       ui::SelectFace(cr, Face::Bold, size);
       cairo_move_to(cr, kContentCx - tw / 2, 120);
@@ -274,6 +290,21 @@ const Registrar levelComplete(Picture{
       cairo_pattern_destroy(fill);
       ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19,
                        Hex(0xcdefff));
+      // Upward chevrons on both sides: the ship is leaving through the gate.
+      for (double cx : {50.0, 480.0}) {
+        for (int i = 0; i < 3; ++i) {
+          const double cy = 132 - i * 18;
+          cairo_move_to(cr, cx - 14, cy + 7);
+          cairo_line_to(cr, cx, cy - 5);
+          cairo_line_to(cr, cx + 14, cy + 7);
+          cairo_set_line_width(cr, 4);
+          cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+          cairo_set_source_rgba(cr, 0.35, 1.0, 0.65, 0.35 + 0.25 * i);
+          cairo_stroke(cr);
+        }
+        Glow(cr, cx, 110, 34, Hex(0x52ff9a, 0.2));
+      }
     }});
 
 // Options panel at (70, 60): captions left of the switches at Y 230, 293, 356 and of the box at
