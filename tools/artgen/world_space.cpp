@@ -52,7 +52,7 @@ void DrawNebula(cairo_t* cr, int size, std::uint32_t seed, double strength, bool
                                                           seed + 5));
       Rgba col = opaque ? base : Rgba{0, 0, 0, 0};
       Rgba glow = MixColor(violet.At(va), teal.At(vb), vb / (va + vb + 1e-6));
-      const double amount = Clamp01((va + vb) * 1.6) * (1 - 0.7 * dust);
+      const double amount = Clamp01((va + vb) * 1.3) * (1 - 0.7 * dust);
       if (opaque) {
         col = MixColor(col, glow, amount);
         col.a = mask;
