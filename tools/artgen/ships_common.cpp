@@ -179,7 +179,8 @@ void Breach(cairo_t* cr, double x, double y, double r, Random& rnd) {
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   // Heat ring around a jagged hole.
   SourceRadial(cr, x, y, r * 1.8,
-               {{0, Rgba{1, 0.55, 0.1, 0.9}}, {0.45, Rgba{0.5, 0.15, 0.02, 0.6}},
+               {{0, Rgba{1, 0.55, 0.1, 0.9}},
+                {0.45, Rgba{0.5, 0.15, 0.02, 0.6}},
                 {1, Rgba{0.1, 0.05, 0.03, 0}}});
   cairo_arc(cr, x, y, r * 1.8, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -235,8 +236,10 @@ void Flames(cairo_t* cr, double x, double y, double size, double phase) {
     cairo_arc(cr, x + ox, y, w, 0, M_PI);
     cairo_close_path(cr);
     SourceLinear(cr, 0, y + w, 0, y - h,
-                 {{0, Rgba{1, 0.95, 0.7, 1}}, {0.35, Rgba{1, 0.7, 0.15, 0.95}},
-                  {0.75, Rgba{0.95, 0.3, 0.05, 0.75}}, {1, Rgba{0.6, 0.1, 0.02, 0}}});
+                 {{0, Rgba{1, 0.95, 0.7, 1}},
+                  {0.35, Rgba{1, 0.7, 0.15, 0.95}},
+                  {0.75, Rgba{0.95, 0.3, 0.05, 0.75}},
+                  {1, Rgba{0.6, 0.1, 0.02, 0}}});
     cairo_fill(cr);
   }
   cairo_restore(cr);

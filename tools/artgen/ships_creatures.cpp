@@ -28,7 +28,8 @@ void Fish(cairo_t* cr, double x, double y, double length, double phase) {
   for (int i = steps; i >= 0; --i) cairo_line_to(cr, sx[i] - sw[i], sy[i]);
   cairo_close_path(cr);
   SourceLinear(cr, x - length * 0.2, 0, x + length * 0.2, 0,
-               {{0, Rgba{0.05, 0.2, 0.26, 0.85}}, {0.5, Rgba{0.2, 0.5, 0.55, 0.9}},
+               {{0, Rgba{0.05, 0.2, 0.26, 0.85}},
+                {0.5, Rgba{0.2, 0.5, 0.55, 0.9}},
                 {1, Rgba{0.04, 0.16, 0.22, 0.85}}});
   cairo_fill(cr);
   // Tail fin.
@@ -50,8 +51,8 @@ void DrawFish(cairo_t* cr, int pattern, int patterns, int, int h) {
   const double phase = static_cast<double>(pattern) / patterns;
   Random rnd = Rng(77);
   // A loose diamond formation, larger fish in front.
-  const Point2 places[] = {{48, 4}, {32, 14}, {64, 13}, {18, 26}, {48, 24}, {78, 27},
-                           {34, 36}, {62, 37}, {48, 44}};
+  const Point2 places[] = {{48, 4},  {32, 14}, {64, 13}, {18, 26}, {48, 24},
+                           {78, 27}, {34, 36}, {62, 37}, {48, 44}};
   for (const Point2& p : places) {
     const double length = 24 - p.y * 0.18 + rnd.Range(-2, 2);
     const double x = p.x + rnd.Range(-3, 3), y = p.y + rnd.Range(-2, 2);
@@ -72,12 +73,11 @@ void DrawKometa(cairo_t* cr, int pattern, int patterns, int w, int h) {
   cairo_curve_to(cr, cx - 8, hy + tailLen * 0.35, cx - 15 + sway, hy + tailLen * 0.75,
                  cx - 13 + sway, hy + tailLen);
   cairo_line_to(cr, cx + 13 + sway, hy + tailLen);
-  cairo_curve_to(cr, cx + 15 + sway, hy + tailLen * 0.75, cx + 8, hy + tailLen * 0.35, cx + 4,
-                 hy);
+  cairo_curve_to(cr, cx + 15 + sway, hy + tailLen * 0.75, cx + 8, hy + tailLen * 0.35, cx + 4, hy);
   cairo_close_path(cr);
-  SourceLinear(cr, 0, hy, 0, hy + tailLen,
-               {{0, Rgba{0.7, 0.95, 1, 0.8}}, {0.35, Rgba{0.3, 0.6, 1, 0.4}},
-                {1, Rgba{0.5, 0.25, 0.9, 0}}});
+  SourceLinear(
+      cr, 0, hy, 0, hy + tailLen,
+      {{0, Rgba{0.7, 0.95, 1, 0.8}}, {0.35, Rgba{0.3, 0.6, 1, 0.4}}, {1, Rgba{0.5, 0.25, 0.9, 0}}});
   cairo_fill(cr);
   // A bright core streak down the middle.
   cairo_new_path(cr);
@@ -107,9 +107,9 @@ void DrawKometa(cairo_t* cr, int pattern, int patterns, int w, int h) {
     cairo_curve_to(cr, cx + side * 9, hy - 4 - 3 * beat, tipX, tipY - 10, tipX, tipY);
     cairo_curve_to(cr, cx + side * 9, tipY - 5, cx + side * 5, hy + 7, cx + side * 2, hy + 7);
     cairo_close_path(cr);
-    SourceLinear(cr, cx, 0, tipX, 0,
-                 {{0, Rgba{0.9, 1, 1, 0.9}}, {0.6, Rgba{0.4, 0.8, 1, 0.5}},
-                  {1, Rgba{0.5, 0.4, 1, 0.1}}});
+    SourceLinear(
+        cr, cx, 0, tipX, 0,
+        {{0, Rgba{0.9, 1, 1, 0.9}}, {0.6, Rgba{0.4, 0.8, 1, 0.5}}, {1, Rgba{0.5, 0.4, 1, 0.1}}});
     cairo_fill(cr);
   }
   // Head.

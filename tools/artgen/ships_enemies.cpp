@@ -25,11 +25,16 @@ struct Trim {
 // Grades 0..4: bronze, steel, gold, red, black.
 Trim TrimOf(int grade) {
   switch (grade) {
-    case 0: return {Hex(0xa8703a), Hex(0xf0b870), false};
-    case 1: return {Hex(0x8c9cb0), Hex(0xe6eef8), false};
-    case 2: return {Hex(0xe0b030), Hex(0xfff2a8), false};
-    case 3: return {Hex(0xe02a3a), Hex(0xffffff), false};
-    default: return {Hex(0x1b1b24), Hex(0xff3a5a), true};
+    case 0:
+      return {Hex(0xa8703a), Hex(0xf0b870), false};
+    case 1:
+      return {Hex(0x8c9cb0), Hex(0xe6eef8), false};
+    case 2:
+      return {Hex(0xe0b030), Hex(0xfff2a8), false};
+    case 3:
+      return {Hex(0xe02a3a), Hex(0xffffff), false};
+    default:
+      return {Hex(0x1b1b24), Hex(0xff3a5a), true};
   }
 }
 
@@ -46,7 +51,9 @@ void Bevel(cairo_t* cr, double width, double alpha) {
 void FillBody(cairo_t* cr, double x0, double x1) {
   cairo_path_t* outline = cairo_copy_path(cr);
   SourceLinear(cr, x0, 0, x1, 0,
-               {{0, Shade(kViolet, 0.45)}, {0.4, Shade(kViolet, 1.15)}, {0.6, kViolet},
+               {{0, Shade(kViolet, 0.45)},
+                {0.4, Shade(kViolet, 1.15)},
+                {0.6, kViolet},
                 {1, Shade(kViolet, 0.4)}});
   cairo_fill_preserve(cr);
   Bevel(cr, 4, 0.35);
@@ -120,7 +127,8 @@ void Canopy(cairo_t* cr, double cx, double y, double rx, double ry) {
 
 void Exhaust(cairo_t* cr, double x, double y, double r) {
   Glow(cr, x, y, r * 2.2, Rgba{1, 0.3, 0.8, 0.55});
-  FillEllipse(cr, x, y, r, r * 0.6, {{0, Rgba{1, 0.9, 1, 1}}, {0.6, Hex(0xff40c0)}, {1, Hex(0x500040)}});
+  FillEllipse(cr, x, y, r, r * 0.6,
+              {{0, Rgba{1, 0.9, 1, 1}}, {0.6, Hex(0xff40c0)}, {1, Hex(0x500040)}});
 }
 
 void GunBarrel(cairo_t* cr, double x, double y0, double y1, double w) {
@@ -217,8 +225,8 @@ void DrawManta(cairo_t* cr, int grade, int, int w, int) {
   Exhaust(cr, cx + 10, 7, 3.5);
   cairo_new_path(cr);
   MirrorPoly(cr, cx,
-             {cx + 6, 4, cx + 18, 8, cx + 34, 22, cx + 47, 40, cx + 46, 48, cx + 30, 50,
-              cx + 18, 60, cx + 8, 72, cx, 74});
+             {cx + 6, 4, cx + 18, 8, cx + 34, 22, cx + 47, 40, cx + 46, 48, cx + 30, 50, cx + 18,
+              60, cx + 8, 72, cx, 74});
   FillBody(cr, cx - 47, cx + 47);
   BothSides(cr, cx, [&] {
     Poly(cr, {cx + 12, 14, cx + 30, 22, cx + 42, 38, cx + 40, 44, cx + 24, 42, cx + 12, 32});
@@ -320,7 +328,9 @@ void DrawShot3(cairo_t* cr, int pattern, int, int w, int h) {
   FillEllipse(cr, cx, h * 0.55, w * 0.34, h * 0.45,
               {{0, Rgba{1, 0.2, 0.8, 0.6}}, {1, Rgba{0.7, 0.1, 0.6, 0}}});
   FillEllipse(cr, cx, cy, r, r,
-              {{0, Rgba{1, 0.95, 1, 1}}, {0.35, Hex(0xff60e0)}, {0.75, Rgba{0.8, 0.1, 0.7, 0.6}},
+              {{0, Rgba{1, 0.95, 1, 1}},
+               {0.35, Hex(0xff60e0)},
+               {0.75, Rgba{0.8, 0.1, 0.7, 0.6}},
                {1, Rgba{0.6, 0.05, 0.5, 0}}});
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 4; ++i) {

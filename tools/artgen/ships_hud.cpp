@@ -13,13 +13,18 @@ namespace {
 void DrawBlood(cairo_t* cr, int, int, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
   SourceLinear(cr, 0, 0, w, 0,
-               {{0, Hex(0xd81e2a)}, {0.3, Hex(0xff5a1e)}, {0.55, Hex(0xffc02a)},
-                {0.8, Hex(0x8ae03a)}, {1, Hex(0x3ae070)}});
+               {{0, Hex(0xd81e2a)},
+                {0.3, Hex(0xff5a1e)},
+                {0.55, Hex(0xffc02a)},
+                {0.8, Hex(0x8ae03a)},
+                {1, Hex(0x3ae070)}});
   cairo_fill(cr);
   // Rounded lighting: bright upper half, darker lower edge.
   cairo_rectangle(cr, 0, 0, w, h);
   SourceLinear(cr, 0, 0, 0, h,
-               {{0, Rgba{1, 1, 1, 0.55}}, {0.45, Rgba{1, 1, 1, 0.08}}, {0.55, Rgba{0, 0, 0, 0}},
+               {{0, Rgba{1, 1, 1, 0.55}},
+                {0.45, Rgba{1, 1, 1, 0.08}},
+                {0.55, Rgba{0, 0, 0, 0}},
                 {1, Rgba{0, 0, 0, 0.4}}});
   cairo_fill(cr);
   // Fine cells so a cut edge reads as a segmented gauge.

@@ -19,11 +19,10 @@ double Hash01(std::uint32_t seed, int i) {
 }
 }  // namespace
 
-void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1,
-                double plate, std::uint32_t seed) {
+void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1, double plate,
+                std::uint32_t seed) {
   cairo_save(cr);
-  SourceLinear(cr, x0, y0, x1, y1,
-               {{0, Shade(base, 1.25)}, {0.5, base}, {1, Shade(base, 0.62)}});
+  SourceLinear(cr, x0, y0, x1, y1, {{0, Shade(base, 1.25)}, {0.5, base}, {1, Shade(base, 0.62)}});
   cairo_fill_preserve(cr);
   cairo_path_t* outline = cairo_copy_path(cr);
   cairo_clip(cr);
@@ -150,8 +149,8 @@ void Socket(cairo_t* cr, Point p) {
   cairo_stroke(cr);
 }
 
-void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w,
-               double h, double damage, std::uint32_t seed) {
+void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w, double h,
+               double damage, std::uint32_t seed) {
   for (int i = 0; i < count; ++i) {
     const double wx = x + i * dx, wy = y + i * dy;
     const double roll = Hash01(seed, i);
