@@ -1,9 +1,8 @@
 // The scenery and effect pictures: the names and pattern counts the game objects use, the seams
 // of the layers that scroll or turn, the trails' fit to their meteorites, and animations that
 // change from one pattern to the next.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -62,25 +61,25 @@ struct Expected {
 };
 
 const Expected kPictures[] = {
-    {Archive::Play, "more", 1},          {Archive::Play, "more1", 1},
-    {Archive::Play, "more2", 1},         {Archive::Menu, "more", 1},
-    {Archive::Menu, "more1", 1},         {Archive::Play, "planets1", 4},
-    {Archive::Play, "planets2", 8},      {Archive::Menu, "planets2", 8},
-    {Archive::Play, "hyper", 1},         {Archive::Play, "meteorit", 10},
-    {Archive::Play, "firemeteorit", 10}, {Archive::Play, "icemeteorit", 10},
-    {Archive::Play, "fireshleif", 16},   {Archive::Play, "iceshleif", 16},
-    {Archive::Play, "exploid", 10},      {Archive::Play, "exploidsmall", 10},
+    {Archive::Play, "more", 1},           {Archive::Play, "more1", 1},
+    {Archive::Play, "more2", 1},          {Archive::Menu, "more", 1},
+    {Archive::Menu, "more1", 1},          {Archive::Play, "planets1", 4},
+    {Archive::Play, "planets2", 8},       {Archive::Menu, "planets2", 8},
+    {Archive::Play, "hyper", 1},          {Archive::Play, "meteorit", 10},
+    {Archive::Play, "firemeteorit", 10},  {Archive::Play, "icemeteorit", 10},
+    {Archive::Play, "fireshleif", 16},    {Archive::Play, "iceshleif", 16},
+    {Archive::Play, "exploid", 10},       {Archive::Play, "exploidsmall", 10},
     {Archive::Play, "exploidsmall2", 10}, {Archive::Play, "exploidsmall3", 10},
-    {Archive::Play, "exp1", 10},         {Archive::Play, "exp2", 10},
-    {Archive::Play, "exp3", 10},         {Archive::Play, "megaexplose1", 9},
-    {Archive::Play, "priz1", 9},         {Archive::Play, "priz2", 9},
-    {Archive::Play, "priz3", 9},         {Archive::Play, "prizshield", 9},
-    {Archive::Play, "heart", 9},         {Archive::Play, "prizlife", 9},
-    {Archive::Play, "money1", 7},        {Archive::Play, "money2", 7},
-    {Archive::Play, "money3", 7},        {Archive::Menu, "priz1", 9},
-    {Archive::Menu, "priz2", 9},         {Archive::Menu, "priz3", 9},
-    {Archive::Menu, "priz4", 9},         {Archive::Menu, "priz5", 9},
-    {Archive::Menu, "priz6", 9},         {Archive::Menu, "priz7", 6},
+    {Archive::Play, "exp1", 10},          {Archive::Play, "exp2", 10},
+    {Archive::Play, "exp3", 10},          {Archive::Play, "megaexplose1", 9},
+    {Archive::Play, "priz1", 9},          {Archive::Play, "priz2", 9},
+    {Archive::Play, "priz3", 9},          {Archive::Play, "prizshield", 9},
+    {Archive::Play, "heart", 9},          {Archive::Play, "prizlife", 9},
+    {Archive::Play, "money1", 7},         {Archive::Play, "money2", 7},
+    {Archive::Play, "money3", 7},         {Archive::Menu, "priz1", 9},
+    {Archive::Menu, "priz2", 9},          {Archive::Menu, "priz3", 9},
+    {Archive::Menu, "priz4", 9},          {Archive::Menu, "priz5", 9},
+    {Archive::Menu, "priz6", 9},          {Archive::Menu, "priz7", 6},
 };
 
 TEST(FxArtPictures, EveryPictureIsRegisteredWithItsPatternCount) {
@@ -132,8 +131,9 @@ TEST(FxArtPictures, SeaAndCloudLayersLoopWithoutASeam) {
   }
 }
 
-// The layers start at X -209 (sea) and -309/-239 (mist) and drift with the world by at most about
-// 194 px each way (the mist fully, the sea at half speed): no side edge may enter the field.
+// The layers start at X -209 (sea, clouds) and -309/-239 (mist) and drift with the world by at
+// most about 194 px each way (the mist fully, the sea and clouds at 0.5 and 0.6 of it): no side
+// edge may enter the field.
 TEST(FxArtPictures, ScrollingLayersAreWideEnoughForTheWorldShift) {
   const double maxShift = 194;
   const art::Picture& sea = *Find(Archive::Play, "more");
