@@ -49,7 +49,17 @@ void DrawCursor(cairo_t* cr, int pattern, int patterns, int, int) {
   cairo_save(cr);
   ArrowPath(cr);
   cairo_clip(cr);
-  Glow(cr, gx, gy, 9, Rgba{1, 1, 1, 0.95 - 0.5 * t});
+  // A bright band across the arrow, square to its long edge, following the glint.
+  cairo_translate(cr, gx, gy);
+  cairo_rotate(cr, std::atan2(15, 22));
+  cairo_pattern_t* band = cairo_pattern_create_linear(-6, 0, 6, 0);
+  cairo_pattern_add_color_stop_rgba(band, 0, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(band, 0.5, 1, 1, 1, 0.85 - 0.4 * t);
+  cairo_pattern_add_color_stop_rgba(band, 1, 1, 1, 1, 0);
+  cairo_rectangle(cr, -6, -40, 12, 80);
+  cairo_set_source(cr, band);
+  cairo_fill(cr);
+  cairo_pattern_destroy(band);
   cairo_restore(cr);
   Glow(cr, gx, gy, 4, Rgba{1, 0.75, 0.4, 0.9 - 0.6 * t});
   // A tiny orange spark on the tip.
