@@ -6,7 +6,13 @@ build="${ZV_BENCH_BUILD:?}"
 cmake --build "$build" --target sfxgen xmcompose render_check >&2
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); echo "$end - $start" | bc; }
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  printf '%d.%03d\n' $(((end - start) / 1000000000)) $(((end - start) / 1000000 % 1000))
+}
 echo "sfxgen_seconds: $(seconds "$build/tools/sfxgen/sfxgen" "$out")"
 echo "xmcompose_seconds: $(seconds "$build/tools/xmcompose/xmcompose" "$out")"
 for module in 1 2 3; do

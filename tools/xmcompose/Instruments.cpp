@@ -223,7 +223,7 @@ xm::Instrument Bass(const Tempo& t) {
   s.period = 128;
   s.cycles = 2;
   s.partials = SawPartials(40, 9);
-  s.partials.push_back({0.5, 0.6});  // sub-octave for weight on small speakers' behalf
+  s.partials.push_back({0.5, 0.3});  // a little sub-octave for weight
   s.headSeconds = 0.1;
   s.headBright = 2.5;
   s.seed = 7;
