@@ -96,8 +96,8 @@ Rgba Shade(const Body& b, Vec p, Vec n) {
   switch (b.kind) {
     case Kind::Plain: {
       const double t = fx::Fractal3(p.x * 5, p.y * 5, p.z * 5, 4, b.seed + 9);
-      Rgba c = MixColor(Hex(0x5e544c), Hex(0xa89a8a), SmoothStep(0.3, 0.7, t));
-      const double light = 0.14 + 0.95 * diffuse;
+      Rgba c = MixColor(Hex(0x6a5a4c), Hex(0xb8a690), SmoothStep(0.3, 0.7, t));
+      const double light = 0.2 + 1.05 * diffuse;
       c = {c.r * light, c.g * light, c.b * light, 1};
       return MixColor(c, Hex(0x8aa8c8), fres * 0.18);
     }
