@@ -185,6 +185,7 @@ void AudioStream::Wake() {
 
 void AudioStream::ResetNotifications() {
   std::lock_guard lock(mutex_);
+  signals_ -= static_cast<std::uint64_t>(std::count(signalled_.begin(), signalled_.end(), true));
   signalled_.assign(signalled_.size(), false);
   woken_ = false;
 }

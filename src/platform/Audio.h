@@ -73,7 +73,8 @@ class AudioStream {
   void Wake();
   // Forgets signals nobody has taken yet.
   void ResetNotifications();
-  // How many times a notification position has been passed since creation.
+  // How many times a notification position has been passed since creation, less the signals
+  // that ResetNotifications dropped.
   std::uint64_t SignalCount() const;
 
  private:
