@@ -383,6 +383,22 @@ void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
   cairo_set_source(cr, planet);
   cairo_fill(cr);
   cairo_pattern_destroy(planet);
+  // Cloud bands following the curve of the limb.
+  cairo_save(cr);
+  cairo_arc(cr, pcx, pcy, pr, 0, 2 * M_PI);
+  cairo_clip(cr);
+  Random clouds(31337);
+  for (int i = 0; i < 26; ++i) {
+    const double r = pr - clouds.Range(4, 150);
+    const double mid = -M_PI / 2 + clouds.Range(-0.45, 0.45);
+    const double span = clouds.Range(0.03, 0.16);
+    cairo_arc(cr, pcx, pcy, r, mid - span, mid + span);
+    cairo_set_line_width(cr, clouds.Range(1.5, 6));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgba(cr, 0.75, 0.92, 1.0, clouds.Range(0.06, 0.2) * (r - pr + 150) / 150);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
   cairo_arc(cr, pcx, pcy, pr, M_PI * 1.2, M_PI * 1.8);
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgba(cr, 0.7, 0.95, 1.0, 0.8);
