@@ -202,8 +202,8 @@ void Breach(cairo_t* cr, double x, double y, double r, Random& rnd) {
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 0.03, 0.02, 0.02, 1);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 1, 0.75, 0.3, 0.9);
-  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 1, 0.7, 0.3, 0.45);
+  cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
   // Torn ribs across the hole.
   cairo_set_source_rgba(cr, 0.35, 0.33, 0.32, 1);

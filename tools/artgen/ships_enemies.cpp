@@ -56,6 +56,15 @@ void FillBody(cairo_t* cr, double x0, double x1) {
                 {0.6, kViolet},
                 {1, Shade(kViolet, 0.4)}});
   cairo_fill_preserve(cr);
+  // Crimson nose: the hull warms from violet at the engines to crimson at the front.
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  SourceLinear(cr, 0, 0, 0, 110,
+               {{0, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0}},
+                {0.45, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0.35}},
+                {1, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0.8}}});
+  cairo_paint(cr);
+  cairo_restore(cr);
   Bevel(cr, 4, 0.35);
   // Spine highlight and cross seams.
   const double cx = (x0 + x1) / 2;
