@@ -107,25 +107,26 @@ const Registrar light2(Picture{Archive::Menu, "light2", 32, 32, 1,
                                  Flare(cr, w, h, Hex(0x52ff9a), 0, 0);
                                }},
                        Archive::Play);
-const Registrar light3(Picture{
-    Archive::Menu, "light3", 256, 64, 1, [](cairo_t* cr, int, int, int w, int h) {
-      // An anamorphic streak: a long thin horizontal flare with a round core.
-      cairo_save(cr);
-      cairo_translate(cr, w / 2.0, h / 2.0);
-      cairo_scale(cr, w / 2.0, 5);
-      cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-      cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.98, 1.0, 0.95);
-      cairo_pattern_add_color_stop_rgba(p, 0.3, 0.4, 0.85, 1.0, 0.5);
-      cairo_pattern_add_color_stop_rgba(p, 1, 0.25, 0.82, 1.0, 0);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_set_source(cr, p);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
-      cairo_restore(cr);
-      Glow(cr, w / 2.0, h / 2.0, h / 2.0, Hex(0x3fd0ff, 0.6));
-      Glow(cr, w / 2.0, h / 2.0, h / 5.0, Rgba{1, 1, 1, 0.95});
-    }},
-    Archive::Play);
+const Registrar light3(Picture{Archive::Menu, "light3", 256, 64, 1,
+                               [](cairo_t* cr, int, int, int w, int h) {
+                                 // An anamorphic streak: a long thin horizontal flare with a round
+                                 // core.
+                                 cairo_save(cr);
+                                 cairo_translate(cr, w / 2.0, h / 2.0);
+                                 cairo_scale(cr, w / 2.0, 5);
+                                 cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+                                 cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.98, 1.0, 0.95);
+                                 cairo_pattern_add_color_stop_rgba(p, 0.3, 0.4, 0.85, 1.0, 0.5);
+                                 cairo_pattern_add_color_stop_rgba(p, 1, 0.25, 0.82, 1.0, 0);
+                                 cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                                 cairo_set_source(cr, p);
+                                 cairo_fill(cr);
+                                 cairo_pattern_destroy(p);
+                                 cairo_restore(cr);
+                                 Glow(cr, w / 2.0, h / 2.0, h / 2.0, Hex(0x3fd0ff, 0.6));
+                                 Glow(cr, w / 2.0, h / 2.0, h / 5.0, Rgba{1, 1, 1, 0.95});
+                               }},
+                       Archive::Play);
 const Registrar light4(Picture{Archive::Menu, "light4", 48, 48, 1,
                                [](cairo_t* cr, int, int, int w, int h) {
                                  Flare(cr, w, h, Hex(0xffd34d), 2, w / 2.0);

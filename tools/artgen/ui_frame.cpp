@@ -16,9 +16,9 @@ using Point = std::pair<double, double>;
 // The opening of the frame. The top bar carries the ticker (text at (330, 18)); the blocks in
 // the upper corners carry the lamps of the main-menu light layout.
 const std::vector<Point>& Opening() {
-  static const std::vector<Point> points = {
-      {44, 50},   {712, 50},  {728, 66},  {728, 140}, {748, 160}, {786, 160}, {786, 542},
-      {762, 566}, {38, 566},  {14, 542},  {14, 140},  {44, 110}};
+  static const std::vector<Point> points = {{44, 50},   {712, 50},  {728, 66},  {728, 140},
+                                            {748, 160}, {786, 160}, {786, 542}, {762, 566},
+                                            {38, 566},  {14, 542},  {14, 140},  {44, 110}};
   return points;
 }
 
@@ -359,7 +359,9 @@ void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
       const double n = Fractal2(x / 40.0, y / 40.0, 0, 0, 4, 4242);
       const double a = std::max(0.0, n - 0.45) * 1.1;
       std::uint32_t* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
-      const auto c = [a](double v) { return static_cast<std::uint32_t>(std::min(255.0, v * a * 255)); };
+      const auto c = [a](double v) {
+        return static_cast<std::uint32_t>(std::min(255.0, v * a * 255));
+      };
       *px = (c(1.0) << 24) | (c(0.35) << 16) | (c(0.45) << 8) | c(0.9);
     }
   }
@@ -426,14 +428,12 @@ void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
 const Registrar mainback(Picture{Archive::Menu, "mainback", 800, 600, 1, DrawMainBack});
 const Registrar before(Picture{Archive::Menu, "before", 440, 310, 1, DrawBefore});
 // The menu archive's picture shows while a game starts, the play archive's while it ends.
-const Registrar loadingMenu(Picture{Archive::Menu, "loading", 800, 600, 1,
-                                    [](cairo_t* cr, int, int, int w, int h) {
-                                      DrawLoading(cr, w, h, "Приготовьтесь к старту");
-                                    }});
-const Registrar loadingPlay(Picture{Archive::Play, "loading", 800, 600, 1,
-                                    [](cairo_t* cr, int, int, int w, int h) {
-                                      DrawLoading(cr, w, h, "Возвращение на базу");
-                                    }});
+const Registrar loadingMenu(Picture{
+    Archive::Menu, "loading", 800, 600, 1,
+    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Приготовьтесь к старту"); }});
+const Registrar loadingPlay(Picture{
+    Archive::Play, "loading", 800, 600, 1,
+    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Возвращение на базу"); }});
 
 }  // namespace
 }  // namespace art

@@ -72,8 +72,8 @@ void ArrowKey(cairo_t* cr, double x, double y, double angle) {
 }
 
 // The four direction keys as a cross of keys with the top one at (x + 42, y).
-void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left,
-              const char* down, const char* right) {
+void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left, const char* down,
+              const char* right) {
   if (up == nullptr) {
     ArrowKey(cr, x + 42, y, 0);
     ArrowKey(cr, x, y + 42, -M_PI / 2);
@@ -99,8 +99,7 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   ui::CentredLabel(cr, "или", 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
   KeyCross(cr, 206, 92, "W", "A", "S", "D");
   Row(cr, 350, 112, "Полёт",
-      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.",
-      310);
+      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.", 310);
   // Fire.
   double x = Key(cr, 40, 212, "Пробел", 130);
   x = Key(cr, x + 10, 212, "Ctrl", 64);
@@ -108,8 +107,7 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   Row(cr, 350, 220, "Огонь", "Удерживайте клавишу, и пушки будут стрелять очередями.", 310);
   // Pause.
   Key(cr, 40, 292, "Esc", 64);
-  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.",
-      310);
+  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.", 310);
   // Mouse.
   const double mx = 60, my = 370;
   RoundedRect(cr, mx, my, 40, 58, 19);
@@ -195,7 +193,6 @@ void PrizesPage(cairo_t* cr, int, int, int w, int h) {
     ui::Label(cr, n.title, tx, y + 24, 18, kTitle);
     ui::Label(cr, n.text, tx, y + 45, 13.5, kBody, Face::Regular);
   }
-
 }
 
 // Small vector portraits of the dangers, drawn in the interface's own line style.
@@ -245,8 +242,10 @@ void MeteorIcon(cairo_t* cr, double cx, double cy, Rgba tail, Rgba rock) {
   for (int i = 0; i < 9; ++i) {
     const double a = i * 2 * M_PI / 9;
     const double r = 12 + rnd.Range(-2.5, 2.5);
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
   cairo_pattern_t* q = cairo_pattern_create_radial(cx - 4, cy - 4, 1, cx, cy, 14);

@@ -111,16 +111,15 @@ DrawTile QuestionPanel(Question q) {
     WarningSign(cr, kContentCx, 150, 62, q.signColor);
     const double size = ui::FitSize(cr, q.question, Face::Bold, 24, 430);
     ui::CentredLabel(cr, q.question, kContentCx, 222, size, ui::kWhite);
-    ui::Paragraph(cr, q.detail, kContentCx - 210, 256, 420, 16, 21, Hex(0xa8dcf0),
-                  Face::Regular, true);
+    ui::Paragraph(cr, q.detail, kContentCx - 210, 256, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
+                  true);
     AnswerHint(cr, "Ваш выбор:");
   };
 }
 
 // Main menu: clear the table and leave the program.
 const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-                                   QuestionPanel({"Очистка таблицы",
-                                                  "Очистить таблицу рекордов?",
+                                   QuestionPanel({"Очистка таблицы", "Очистить таблицу рекордов?",
                                                   "Все результаты будут удалены, в таблице "
                                                   "останутся только исходные записи.",
                                                   Hex(0xffb13a)})});
@@ -138,55 +137,54 @@ const Registrar quitPanel(Picture{Archive::Play, "scr_exitgame", kDialogW, 370, 
                                                  Hex(0xffb13a)})});
 
 // Send the result to the world table.
-const Registrar sendPanel(
-    Picture{Archive::Play, "scr_send", kDialogW, 370, 1, [](cairo_t* cr, int, int, int w, int h) {
-              DialogBase(cr, w, h);
-              ui::Heading(cr, "Мировые рекорды", kContentCx, 66, 30);
-              // A globe with a meridian grid stands for the online table.
-              const double gx = kContentCx, gy = 150, r = 38;
-              Glow(cr, gx, gy, r * 1.7, Hex(0x3fd0ff, 0.3));
-              cairo_arc(cr, gx, gy, r, 0, 2 * M_PI);
-              cairo_pattern_t* p = cairo_pattern_create_radial(gx - 12, gy - 14, 2, gx, gy, r);
-              cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.9, 1.0);
-              cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.25, 0.45);
-              cairo_set_source(cr, p);
-              cairo_fill(cr);
-              cairo_pattern_destroy(p);
-              cairo_set_line_width(cr, 1.5);
-              cairo_set_source_rgba(cr, 0.85, 0.97, 1.0, 0.8);
-              for (double k : {0.35, 0.7, 1.0}) {
-                cairo_save(cr);
-                cairo_translate(cr, gx, gy);
-                cairo_scale(cr, k, 1);
-                cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-                cairo_restore(cr);
-                cairo_stroke(cr);
-              }
-              for (double dy : {-0.5, 0.0, 0.5}) {
-                const double half = r * std::sqrt(1 - dy * dy);
-                cairo_move_to(cr, gx - half, gy + dy * r);
-                cairo_line_to(cr, gx + half, gy + dy * r);
-              }
-              cairo_stroke(cr);
-              // Orbiting arrow: the result going up.
-              cairo_set_line_width(cr, 3);
-              SetColor(cr, ui::kOrange);
-              cairo_arc(cr, gx, gy, r + 12, -2.6, -0.5);
-              cairo_stroke(cr);
-              const double ax = gx + (r + 12) * std::cos(-0.5), ay = gy + (r + 12) * std::sin(-0.5);
-              cairo_move_to(cr, ax + 8, ay - 2);
-              cairo_line_to(cr, ax - 4, ay - 7);
-              cairo_line_to(cr, ax - 1, ay + 7);
-              cairo_close_path(cr);
-              cairo_fill(cr);
-              ui::CentredLabel(cr, "Отправить результат?", kContentCx, 226, 24, ui::kWhite);
-              ui::Paragraph(cr,
-                            "Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
-                            "на сайте игры.",
-                            kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
-                            true);
-              AnswerHint(cr, "Нужно подключение к Интернету");
-            }});
+const Registrar sendPanel(Picture{
+    Archive::Play, "scr_send", kDialogW, 370, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DialogBase(cr, w, h);
+      ui::Heading(cr, "Мировые рекорды", kContentCx, 66, 30);
+      // A globe with a meridian grid stands for the online table.
+      const double gx = kContentCx, gy = 150, r = 38;
+      Glow(cr, gx, gy, r * 1.7, Hex(0x3fd0ff, 0.3));
+      cairo_arc(cr, gx, gy, r, 0, 2 * M_PI);
+      cairo_pattern_t* p = cairo_pattern_create_radial(gx - 12, gy - 14, 2, gx, gy, r);
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.9, 1.0);
+      cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.25, 0.45);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_set_line_width(cr, 1.5);
+      cairo_set_source_rgba(cr, 0.85, 0.97, 1.0, 0.8);
+      for (double k : {0.35, 0.7, 1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, gx, gy);
+        cairo_scale(cr, k, 1);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+      }
+      for (double dy : {-0.5, 0.0, 0.5}) {
+        const double half = r * std::sqrt(1 - dy * dy);
+        cairo_move_to(cr, gx - half, gy + dy * r);
+        cairo_line_to(cr, gx + half, gy + dy * r);
+      }
+      cairo_stroke(cr);
+      // Orbiting arrow: the result going up.
+      cairo_set_line_width(cr, 3);
+      SetColor(cr, ui::kOrange);
+      cairo_arc(cr, gx, gy, r + 12, -2.6, -0.5);
+      cairo_stroke(cr);
+      const double ax = gx + (r + 12) * std::cos(-0.5), ay = gy + (r + 12) * std::sin(-0.5);
+      cairo_move_to(cr, ax + 8, ay - 2);
+      cairo_line_to(cr, ax - 4, ay - 7);
+      cairo_line_to(cr, ax - 1, ay + 7);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      ui::CentredLabel(cr, "Отправить результат?", kContentCx, 226, 24, ui::kWhite);
+      ui::Paragraph(cr,
+                    "Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
+                    "на сайте игры.",
+                    kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular, true);
+      AnswerHint(cr, "Нужно подключение к Интернету");
+    }});
 
 // Game over: shown while the panel slides in, before the name entry.
 const Registrar gameOver(Picture{
@@ -288,8 +286,7 @@ const Registrar levelComplete(Picture{
       cairo_set_source(cr, fill);
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
-      ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19,
-                       Hex(0xcdefff));
+      ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19, Hex(0xcdefff));
       // Upward chevrons on both sides: the ship is leaving through the gate.
       for (double cx : {50.0, 480.0}) {
         for (int i = 0; i < 3; ++i) {
