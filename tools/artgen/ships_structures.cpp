@@ -344,40 +344,50 @@ namespace {
 // barrel and finally a burning breach.
 void DrawFortCannon(cairo_t* cr, int wear, int, int w, int h) {
   const double cx = w / 2.0, cy = h / 2.0;
-  // Barrel to +X.
-  RoundedRect(cr, cx + 4, cy - 3.2, 11.5, 6.4, 1.2);
-  SourceLinear(cr, 0, cy - 3.2, 0, cy + 3.2,
-               {{0, Hex(0x9aa2ac)}, {0.45, Hex(0x5a626c)}, {1, Hex(0x22262c)}});
-  cairo_fill(cr);
-  RoundedRect(cr, cx + 11.8, cy - 4.3, 4.1, 8.6, 1);
-  SourceLinear(cr, 0, cy - 4.3, 0, cy + 4.3,
-               {{0, Hex(0xb0b8c2)}, {0.5, Hex(0x606872)}, {1, Hex(0x20242a)}});
-  cairo_fill(cr);
-  cairo_rectangle(cr, cx + 15, cy - 1.3, 0.9, 2.6);
-  cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 1);
-  cairo_fill(cr);
-  // Turret body: an octagon with a crimson band and a hatch.
-  cairo_new_path(cr);
-  for (int i = 0; i < 8; ++i) {
-    const double a = M_PI / 8 + i * M_PI / 4;
-    cairo_line_to(cr, cx + std::cos(a) * 11, cy + std::sin(a) * 11);
+  // Twin barrels to +X with muzzle brakes.
+  for (double off : {-2.6, 2.6}) {
+    RoundedRect(cr, cx + 2, cy + off - 1.9, 12.5, 3.8, 1);
+    SourceLinear(cr, 0, cy + off - 1.9, 0, cy + off + 1.9,
+                 {{0, Hex(0xa8b0ba)}, {0.45, Hex(0x5a626c)}, {1, Hex(0x22262c)}});
+    cairo_fill(cr);
+    RoundedRect(cr, cx + 12.6, cy + off - 2.5, 3.2, 5, 0.8);
+    SourceLinear(cr, 0, cy + off - 2.5, 0, cy + off + 2.5,
+                 {{0, Hex(0xc0c8d2)}, {0.5, Hex(0x606872)}, {1, Hex(0x20242a)}});
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx + 15, cy + off - 0.8, 0.8, 1.6);
+    cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 1);
+    cairo_fill(cr);
   }
+  // Turret body: a rounded hull longer at the back, a crimson band and a hatch.
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx + 8, cy - 5);
+  cairo_line_to(cr, cx + 8, cy + 5);
+  cairo_line_to(cr, cx + 3, cy + 9.5);
+  cairo_line_to(cr, cx - 8, cy + 9.5);
+  cairo_arc(cr, cx - 8, cy, 9.5, M_PI / 2, 3 * M_PI / 2);
+  cairo_line_to(cr, cx + 3, cy - 9.5);
   cairo_close_path(cr);
-  SourceLinear(cr, cx - 11, cy - 11, cx + 11, cy + 11,
-               {{0, Hex(0xb4bcc6)}, {0.5, Hex(0x6c747e)}, {1, Hex(0x2a2e34)}});
+  SourceLinear(cr, cx - 12, cy - 10, cx + 6, cy + 10,
+               {{0, Hex(0xb8c0ca)}, {0.5, Hex(0x6c747e)}, {1, Hex(0x2a2e34)}});
   cairo_fill_preserve(cr);
   cairo_set_source_rgba(cr, 0.05, 0.05, 0.06, 1);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  cairo_arc(cr, cx, cy, 8, M_PI * 0.6, M_PI * 1.4);
+  cairo_rectangle(cr, cx - 13, cy - 7, 2.2, 14);
   SetColor(cr, kCrimson);
-  cairo_set_line_width(cr, 2);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, 0.6);
+  cairo_set_line_width(cr, 0.7);
+  for (double y : {-5.0, -2.0, 1.0, 4.0}) {
+    cairo_move_to(cr, cx - 10, cy + y + 0.5);
+    cairo_line_to(cr, cx - 4, cy + y + 0.5);
+  }
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx - 1, cy, 4, 0, 2 * M_PI);
-  SourceRadial(cr, cx - 2, cy - 1, 4, {{0, Hex(0x8a929c)}, {1, Hex(0x30343a)}});
+  cairo_arc(cr, cx + 1, cy, 3.6, 0, 2 * M_PI);
+  SourceRadial(cr, cx, cy - 1, 4, {{0, Hex(0x8a929c)}, {1, Hex(0x30343a)}});
   cairo_fill(cr);
-  Beacon(cr, cx + 4.5, cy - 5, 0.7, kAmber);
+  Beacon(cr, cx + 5, cy - 6.5, 0.7, kAmber);
   Random rnd = Rng(700 + wear);
   if (wear >= 1) Scorch(cr, cx - 4, cy + 4, 4.5, rnd);
   if (wear >= 2) {
