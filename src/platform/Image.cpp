@@ -6,10 +6,10 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <bit>
+#include <cctype>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -169,8 +169,7 @@ bool ParseBmp(const std::uint8_t* data, std::size_t size, BmpLayout& layout, std
   const std::uint32_t pixelOffset = Le32(data + 10);
   layout.pixelOffset = pixelOffset == 0 ? afterHeader : pixelOffset;
   layout.rowStride = ((static_cast<std::size_t>(layout.width) * layout.bitCount + 31) / 32) * 4;
-  if (layout.pixelOffset > size ||
-      (size - layout.pixelOffset) / layout.rowStride < layout.height) {
+  if (layout.pixelOffset > size || (size - layout.pixelOffset) / layout.rowStride < layout.height) {
     SetError(error, "BMP pixel data truncated");
     return false;
   }
@@ -293,8 +292,8 @@ bool PngReadHeader(png_structp png, png_infop info, PngInfo& result) {
   int bitDepth = 0;
   int colorType = 0;
   int interlace = 0;
-  png_get_IHDR(png, info, &result.width, &result.height, &bitDepth, &colorType, &interlace,
-               nullptr, nullptr);
+  png_get_IHDR(png, info, &result.width, &result.height, &bitDepth, &colorType, &interlace, nullptr,
+               nullptr);
   const png_size_t sourceRowBytes = png_get_rowbytes(png, info);
   const auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
   // Deflate packs at most about 1032 bytes into one; a header promising more rows than the
@@ -493,27 +492,22 @@ bool DecodePicture(const Picture& picture, Pixels& out, std::string* error,
     ApplyColorKey(out, colorKey);
     return true;
   }
-  return DecodePicture(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out,
-                       error, colorKey);
+  return DecodePicture(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out, error,
+                       colorKey);
 }
 
 namespace {
 
-struct PngSink {
-  std::FILE* file;
-};
-
 void PngWrite(png_structp png, png_bytep data, png_size_t count) {
-  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, count, sink->file) != count) png_error(png, "write failed");
+  auto* sink = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  sink->insert(sink->end(), data, data + count);
 }
 
-void PngFlush(png_structp png) {
-  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  std::fflush(sink->file);
-}
+void PngFlush(png_structp) {}
 
-[[noreturn]] void PngWriteFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngWriteFail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 bool PngWriteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
                   png_bytepp rows) {
@@ -529,18 +523,16 @@ bool PngWriteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_3
 
 }  // namespace
 
-bool WritePng(const std::string& hostPath, const Pixels& pixels) {
+bool EncodePng(const Pixels& pixels, std::vector<std::uint8_t>& file) {
   if (pixels.width <= 0 || pixels.height <= 0 ||
       pixels.texels.size() != static_cast<std::size_t>(pixels.width) * pixels.height)
     return false;
-  std::FILE* file = std::fopen(hostPath.c_str(), "wb");
-  if (!file) return false;
-  PngSink sink{file};
+  file.clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteFail, PngWarn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   if (png && info) {
-    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    png_set_write_fn(png, &file, PngWrite, PngFlush);
     std::vector<std::uint32_t> copy;
     const std::uint32_t* source = pixels.texels.data();
     if constexpr (std::endian::native == std::endian::big) {
@@ -556,7 +548,16 @@ bool WritePng(const std::string& hostPath, const Pixels& pixels) {
                       static_cast<png_uint_32>(pixels.height), rows.data());
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
+  return ok;
+}
+
+bool WritePng(const std::string& hostPath, const Pixels& pixels) {
+  std::vector<std::uint8_t> file;
+  if (!EncodePng(pixels, file)) return false;
+  std::FILE* out = std::fopen(hostPath.c_str(), "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  if (std::fclose(out) != 0) ok = false;
   return ok;
 }
 

@@ -62,5 +62,7 @@ bool DecodePicture(const Picture& picture, Pixels& out, std::string* error = nul
 
 // Writes pixels as a PNG file (screenshots, test scenes). Returns false on failure.
 bool WritePng(const std::string& hostPath, const Pixels& pixels);
+// The same PNG file, in memory.
+bool EncodePng(const Pixels& pixels, std::vector<std::uint8_t>& file);
 
 }  // namespace platform

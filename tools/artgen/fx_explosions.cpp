@@ -40,7 +40,9 @@ void DrawFireball(cairo_t* cr, const Burst& b, double t, int size) {
   const double grow = 1 - std::pow(1 - t, 2.4);
   const double radius = b.ball * (0.3 + 0.7 * grow);
   const double cool = Clamp01(t / b.heat);
-  const double fireLeft = 1 - SmoothStep(0.35 * b.heat, 0.95 * b.heat, t);
+  // Bursts without smoke keep a faint afterglow on their last pattern.
+  const double fireLeft =
+      1 - SmoothStep(0.35 * b.heat, 0.95 * b.heat, t) * (b.smoke.a > 0 ? 1.0 : 0.8);
   const double smokeLeft = SmoothStep(0.1, 0.45, t) * (1 - 0.8 * SmoothStep(0.65, 1.0, t));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -124,7 +126,7 @@ void DrawBurst(cairo_t* cr, const Burst& b, int pattern, int patterns, int size)
     // Chunks tumble outward and fade.
     for (int i = 0; i < 11; ++i) {
       const double ang = rnd.Range(0, 2 * M_PI), speed = rnd.Range(0.35, 0.9);
-      const double spin = rnd.Range(-4, 4), s = size * rnd.Range(0.03, 0.07);
+      const double spin = rnd.Range(-4, 4), s = std::min(5.0, size * rnd.Range(0.03, 0.07));
       const double travel = half * 0.9 * speed * (1 - std::pow(1 - t, 1.8)) + half * 0.1;
       const double a = SmoothStep(0.0, 0.15, t) * (1 - SmoothStep(0.55, 1.0, t));
       cairo_save(cr);
@@ -197,15 +199,15 @@ const Entry kEntries[] = {
       Rgba{1.0, 0.8, 0.5, 0.35}, 701}},
     // Enemy bullet on the ship, heavy player bullet.
     {"exploidsmall", 64, 10,
-     {kOrange, Rgba{0.18, 0.16, 0.15, 0.6}, 0.85, 0.9, Hex(0xffc860), 10, Debris::None, {},
+     {kOrange, Rgba{0.18, 0.16, 0.15, 0.6}, 0.85, 1.0, Hex(0xffc860), 10, Debris::None, {},
       Rgba{0, 0, 0, 0}, 702}},
     // Fast player bullet: cyan-white energy.
     {"exploidsmall2", 56, 10,
-     {kCyan, Rgba{0, 0, 0, 0}, 0.55, 0.7, Hex(0x8ff0ff), 12, Debris::None, {},
+     {kCyan, Rgba{0, 0, 0, 0}, 0.6, 1.0, Hex(0x8ff0ff), 12, Debris::None, {},
       Rgba{0.6, 0.95, 1.0, 0.6}, 703}},
     // Twin player bullets: small yellow-white sparks.
     {"exploidsmall3", 48, 10,
-     {kYellow, Rgba{0, 0, 0, 0}, 0.5, 0.7, Hex(0xfff0a0), 10, Debris::None, {},
+     {kYellow, Rgba{0, 0, 0, 0}, 0.55, 1.0, Hex(0xfff0a0), 10, Debris::None, {},
       Rgba{1.0, 0.95, 0.7, 0.5}, 704}},
     // Ice meteorite.
     {"exp1", 96, 10,

@@ -96,8 +96,8 @@ Rgba Shade(const Body& b, Vec p, Vec n) {
   switch (b.kind) {
     case Kind::Plain: {
       const double t = fx::Fractal3(p.x * 5, p.y * 5, p.z * 5, 4, b.seed + 9);
-      Rgba c = MixColor(Hex(0x5e544c), Hex(0xa89a8a), SmoothStep(0.3, 0.7, t));
-      const double light = 0.14 + 0.95 * diffuse;
+      Rgba c = MixColor(Hex(0x6a5a4c), Hex(0xb8a690), SmoothStep(0.3, 0.7, t));
+      const double light = 0.2 + 1.05 * diffuse;
       c = {c.r * light, c.g * light, c.b * light, 1};
       return MixColor(c, Hex(0x8aa8c8), fres * 0.18);
     }
@@ -132,7 +132,7 @@ Rgba Shade(const Body& b, Vec p, Vec n) {
 void DrawBody(cairo_t* cr, const Body& b, int pattern, int patterns, int size) {
   const double angle = 2 * M_PI * pattern / patterns;
   const double half = size / 2.0;
-  const double scale = 1.0 / (half * 0.92);  // pixels to body units
+  const double scale = 1.0 / (half * 1.12);  // pixels to body units
   if (b.kind == Kind::Fire) Glow(cr, half, half + 2, half, Rgba{1.0, 0.45, 0.08, 0.55});
   if (b.kind == Kind::Ice) Glow(cr, half, half, half * 0.95, Rgba{0.55, 0.8, 1.0, 0.3});
   auto field = [&](Vec p) {
@@ -143,9 +143,9 @@ void DrawBody(cairo_t* cr, const Body& b, int pattern, int patterns, int size) {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double px = (x + 0.5 - half) * scale, py = (y + 0.5 - half) * scale;
-      if (px * px + py * py > 1.0) continue;
+      if (px * px + py * py > 0.81) continue;
       // March from the front of the bounding sphere toward the back.
-      double z = std::sqrt(1.0 - px * px - py * py);
+      double z = std::sqrt(0.81 - px * px - py * py);
       double minD = 1e9;
       bool hit = false;
       for (int step = 0; step < 48 && z > -1.0; ++step) {
@@ -174,6 +174,7 @@ void DrawBody(cairo_t* cr, const Body& b, int pattern, int patterns, int size) {
     }
   }
   c.PaintTo(cr);
+  fx::ClearFaint(cr, 10);
 }
 
 const Body& PlainBody() {

@@ -135,6 +135,22 @@ void Rotate(double& x, double& y, double& z, double ax, double ay, double az, do
   z = nz;
 }
 
+void ClearFaint(cairo_t* cr, int alphaBelow) {
+  cairo_surface_t* s = cairo_get_target(cr);
+  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      if (static_cast<int>(row[x] >> 24) < alphaBelow) row[x] = 0;
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
 void Star(cairo_t* cr, double x, double y, double size, Rgba color, double spikes) {
   Glow(cr, x, y, size * 3.0, {color.r, color.g, color.b, color.a * 0.35});
   if (spikes > 0) {

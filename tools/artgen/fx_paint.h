@@ -56,6 +56,11 @@ double Fractal3(double x, double y, double z, int octaves, std::uint32_t seed);
 // Turns (x, y, z) about the axis (ax, ay, az) (unit length) by `angle` radians.
 void Rotate(double& x, double& y, double& z, double ax, double ay, double az, double angle);
 
+// Clears every texel of the target whose alpha is below `alphaBelow` (0..255). The game's
+// pixel collision test counts any non-zero texel, so sprites that collide drop the faint outer
+// fringe of their glow, which nobody sees but which would make hits come early.
+void ClearFaint(cairo_t* cr, int alphaBelow);
+
 // A star: a small bright core with a soft halo, and cross spikes when `spikes` > 0.
 void Star(cairo_t* cr, double x, double y, double size, Rgba color, double spikes = 0);
 

@@ -1,13 +1,14 @@
 // Prizes: glass orbs with a clear icon (twin shot, plasma ball, fast laser, shield, heart for
 // health, a ship for an extra life) whose glow pulses and whose rim glint circles once over the
-// nine patterns; and coins of three metals that spin about their upright axis. The play archive
-// holds them under their prize names (priz1..priz3 are also the HUD's weapon icons); the menu's
-// help page shows the same pictures as priz1..priz6 (weapons 1..3, shield, health, life) and a
-// coin as priz7.
+// nine patterns; and money as cut crystals of three sizes and colours that turn about their
+// upright axis. The play archive holds them under their prize names (priz1..priz3 are also the
+// HUD's weapon icons); the menu's help page shows the same pictures, larger, as priz1..priz6
+// (weapons 1..3, shield, repair, life) and a crystal as priz7.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Art.h"
 #include "fx_paint.h"
@@ -19,7 +20,9 @@ using fx::Mix;
 using fx::MixColor;
 
 constexpr int kOrbTile = 44;
-constexpr int kCoinTile = 40;
+constexpr int kGemTile = 40;
+// The help page leaves a 56-px pad for each icon.
+constexpr int kHelpTile = 56;
 
 using Icon = std::function<void(cairo_t*, double pulse)>;
 
@@ -147,7 +150,8 @@ void HeartIcon(cairo_t* cr, double) {
 void LifeIcon(cairo_t* cr, double) {
   // A small fighter seen from above, and "+1".
   cairo_save(cr);
-  cairo_translate(cr, -2.5, 0.5);
+  cairo_translate(cr, -2.5, -0.5);
+  cairo_scale(cr, 0.85, 0.85);
   cairo_move_to(cr, 0, -10);
   cairo_line_to(cr, 2.2, -3);
   cairo_line_to(cr, 8, 3);
@@ -167,7 +171,7 @@ void LifeIcon(cairo_t* cr, double) {
   cairo_fill(cr);
   Glow(cr, 0, 9.5, 3, Hex(0xff8a1f, 0.9));
   cairo_restore(cr);
-  TextAt(cr, "+1", 3.5, 10.5, 8.5, Hex(0xffe680));
+  TextAt(cr, "+1", 2.0, 9.5, 8, Hex(0xffe680));
 }
 
 struct Orb {
@@ -220,6 +224,7 @@ void DrawOrb(cairo_t* cr, const Orb& orb, int pattern, int patterns, int size) {
   // The glint runs once round the rim per loop.
   fx::Star(cr, c + std::cos(phase - M_PI / 2) * r, c + std::sin(phase - M_PI / 2) * r, 1.3,
            Rgba{1, 1, 1, 0.95}, 5);
+  fx::ClearFaint(cr, 8);
 }
 
 const Orb& OrbOf(int index) {
@@ -234,101 +239,136 @@ const Orb& OrbOf(int index) {
   return orbs[index];
 }
 
-struct Metal {
+struct Gem {
   Rgba dark, mid, light;
+  double scale;
 };
 
-const Metal kMetals[] = {
-    {Hex(0x5a2e10), Hex(0xc07a3a), Hex(0xffd0a0)},  // bronze
-    {Hex(0x4a5260), Hex(0xb8c2cc), Hex(0xffffff)},  // silver
-    {Hex(0x6a4a00), Hex(0xf0b82a), Hex(0xfff2a0)},  // gold
+const Gem kGems[] = {
+    {Hex(0x06401e), Hex(0x22c060), Hex(0xb0ffd0), 0.82},  // emerald, the smallest
+    {Hex(0x0a1a60), Hex(0x3a6aff), Hex(0xc0d8ff), 0.91},  // sapphire
+    {Hex(0x500a2a), Hex(0xff3a7a), Hex(0xffc0e0), 1.0},   // ruby, the largest
 };
 
-void StarPath(cairo_t* cr, double r) {
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.45 : r;
-    if (i == 0)
-      cairo_move_to(cr, std::cos(a) * rr, std::sin(a) * rr);
-    else
-      cairo_line_to(cr, std::cos(a) * rr, std::sin(a) * rr);
+struct Plane {
+  double nx, ny, nz, d;
+};
+
+// A cut crystal (hexagonal crown, girdle and pavilion) turned `spin` radians about its upright
+// axis and tipped toward the viewer; one sixth of a turn brings it back to its first look.
+std::vector<Plane> GemPlanes(double spin) {
+  std::vector<Plane> planes;
+  const double tip = 0.35;
+  auto add = [&](double elevation, double azimuth, double d) {
+    double x = std::cos(elevation) * std::sin(azimuth), y = -std::sin(elevation);
+    double z = std::cos(elevation) * std::cos(azimuth);
+    // Tip the top toward the viewer.
+    const double y2 = y * std::cos(tip) - z * std::sin(tip);
+    const double z2 = y * std::sin(tip) + z * std::cos(tip);
+    planes.push_back({x, y2, z2, d});
+  };
+  for (int k = 0; k < 6; ++k) {
+    const double a = spin + k * M_PI / 3;
+    add(0.0, a, 0.62);                        // girdle
+    add(0.75, a + M_PI / 6, 0.6);             // crown
+    add(-0.62, a, 0.56);                      // pavilion
   }
-  cairo_close_path(cr);
+  add(M_PI / 2, 0, 0.45);  // table
+  return planes;
 }
 
-// A coin seen turned by pattern/patterns of a half turn (both faces look alike).
-void DrawCoin(cairo_t* cr, const Metal& m, int value, int pattern, int patterns, int size) {
-  const double angle = M_PI * pattern / patterns;
-  const double squeeze = std::cos(angle);
-  const double c = size / 2.0, r = size * 0.4, thick = size * 0.07;
-  const double sx = std::max(std::fabs(squeeze), 0.06);
-  Glow(cr, c, c, size * 0.5, Rgba{m.light.r, m.light.g, m.light.b, 0.3});
-  // The rim seen edge-on: a band between the front and back faces.
-  const double shift = thick * std::sin(angle);
-  cairo_save(cr);
-  cairo_translate(cr, c, c);
-  SetColor(cr, m.dark);
-  cairo_save(cr);
-  cairo_translate(cr, -shift / 2, 0);
-  cairo_scale(cr, sx, 1);
-  cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_fill(cr);
-  cairo_rectangle(cr, -std::fabs(shift) / 2, -r, std::fabs(shift), 2 * r);
-  cairo_fill(cr);
-  // Front face.
-  cairo_translate(cr, shift / 2, 0);
-  cairo_scale(cr, sx, 1);
-  cairo_pattern_t* face = cairo_pattern_create_linear(-r, -r, r, r);
-  cairo_pattern_add_color_stop_rgb(face, 0, m.light.r, m.light.g, m.light.b);
-  cairo_pattern_add_color_stop_rgb(face, 0.5, m.mid.r, m.mid.g, m.mid.b);
-  cairo_pattern_add_color_stop_rgb(face, 1, m.dark.r, m.dark.g, m.dark.b);
-  cairo_set_source(cr, face);
-  cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
-  cairo_set_line_width(cr, 1.4);
-  SetColor(cr, m.dark);
-  cairo_arc(cr, 0, 0, r * 0.8, 0, 2 * M_PI);
-  cairo_stroke(cr);
-  // Embossed star, and one pip under it per value step.
-  cairo_save(cr);
-  cairo_translate(cr, 0.6, 0.6 - r * 0.12);
-  StarPath(cr, r * 0.45);
-  SetColor(cr, m.dark);
-  cairo_fill(cr);
-  cairo_translate(cr, -1.2, -1.2);
-  StarPath(cr, r * 0.45);
-  SetColor(cr, m.light);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  for (int i = 0; i < value; ++i) {
-    cairo_arc(cr, (i - (value - 1) / 2.0) * r * 0.25, r * 0.5, r * 0.07, 0, 2 * M_PI);
-    SetColor(cr, m.dark);
-    cairo_fill(cr);
+void DrawGem(cairo_t* cr, const Gem& g, int pattern, int patterns, int size) {
+  const double spin = (M_PI / 3) * pattern / patterns;
+  const std::vector<Plane> planes = GemPlanes(spin);
+  const double unit = size * 0.56 * g.scale;
+  // The pavilion reaches further down than the crown up: lift the centre.
+  const double c = size / 2.0, cy = c - 0.2 * unit;
+  const double lx = -0.5, ly = -0.6, lz = 0.62;
+  Glow(cr, c, c, size * 0.5, Rgba{g.mid.r, g.mid.g, g.mid.b, 0.35});
+  fx::Canvas canvas(size, size);
+  const int ss = 3;  // supersampling per axis
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double r = 0, gr = 0, b = 0, cover = 0;
+      for (int sy = 0; sy < ss; ++sy) {
+        for (int sx = 0; sx < ss; ++sx) {
+          const double px = (x + (sx + 0.5) / ss - c) / unit;
+          const double py = (y + (sy + 0.5) / ss - cy) / unit;
+          // The body is the intersection of half-spaces n·p <= d. Planes facing away bound the
+          // ray from behind; those facing the viewer bound it from the front.
+          double behind = -1e9;
+          bool inside = true;
+          for (const Plane& p : planes) {
+            const double rest = p.d - p.nx * px - p.ny * py;
+            if (std::fabs(p.nz) < 1e-6) {
+              if (rest < 0) inside = false;
+            } else if (p.nz < 0) {
+              behind = std::max(behind, rest / p.nz);
+            }
+          }
+          // The nearest front-facing plane is the visible face; the runner-up tells the edges.
+          const Plane* face = nullptr;
+          double zf = 1e9, second = 1e9;
+          for (const Plane& p : planes) {
+            if (p.nz <= 1e-6) continue;
+            const double z = (p.d - p.nx * px - p.ny * py) / p.nz;
+            if (z < zf) {
+              second = zf;
+              zf = z;
+              face = &p;
+            } else if (z < second) {
+              second = z;
+            }
+          }
+          if (!inside || face == nullptr || zf < behind) continue;
+          const double diffuse = std::max(0.0, face->nx * lx + face->ny * ly + face->nz * lz);
+          const double hx = lx, hy = ly, hz = lz + 1, hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+          const double spec =
+              std::pow(std::max(0.0, (face->nx * hx + face->ny * hy + face->nz * hz) / hn), 24.0);
+          // Facet edges catch the light.
+          const double edge = 1 - fx::SmoothStep(0.0, 0.05, second - zf);
+          Rgba col = MixColor(g.dark, g.mid, fx::Clamp01(0.15 + diffuse * 1.1));
+          col = MixColor(col, g.light, fx::Clamp01(spec * 1.3 + edge * 0.45));
+          r += col.r;
+          gr += col.g;
+          b += col.b;
+          cover += 1;
+        }
+      }
+      if (cover == 0) continue;
+      canvas.Set(x, y, Rgba{r / cover, gr / cover, b / cover, cover / (ss * ss)});
+    }
   }
-  cairo_restore(cr);
-  // A glint that flares when the face turns toward the light.
-  const double flare = std::pow(std::fabs(squeeze), 6.0);
-  if (flare > 0.05) fx::Star(cr, c - r * 0.35 * sx, c - r * 0.45, 1.2, Rgba{1, 1, 1, flare}, 6 * flare);
+  canvas.PaintTo(cr);
+  // A sparkle that moves across the crown as it turns.
+  const double s = std::sin(M_PI * pattern / patterns);
+  fx::Star(cr, c - unit * 0.25 + unit * 0.4 * s, cy - unit * 0.35, 1.2, Rgba{1, 1, 1, 0.9}, 5 + 3 * s);
+  fx::ClearFaint(cr, 8);
 }
 
 struct Registrations {
   Registrations() {
     const char* playOrbs[] = {"priz1", "priz2", "priz3", "prizshield", "heart", "prizlife"};
     for (int i = 0; i < 6; ++i) {
-      auto draw = [i](cairo_t* cr, int p, int n, int w, int) { DrawOrb(cr, OrbOf(i), p, n, w); };
+      auto draw = [i](cairo_t* cr, int p, int n, int w, int) {
+        // Icons are designed for the play size; larger tiles scale the whole drawing.
+        const double s = w / static_cast<double>(kOrbTile);
+        cairo_scale(cr, s, s);
+        DrawOrb(cr, OrbOf(i), p, n, kOrbTile);
+      };
       Register(Picture{Archive::Play, playOrbs[i], kOrbTile, kOrbTile, 9, draw});
-      Register(Picture{Archive::Menu, "priz" + std::to_string(i + 1), kOrbTile, kOrbTile, 9, draw});
+      Register(Picture{Archive::Menu, "priz" + std::to_string(i + 1), kHelpTile, kHelpTile, 9,
+                       draw});
     }
     for (int v = 0; v < 3; ++v) {
-      Register(Picture{Archive::Play, "money" + std::to_string(v + 1), kCoinTile, kCoinTile, 7,
+      Register(Picture{Archive::Play, "money" + std::to_string(v + 1), kGemTile, kGemTile, 7,
                        [v](cairo_t* cr, int p, int n, int w, int) {
-                         DrawCoin(cr, kMetals[v], v + 1, p, n, w);
+                         DrawGem(cr, kGems[v], p, n, w);
                        }});
     }
-    Register(Picture{Archive::Menu, "priz7", kCoinTile, kCoinTile, 6,
+    Register(Picture{Archive::Menu, "priz7", kHelpTile, kHelpTile, 6,
                      [](cairo_t* cr, int p, int n, int w, int) {
-                       DrawCoin(cr, kMetals[2], 3, p, n, w);
+                       DrawGem(cr, kGems[0], p, n, w);
                      }});
   }
 };

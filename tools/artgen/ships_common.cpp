@@ -101,6 +101,15 @@ void MirrorPoly(cairo_t* cr, double cx, std::initializer_list<double> right) {
   cairo_close_path(cr);
 }
 
+Random Rng(std::uint32_t seed) {
+  std::uint32_t h = seed * 2654435761u + 0x9e3779b9u;
+  h = (h ^ (h >> 15)) * 2246822519u;
+  h ^= h >> 13;
+  Random r(h);
+  for (int i = 0; i < 4; ++i) r.Next();
+  return r;
+}
+
 Rgba Mix(Rgba a, Rgba b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
@@ -170,7 +179,8 @@ void Breach(cairo_t* cr, double x, double y, double r, Random& rnd) {
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   // Heat ring around a jagged hole.
   SourceRadial(cr, x, y, r * 1.8,
-               {{0, Rgba{1, 0.55, 0.1, 0.9}}, {0.45, Rgba{0.5, 0.15, 0.02, 0.6}},
+               {{0, Rgba{1, 0.55, 0.1, 0.9}},
+                {0.45, Rgba{0.5, 0.15, 0.02, 0.6}},
                 {1, Rgba{0.1, 0.05, 0.03, 0}}});
   cairo_arc(cr, x, y, r * 1.8, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -192,8 +202,8 @@ void Breach(cairo_t* cr, double x, double y, double r, Random& rnd) {
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 0.03, 0.02, 0.02, 1);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 1, 0.75, 0.3, 0.9);
-  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 1, 0.7, 0.3, 0.45);
+  cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
   // Torn ribs across the hole.
   cairo_set_source_rgba(cr, 0.35, 0.33, 0.32, 1);
@@ -226,8 +236,10 @@ void Flames(cairo_t* cr, double x, double y, double size, double phase) {
     cairo_arc(cr, x + ox, y, w, 0, M_PI);
     cairo_close_path(cr);
     SourceLinear(cr, 0, y + w, 0, y - h,
-                 {{0, Rgba{1, 0.95, 0.7, 1}}, {0.35, Rgba{1, 0.7, 0.15, 0.95}},
-                  {0.75, Rgba{0.95, 0.3, 0.05, 0.75}}, {1, Rgba{0.6, 0.1, 0.02, 0}}});
+                 {{0, Rgba{1, 0.95, 0.7, 1}},
+                  {0.35, Rgba{1, 0.7, 0.15, 0.95}},
+                  {0.75, Rgba{0.95, 0.3, 0.05, 0.75}},
+                  {1, Rgba{0.6, 0.1, 0.02, 0}}});
     cairo_fill(cr);
   }
   cairo_restore(cr);

@@ -33,6 +33,9 @@ void Poly(cairo_t* cr, std::initializer_list<double> xy);
 // the left half is its mirror traversed back up.
 void MirrorPoly(cairo_t* cr, double cx, std::initializer_list<double> right);
 
+// A generator whose first numbers are already well mixed even for small seeds.
+Random Rng(std::uint32_t seed);
+
 // Mixes two colours, t = 0 gives a.
 Rgba Mix(Rgba a, Rgba b, double t);
 Rgba Shade(Rgba c, double factor);  // factor > 1 lightens toward white, < 1 darkens

@@ -25,19 +25,65 @@ struct Trim {
 // Grades 0..4: bronze, steel, gold, red, black.
 Trim TrimOf(int grade) {
   switch (grade) {
-    case 0: return {Hex(0xa8703a), Hex(0xf0b870), false};
-    case 1: return {Hex(0x8c9cb0), Hex(0xe6eef8), false};
-    case 2: return {Hex(0xe0b030), Hex(0xfff2a8), false};
-    case 3: return {Hex(0xe02a3a), Hex(0xffffff), false};
-    default: return {Hex(0x1b1b24), Hex(0xff3a5a), true};
+    case 0:
+      return {Hex(0xa8703a), Hex(0xf0b870), false};
+    case 1:
+      return {Hex(0x8c9cb0), Hex(0xe6eef8), false};
+    case 2:
+      return {Hex(0xe0b030), Hex(0xfff2a8), false};
+    case 3:
+      return {Hex(0xe02a3a), Hex(0xffffff), false};
+    default:
+      return {Hex(0x1b1b24), Hex(0xff3a5a), true};
   }
 }
 
+// Inner bevel: a dark band just inside the edge of the current path, which is kept.
+void Bevel(cairo_t* cr, double width, double alpha) {
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_set_source_rgba(cr, 0.05, 0.02, 0.08, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke_preserve(cr);
+  cairo_restore(cr);
+}
+
 void FillBody(cairo_t* cr, double x0, double x1) {
+  cairo_path_t* outline = cairo_copy_path(cr);
   SourceLinear(cr, x0, 0, x1, 0,
-               {{0, Shade(kViolet, 0.45)}, {0.4, Shade(kViolet, 1.15)}, {0.6, kViolet},
+               {{0, Shade(kViolet, 0.45)},
+                {0.4, Shade(kViolet, 1.15)},
+                {0.6, kViolet},
                 {1, Shade(kViolet, 0.4)}});
   cairo_fill_preserve(cr);
+  // Crimson nose: the hull warms from violet at the engines to crimson at the front.
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  SourceLinear(cr, 0, 0, 0, 110,
+               {{0, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0}},
+                {0.45, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0.35}},
+                {1, Rgba{kCrimson.r, kCrimson.g, kCrimson.b, 0.8}}});
+  cairo_paint(cr);
+  cairo_restore(cr);
+  Bevel(cr, 4, 0.35);
+  // Spine highlight and cross seams.
+  const double cx = (x0 + x1) / 2;
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, cx - (x1 - x0) * 0.08 - 1, 0, (x1 - x0) * 0.08, 200);
+  cairo_set_source_rgba(cr, 1, 0.9, 1, 0.2);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.08, 0.02, 0.1, 0.4);
+  cairo_set_line_width(cr, 0.7);
+  for (double y = 12; y < 200; y += 13) {
+    cairo_move_to(cr, x0, y);
+    cairo_line_to(cr, x1, y);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, outline);
+  cairo_path_destroy(outline);
   cairo_set_source_rgba(cr, 0.08, 0.03, 0.1, 1);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -55,6 +101,7 @@ void FillPlate(cairo_t* cr, const Trim& t, double x0, double y0, double x1, doub
   SourceLinear(cr, x0, y0, x1, y1,
                {{0, Shade(t.plate, 1.35)}, {0.45, t.plate}, {1, Shade(t.plate, 0.5)}});
   cairo_fill_preserve(cr);
+  Bevel(cr, 3.5, 0.3);
   if (t.glowingSeams) {
     cairo_set_source_rgba(cr, t.edge.r, t.edge.g, t.edge.b, 0.35);
     cairo_set_line_width(cr, 2.4);
@@ -89,7 +136,8 @@ void Canopy(cairo_t* cr, double cx, double y, double rx, double ry) {
 
 void Exhaust(cairo_t* cr, double x, double y, double r) {
   Glow(cr, x, y, r * 2.2, Rgba{1, 0.3, 0.8, 0.55});
-  FillEllipse(cr, x, y, r, r * 0.6, {{0, Rgba{1, 0.9, 1, 1}}, {0.6, Hex(0xff40c0)}, {1, Hex(0x500040)}});
+  FillEllipse(cr, x, y, r, r * 0.6,
+              {{0, Rgba{1, 0.9, 1, 1}}, {0.6, Hex(0xff40c0)}, {1, Hex(0x500040)}});
 }
 
 void GunBarrel(cairo_t* cr, double x, double y0, double y1, double w) {
@@ -186,8 +234,8 @@ void DrawManta(cairo_t* cr, int grade, int, int w, int) {
   Exhaust(cr, cx + 10, 7, 3.5);
   cairo_new_path(cr);
   MirrorPoly(cr, cx,
-             {cx + 6, 4, cx + 18, 8, cx + 34, 22, cx + 47, 40, cx + 46, 48, cx + 30, 50,
-              cx + 18, 60, cx + 8, 72, cx, 74});
+             {cx + 6, 4, cx + 18, 8, cx + 34, 22, cx + 47, 40, cx + 46, 48, cx + 30, 50, cx + 18,
+              60, cx + 8, 72, cx, 74});
   FillBody(cr, cx - 47, cx + 47);
   BothSides(cr, cx, [&] {
     Poly(cr, {cx + 12, 14, cx + 30, 22, cx + 42, 38, cx + 40, 44, cx + 24, 42, cx + 12, 32});
@@ -289,7 +337,9 @@ void DrawShot3(cairo_t* cr, int pattern, int, int w, int h) {
   FillEllipse(cr, cx, h * 0.55, w * 0.34, h * 0.45,
               {{0, Rgba{1, 0.2, 0.8, 0.6}}, {1, Rgba{0.7, 0.1, 0.6, 0}}});
   FillEllipse(cr, cx, cy, r, r,
-              {{0, Rgba{1, 0.95, 1, 1}}, {0.35, Hex(0xff60e0)}, {0.75, Rgba{0.8, 0.1, 0.7, 0.6}},
+              {{0, Rgba{1, 0.95, 1, 1}},
+               {0.35, Hex(0xff60e0)},
+               {0.75, Rgba{0.8, 0.1, 0.7, 0.6}},
                {1, Rgba{0.6, 0.05, 0.5, 0}}});
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 4; ++i) {

@@ -21,8 +21,8 @@ struct Shape {
   double cx, cy, rx, ry, tilt;
   std::uint32_t seed;
 };
-const Shape kShapes[] = {{80, 84, 70, 58, 0.15, 11}, {82, 80, 76, 54, -0.25, 23},
-                         {78, 86, 66, 60, 0.5, 37}};
+const Shape kShapes[] = {
+    {80, 84, 70, 58, 0.15, 11}, {82, 80, 76, 54, -0.25, 23}, {78, 86, 66, 60, 0.5, 37}};
 
 double Height(const Shape& s, double x, double y) {
   const double c = std::cos(s.tilt), n = std::sin(s.tilt);
@@ -33,7 +33,9 @@ double Height(const Shape& s, double x, double y) {
   return dome * 0.9 + noise * 0.75;
 }
 
-Rgba Lerp(Rgba a, Rgba b, double t) { return Mix(a, b, std::clamp(t, 0.0, 1.0)); }
+Rgba Lerp(Rgba a, Rgba b, double t) {
+  return Mix(a, b, std::clamp(t, 0.0, 1.0));
+}
 
 void DrawIsland(cairo_t* cr, int pattern, int, int w, int h) {
   const Shape& s = kShapes[pattern % 3];
@@ -88,7 +90,7 @@ void DrawIsland(cairo_t* cr, int pattern, int, int w, int h) {
   }
   cairo_surface_mark_dirty(surface);
   // Trees with their shadows, and glowing plants, kept off the emplacements.
-  Random rnd(s.seed * 7 + 1);
+  Random rnd = Rng(s.seed * 7 + 1);
   for (int i = 0; i < 220; ++i) {
     const double x = rnd.Range(4, w - 4), y = rnd.Range(4, h - 4);
     const double e = Height(s, x, y);
@@ -96,15 +98,19 @@ void DrawIsland(cairo_t* cr, int pattern, int, int w, int h) {
     for (const Point& p : kEmplacements) clear = clear && std::hypot(x - p.x, y - p.y) > 14;
     if (!clear) continue;
     const double r = rnd.Range(2.2, 4.2);
-    FillEllipse(cr, x + 1.8, y + 2.2, r, r * 0.8, {{0, Rgba{0, 0.03, 0.02, 0.45}}, {1, Rgba{0, 0, 0, 0}}});
+    FillEllipse(cr, x + 1.8, y + 2.2, r, r * 0.8,
+                {{0, Rgba{0, 0.03, 0.02, 0.45}}, {1, Rgba{0, 0, 0, 0}}});
     FillEllipse(cr, x, y, r, r,
-                {{0, Rgba{0.35, 0.6, 0.3, 1}}, {0.7, Rgba{0.16, 0.36, 0.17, 1}}, {1, Rgba{0.1, 0.22, 0.12, 0.9}}});
+                {{0, Rgba{0.35, 0.6, 0.3, 1}},
+                 {0.7, Rgba{0.16, 0.36, 0.17, 1}},
+                 {1, Rgba{0.1, 0.22, 0.12, 0.9}}});
     if (rnd.Uniform() < 0.18) Glow(cr, x, y, 3.2, Rgba{0.35, 1, 0.85, 0.8});
   }
   // Trodden earth where emplacements are dug in.
   for (const Point& p : kEmplacements) {
     FillEllipse(cr, p.x, p.y, 11, 10,
-                {{0, Rgba{0.34, 0.29, 0.21, 0.45}}, {0.7, Rgba{0.3, 0.25, 0.18, 0.25}},
+                {{0, Rgba{0.34, 0.29, 0.21, 0.45}},
+                 {0.7, Rgba{0.3, 0.25, 0.18, 0.25}},
                  {1, Rgba{0.3, 0.25, 0.18, 0}}});
   }
   // A jetty with a beacon on its end.

@@ -195,14 +195,14 @@ struct Mark {
   double x, y, r;
 };
 // Damage accumulates: stage s shows the first marks of this list.
-const Mark kDamage[] = {{86, 60, 7},  {30, 52, 6},  {66, 74, 6},  {92, 42, 5}, {44, 68, 7},
-                        {22, 70, 6},  {100, 64, 6}, {54, 58, 5},  {80, 80, 5}, {36, 40, 5},
-                        {62, 88, 5},  {18, 50, 5}};
+const Mark kDamage[] = {{86, 60, 7}, {30, 52, 6}, {66, 74, 6},  {92, 42, 5},
+                        {44, 68, 7}, {22, 70, 6}, {100, 64, 6}, {54, 58, 5},
+                        {80, 80, 5}, {36, 40, 5}, {62, 88, 5},  {18, 50, 5}};
 
 void DrawPlayer(cairo_t* cr, int pattern, int, int, int) {
   DrawHull(cr);
   const int stage = pattern;
-  Random rnd(1000 + stage);
+  Random rnd = Rng(1000 + stage);
   const int scorches = stage * 3;
   for (int i = 0; i < scorches && i < 12; ++i) {
     const Mark& m = kDamage[i];
@@ -309,8 +309,9 @@ void PlasmaCannon(cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.08, 0.05, 0.15, 1);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    FillEllipse(cr, tx, 60, 2.6, 5,
-                {{0, Rgba{1, 0.85, 1, 1}}, {0.6, Rgba{0.75, 0.35, 1, 0.9}}, {1, Rgba{0.4, 0.1, 0.6, 0}}});
+    FillEllipse(
+        cr, tx, 60, 2.6, 5,
+        {{0, Rgba{1, 0.85, 1, 1}}, {0.6, Rgba{0.75, 0.35, 1, 0.9}}, {1, Rgba{0.4, 0.1, 0.6, 0}}});
     // Conduits to the ring.
     cairo_move_to(cr, tx - side * 4, 68);
     cairo_line_to(cr, x + side * 10, 66);
@@ -340,7 +341,8 @@ void PlasmaCannon(cairo_t* cr) {
   cairo_set_source_rgba(cr, 0.12, 0.1, 0.2, 1);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  FillEllipse(cr, x, 63, 5.5, 5.5, {{0, Rgba{1, 1, 1, 1}}, {0.5, Rgba{0.6, 0.95, 1, 0.9}}, {1, Rgba{0.5, 0.3, 1, 0.3}}});
+  FillEllipse(cr, x, 63, 5.5, 5.5,
+              {{0, Rgba{1, 1, 1, 1}}, {0.5, Rgba{0.6, 0.95, 1, 0.9}}, {1, Rgba{0.5, 0.3, 1, 0.3}}});
 }
 
 void DrawGuns(cairo_t* cr, int pattern, int, int, int) {
@@ -433,9 +435,9 @@ void DrawFlame(cairo_t* cr, int pattern, int patterns, int w, int h, const Flame
                std::uint32_t seed) {
   const double cx = w / 2.0;
   const double t = static_cast<double>(pattern) / patterns;
-  Random rnd(seed + pattern * 7919);
-  const double flicker = 0.86 + 0.08 * std::sin(2 * M_PI * t * 3) + 0.06 * std::sin(2 * M_PI * t * 5 + 1) +
-                         rnd.Range(-0.04, 0.04);
+  Random rnd = Rng(seed + pattern * 7919);
+  const double flicker = 0.86 + 0.08 * std::sin(2 * M_PI * t * 3) +
+                         0.06 * std::sin(2 * M_PI * t * 5 + 1) + rnd.Range(-0.04, 0.04);
   const double len = std::min(h - 2.0, look.length * flicker);
   const double sway = 1.6 * std::sin(2 * M_PI * t * 2) + rnd.Range(-0.8, 0.8);
   auto tongue = [&](double halfWidth, double length, Rgba c0, Rgba c1) {
@@ -472,13 +474,12 @@ void DrawFlame(cairo_t* cr, int pattern, int patterns, int w, int h, const Flame
 }
 
 void DrawTrail(cairo_t* cr, int pattern, int patterns, int w, int h) {
-  DrawFlame(cr, pattern, patterns, w, h,
-            {66, Hex(0xff8a1f), Hex(0xffc04a), Rgba{0.55, 0.8, 1, 1}}, 77);
+  DrawFlame(cr, pattern, patterns, w, h, {66, Hex(0xff8a1f), Hex(0xffc04a), Rgba{0.55, 0.8, 1, 1}},
+            77);
 }
 
 void DrawNitroTrail(cairo_t* cr, int pattern, int patterns, int w, int h) {
-  DrawFlame(cr, pattern, patterns, w, h,
-            {114, Hex(0x4aa8ff), Hex(0xbfe8ff), Rgba{1, 1, 1, 1}}, 91);
+  DrawFlame(cr, pattern, patterns, w, h, {114, Hex(0x4aa8ff), Hex(0xbfe8ff), Rgba{1, 1, 1, 1}}, 91);
 }
 
 // ---- Muzzle flash: bright at once, then fading over four steps ----
@@ -494,8 +495,9 @@ void DrawShootFire(cairo_t* cr, int pattern, int patterns, int w, int h) {
   cairo_curve_to(cr, cx + 1.5, cy - 2, cx + side, cy, cx + 1.5, cy + 2.5);
   cairo_curve_to(cr, cx + 0.5, cy + 4 * k, cx - 0.5, cy + 4 * k, cx - 1.5, cy + 2.5);
   cairo_curve_to(cr, cx - side, cy, cx - 1.5, cy - 2, cx, cy - up);
-  SourceRadial(cr, cx, cy, up,
-               {{0, Rgba{1, 1, 1, 1}}, {0.5, Rgba{1, 0.95, 0.6, k}}, {1, Rgba{0.4, 0.9, 1, 0.4 * k}}});
+  SourceRadial(
+      cr, cx, cy, up,
+      {{0, Rgba{1, 1, 1, 1}}, {0.5, Rgba{1, 0.95, 0.6, k}}, {1, Rgba{0.4, 0.9, 1, 0.4 * k}}});
   cairo_fill(cr);
   FillEllipse(cr, cx, cy, 3 * (0.4 + k), 3 * (0.4 + k),
               {{0, Rgba{1, 1, 1, 0.6 + 0.4 * k}}, {1, Rgba{1, 1, 0.8, 0}}});
@@ -515,11 +517,13 @@ void DrawPula(cairo_t* cr, int, int, int w, int h) {
 
 void DrawLaser(cairo_t* cr, int, int, int w, int h) {
   const double cx = w / 2.0;
-  SourceLinear(cr, 0, 0, 0, h,
-               {{0, Rgba{0.5, 1, 0.8, 0.9}}, {0.8, Rgba{0.3, 0.9, 0.9, 0.5}}, {1, Rgba{0.3, 0.9, 0.9, 0}}});
+  SourceLinear(
+      cr, 0, 0, 0, h,
+      {{0, Rgba{0.5, 1, 0.8, 0.9}}, {0.8, Rgba{0.3, 0.9, 0.9, 0.5}}, {1, Rgba{0.3, 0.9, 0.9, 0}}});
   RoundedRect(cr, 0, 0, w, h, w / 2.0);
   cairo_fill(cr);
-  SourceLinear(cr, 0, 0, 0, h, {{0, Rgba{1, 1, 1, 1}}, {0.85, Rgba{0.85, 1, 0.95, 0.9}}, {1, Rgba{1, 1, 1, 0}}});
+  SourceLinear(cr, 0, 0, 0, h,
+               {{0, Rgba{1, 1, 1, 1}}, {0.85, Rgba{0.85, 1, 0.95, 0.9}}, {1, Rgba{1, 1, 1, 0}}});
   RoundedRect(cr, cx - 1.2, 1, 2.4, h - 2, 1.2);
   cairo_fill(cr);
   Crisp(cr, 6);
@@ -529,8 +533,10 @@ void DrawPlasma(cairo_t* cr, int pattern, int, int w, int h) {
   const double cx = w / 2.0, cy = h / 2.0, r = w / 2.0;
   const double grow = pattern == 0 ? 1.0 : 0.88;
   FillEllipse(cr, cx, cy, r * grow, r * grow,
-              {{0, Rgba{0.95, 0.9, 1, 1}}, {0.35, Rgba{0.6, 0.85, 1, 0.95}},
-               {0.7, Rgba{0.55, 0.3, 1, 0.55}}, {1, Rgba{0.4, 0.2, 1, 0}}});
+              {{0, Rgba{0.95, 0.9, 1, 1}},
+               {0.35, Rgba{0.6, 0.85, 1, 0.95}},
+               {0.7, Rgba{0.55, 0.3, 1, 0.55}},
+               {1, Rgba{0.4, 0.2, 1, 0}}});
   // Crackling arcs swirling round the core, turned between the two patterns.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 3; ++i) {

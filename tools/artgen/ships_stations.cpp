@@ -53,8 +53,8 @@ void Hexagon(cairo_t* cr, Point c, double r, double turn = 0) {
 }
 
 // Windows along the edges of a regular polygon, just inside its rim.
-void RimWindows(cairo_t* cr, Point c, double r, int sides, double turn, int perSide,
-                double damage, std::uint32_t seed) {
+void RimWindows(cairo_t* cr, Point c, double r, int sides, double turn, int perSide, double damage,
+                std::uint32_t seed) {
   for (int i = 0; i < sides; ++i) {
     const double a0 = turn + i * 2 * M_PI / sides, a1 = turn + (i + 1) * 2 * M_PI / sides;
     const Point p0{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r};
@@ -73,8 +73,10 @@ void Reactor(cairo_t* cr, Point c, double r, Rgba glow) {
   cairo_new_path(cr);
   cairo_arc(cr, c.x, c.y, r, 0, 2 * M_PI);
   SourceRadial(cr, c.x - r * 0.25, c.y - r * 0.25, r * 1.1,
-               {{0, Rgba{1, 1, 0.95, 1}}, {0.35, Mix(glow, Rgba{1, 1, 1, 1}, 0.3)},
-                {0.8, glow}, {1, Shade(glow, 0.4)}});
+               {{0, Rgba{1, 1, 0.95, 1}},
+                {0.35, Mix(glow, Rgba{1, 1, 1, 1}, 0.3)},
+                {0.8, glow},
+                {1, Shade(glow, 0.4)}});
   cairo_fill_preserve(cr);
   cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, 1);
   cairo_set_line_width(cr, 2);
@@ -162,8 +164,8 @@ void Hangar(cairo_t* cr, double x, double y, double w, double h, double damage,
   WindowRow(cr, x + 5, y + h - 10, static_cast<int>((w - 8) / 5), 5, 0, 2.4, 1.6, damage, seed);
 }
 
-void Finish(cairo_t* cr, int stage, int last, std::uint32_t seed,
-            const std::vector<Point>& sockets, double markScale) {
+void Finish(cairo_t* cr, int stage, int last, std::uint32_t seed, const std::vector<Point>& sockets,
+            double markScale) {
   PlateNoise(cr, 9, 0.06, seed);
   BattleDamage(cr, stage, last, seed * 13 + 5, sockets, markScale);
   Crisp(cr);
@@ -177,9 +179,9 @@ constexpr int kStationW = 230, kStationH = 190;
 void DrawStation1(cairo_t* cr, int stage, int stages, int, int) {
   const double damage = static_cast<double>(stage) / (stages - 1);
   auto hull = [&] {
-    Poly(cr, {2, 24, 26, 10, 66, 6, 116, 6, 136, 20, 170, 50, 198, 66, 200, 100, 222, 124, 226,
-              164, 206, 184, 172, 178, 150, 166, 126, 170, 98, 184, 40, 184, 18, 160, 12, 100,
-              2, 60});
+    Poly(cr, {2,   24,  26,  10,  66,  6,   116, 6,   136, 20,  170, 50,  198,
+              66,  200, 100, 222, 124, 226, 164, 206, 184, 172, 178, 150, 166,
+              126, 170, 98,  184, 40,  184, 18,  160, 12,  100, 2,   60});
   };
   hull();
   PathShadow(cr, 4, 5, 0.45);
@@ -290,8 +292,8 @@ void DrawStation3(cairo_t* cr, int stage, int stages, int, int) {
   // Ring windows.
   for (int i = 0; i < 36; ++i) {
     const double a = i * 2 * M_PI / 36;
-    WindowRow(cr, c.x + std::cos(a) * 62 - 1, c.y + std::sin(a) * 62 - 1, 1, 0, 0, 2.2, 2.2,
-              damage, 40 + i);
+    WindowRow(cr, c.x + std::cos(a) * 62 - 1, c.y + std::sin(a) * 62 - 1, 1, 0, 0, 2.2, 2.2, damage,
+              40 + i);
   }
   // Stepped tower.
   for (int step = 0; step < 3; ++step) {
@@ -325,6 +327,22 @@ void Citadel(cairo_t* cr, double shift, double damage, std::uint32_t seed, Rgba 
   Octagon(cr, c, 92);
   ArmourDeck(cr, kDeck, c.x - 92, c.y - 92, c.x + 92, c.y + 92, 13, seed);
   RimWindows(cr, c, 86, 8, M_PI / 8, 9, damage, seed + 1);
+  // Armour blocks along the rim with hazard-marked gates at the four quarters.
+  for (int i = 0; i < 48; ++i) {
+    const double a = i * 2 * M_PI / 48;
+    const bool gate = i % 12 == 0;
+    cairo_save(cr);
+    cairo_translate(cr, c.x + std::cos(a) * 78, c.y + std::sin(a) * 78);
+    cairo_rotate(cr, a);
+    cairo_rectangle(cr, -2.5, -3.5, 5, 7);
+    if (gate) {
+      SetColor(cr, kAmber);
+    } else {
+      cairo_set_source_rgba(cr, i % 2 ? 0.16 : 0.5, i % 2 ? 0.17 : 0.53, i % 2 ? 0.2 : 0.58, 0.8);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   // Buttresses between the outer wall and the upper deck, with pipes along them.
   for (int i = 0; i < 8; ++i) {
     const double a = i * M_PI / 4;
@@ -345,15 +363,24 @@ void Citadel(cairo_t* cr, double shift, double damage, std::uint32_t seed, Rgba 
   Emblem(cr, {c.x - 28, c.y + 48}, 6);
   Vents(cr, c.x + 26, c.y - 62, 22, 10, 4);
   Vents(cr, c.x - 72, c.y + 18, 10, 26, 6);
-  for (const Point& b : {Point{c.x - 90, c.y}, Point{c.x + 90, c.y}, Point{c.x, c.y - 90},
-                         Point{c.x, c.y + 90}}) {
+  for (const Point& b :
+       {Point{c.x - 90, c.y}, Point{c.x + 90, c.y}, Point{c.x, c.y - 90}, Point{c.x, c.y + 90}}) {
     Beacon(cr, b.x, b.y, 1.3, Rgba{1, 0.25, 0.2, 1});
   }
 }
 
 void DrawMega1(cairo_t* cr, int stage, int stages, int, int) {
   const double damage = static_cast<double>(stage) / (stages - 1);
-  // Dock arm with bays, a dish platform and a tank farm.
+  // Dock arm with bays, a dish platform and a tank farm on one low armoured base.
+  auto base = [&] {
+    Poly(cr, {22, 12, 98, 14, 128, 70, 128, 200, 112, 262, 62, 276, 16, 252, 6, 172, 8, 60});
+  };
+  base();
+  PathShadow(cr, 5, 6, 0.45);
+  base();
+  ArmourDeck(cr, kDeckDark, 6, 12, 128, 276, 14, 70);
+  WindowRow(cr, 14, 64, 9, 0, 5, 2.2, 2.6, damage, 76);
+  WindowRow(cr, 118, 176, 6, 0, 5, 2.2, 2.6, damage, 77);
   Walkway(cr, {60, 90}, {120, 120}, 16, kDeck);
   RoundedRect(cr, 6, 112, 120, 58, 6);
   PathShadow(cr, 4, 5, 0.45);
@@ -371,7 +398,8 @@ void DrawMega1(cairo_t* cr, int stage, int stages, int, int) {
     if (i != 2) {
       cairo_new_path(cr);
       MirrorPoly(cr, x + 10, {x + 10, 126, x + 14, 134, x + 17, 146, x + 12, 150});
-      SourceLinear(cr, x + 3, 0, x + 17, 0, {{0, Hex(0x707880)}, {0.5, Hex(0xd0d6dc)}, {1, Hex(0x606870)}});
+      SourceLinear(cr, x + 3, 0, x + 17, 0,
+                   {{0, Hex(0x707880)}, {0.5, Hex(0xd0d6dc)}, {1, Hex(0x606870)}});
       cairo_fill(cr);
     }
   }
@@ -443,6 +471,7 @@ void DrawMega3(cairo_t* cr, int stage, int stages, int, int) {
   const double damage = static_cast<double>(stage) / (stages - 1);
   // Radiator wings either side of a centred citadel, and spires above and below.
   for (const double x : {4.0, 250.0}) {
+    Walkway(cr, {x + 23, 30}, {x + 23, 250}, 7, kDeckDark);
     Walkway(cr, {x + 23, 138}, {x < 100 ? 70.0 : 230.0, 138}, 16, kDeck);
     for (int k = 0; k < 3; ++k) SolarArray(cr, x, 40 + k * 70, 46, 58);
   }
@@ -455,9 +484,12 @@ void DrawMega3(cairo_t* cr, int stage, int stages, int, int) {
   Finish(cr, stage, stages - 1, 107, MegaSockets(-50), 1.2);
 }
 
-const Registrar kStation1{Picture{Archive::Play, "station1", kStationW, kStationH, 4, DrawStation1}};
-const Registrar kStation2{Picture{Archive::Play, "station2", kStationW, kStationH, 4, DrawStation2}};
-const Registrar kStation3{Picture{Archive::Play, "station3", kStationW, kStationH, 4, DrawStation3}};
+const Registrar kStation1{
+    Picture{Archive::Play, "station1", kStationW, kStationH, 4, DrawStation1}};
+const Registrar kStation2{
+    Picture{Archive::Play, "station2", kStationW, kStationH, 4, DrawStation2}};
+const Registrar kStation3{
+    Picture{Archive::Play, "station3", kStationW, kStationH, 4, DrawStation3}};
 const Registrar kMega1{Picture{Archive::Play, "megastation1", kMegaW, kMegaH, 5, DrawMega1}};
 const Registrar kMega2{Picture{Archive::Play, "megastation2", kMegaW, kMegaH, 5, DrawMega2}};
 const Registrar kMega3{Picture{Archive::Play, "megastation3", kMegaW, kMegaH, 5, DrawMega3}};

@@ -13,23 +13,22 @@ const Rgba kAmber = Hex(0xffd34d);
 const Rgba kCrimson = Hex(0xc0283c);
 
 double Hash01(std::uint32_t seed, int i) {
-  Random r(seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 17);
+  Random r = Rng(seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 17);
   r.Next();
   return r.Uniform();
 }
 }  // namespace
 
-void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1,
-                double plate, std::uint32_t seed) {
+void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1, double plate,
+                std::uint32_t seed) {
   cairo_save(cr);
-  SourceLinear(cr, x0, y0, x1, y1,
-               {{0, Shade(base, 1.25)}, {0.5, base}, {1, Shade(base, 0.62)}});
+  SourceLinear(cr, x0, y0, x1, y1, {{0, Shade(base, 1.25)}, {0.5, base}, {1, Shade(base, 0.62)}});
   cairo_fill_preserve(cr);
   cairo_path_t* outline = cairo_copy_path(cr);
   cairo_clip(cr);
   // Plates of different tone and length with faint seams, and small hatches and strips that
   // break up large areas.
-  Random rnd(seed);
+  Random rnd = Rng(seed);
   for (double y = y0 - plate; y < y1 + plate; y += plate) {
     for (double x = x0 - rnd.Range(0, plate * 2); x < x1 + plate;) {
       const double len = plate * rnd.Range(1.0, 2.6);
@@ -150,8 +149,8 @@ void Socket(cairo_t* cr, Point p) {
   cairo_stroke(cr);
 }
 
-void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w,
-               double h, double damage, std::uint32_t seed) {
+void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w, double h,
+               double damage, std::uint32_t seed) {
   for (int i = 0; i < count; ++i) {
     const double wx = x + i * dx, wy = y + i * dy;
     const double roll = Hash01(seed, i);
@@ -294,7 +293,7 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
   cairo_surface_t* s = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   std::vector<Point> spots;
-  Random pick(seed);
+  Random pick = Rng(seed);
   for (int tries = 0; tries < 4000 && spots.size() < 48; ++tries) {
     const Point p{pick.Range(6, w - 6), pick.Range(6, h - 6)};
     if (AlphaAt(cr, p.x, p.y) < 250) continue;
@@ -309,11 +308,11 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
   const int breaches = std::min(n, static_cast<int>(std::lround(6 * f * f + (stage > 1 ? 1 : 0))));
   const int fires = std::min(n, static_cast<int>(std::lround(1 + 6 * f * f)));
   for (int i = 0; i < scorches; ++i) {
-    Random r(seed + 100 + i);
+    Random r = Rng(seed + 100 + i);
     Scorch(cr, spots[i].x, spots[i].y, markScale * r.Range(7, 14), r);
   }
   for (int i = 0; i < breaches; ++i) {
-    Random r(seed + 200 + i);
+    Random r = Rng(seed + 200 + i);
     const Point& p = spots[n - 1 - i];
     Breach(cr, p.x, p.y, markScale * r.Range(4, 8), r);
   }
@@ -329,9 +328,9 @@ void BattleDamage(cairo_t* cr, int stage, int last, std::uint32_t seed,
     cairo_restore(cr);
   }
   for (int i = 0; i < fires; ++i) {
-    Random r(seed + 300 + i);
+    Random r = Rng(seed + 300 + i);
     const Point& p = spots[(n / 2 + i * 5) % n];
-    Flames(cr, p.x, p.y, markScale * r.Range(4, 7), r.Uniform());
+    Flames(cr, p.x, p.y, markScale * r.Range(5, 9), r.Uniform());
   }
   for (int i = 0; i < stage * 2; ++i) {
     const Point& p = spots[(i * 7 + 3) % n];
@@ -345,41 +344,51 @@ namespace {
 // barrel and finally a burning breach.
 void DrawFortCannon(cairo_t* cr, int wear, int, int w, int h) {
   const double cx = w / 2.0, cy = h / 2.0;
-  // Barrel to +X.
-  RoundedRect(cr, cx + 4, cy - 3.2, 11.5, 6.4, 1.2);
-  SourceLinear(cr, 0, cy - 3.2, 0, cy + 3.2,
-               {{0, Hex(0x9aa2ac)}, {0.45, Hex(0x5a626c)}, {1, Hex(0x22262c)}});
-  cairo_fill(cr);
-  RoundedRect(cr, cx + 11.8, cy - 4.3, 4.1, 8.6, 1);
-  SourceLinear(cr, 0, cy - 4.3, 0, cy + 4.3,
-               {{0, Hex(0xb0b8c2)}, {0.5, Hex(0x606872)}, {1, Hex(0x20242a)}});
-  cairo_fill(cr);
-  cairo_rectangle(cr, cx + 15, cy - 1.3, 0.9, 2.6);
-  cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 1);
-  cairo_fill(cr);
-  // Turret body: an octagon with a crimson band and a hatch.
-  cairo_new_path(cr);
-  for (int i = 0; i < 8; ++i) {
-    const double a = M_PI / 8 + i * M_PI / 4;
-    cairo_line_to(cr, cx + std::cos(a) * 11, cy + std::sin(a) * 11);
+  // Twin barrels to +X with muzzle brakes.
+  for (double off : {-2.6, 2.6}) {
+    RoundedRect(cr, cx + 2, cy + off - 1.9, 12.5, 3.8, 1);
+    SourceLinear(cr, 0, cy + off - 1.9, 0, cy + off + 1.9,
+                 {{0, Hex(0xa8b0ba)}, {0.45, Hex(0x5a626c)}, {1, Hex(0x22262c)}});
+    cairo_fill(cr);
+    RoundedRect(cr, cx + 12.6, cy + off - 2.5, 3.2, 5, 0.8);
+    SourceLinear(cr, 0, cy + off - 2.5, 0, cy + off + 2.5,
+                 {{0, Hex(0xc0c8d2)}, {0.5, Hex(0x606872)}, {1, Hex(0x20242a)}});
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx + 15, cy + off - 0.8, 0.8, 1.6);
+    cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 1);
+    cairo_fill(cr);
   }
+  // Turret body: a rounded hull longer at the back, a crimson band and a hatch.
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx + 8, cy - 5);
+  cairo_line_to(cr, cx + 8, cy + 5);
+  cairo_line_to(cr, cx + 3, cy + 9.5);
+  cairo_line_to(cr, cx - 8, cy + 9.5);
+  cairo_arc(cr, cx - 8, cy, 9.5, M_PI / 2, 3 * M_PI / 2);
+  cairo_line_to(cr, cx + 3, cy - 9.5);
   cairo_close_path(cr);
-  SourceLinear(cr, cx - 11, cy - 11, cx + 11, cy + 11,
-               {{0, Hex(0xb4bcc6)}, {0.5, Hex(0x6c747e)}, {1, Hex(0x2a2e34)}});
+  SourceLinear(cr, cx - 12, cy - 10, cx + 6, cy + 10,
+               {{0, Hex(0xb8c0ca)}, {0.5, Hex(0x6c747e)}, {1, Hex(0x2a2e34)}});
   cairo_fill_preserve(cr);
   cairo_set_source_rgba(cr, 0.05, 0.05, 0.06, 1);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  cairo_arc(cr, cx, cy, 8, M_PI * 0.6, M_PI * 1.4);
+  cairo_rectangle(cr, cx - 13, cy - 7, 2.2, 14);
   SetColor(cr, kCrimson);
-  cairo_set_line_width(cr, 2);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, 0.6);
+  cairo_set_line_width(cr, 0.7);
+  for (double y : {-5.0, -2.0, 1.0, 4.0}) {
+    cairo_move_to(cr, cx - 10, cy + y + 0.5);
+    cairo_line_to(cr, cx - 4, cy + y + 0.5);
+  }
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_arc(cr, cx - 1, cy, 4, 0, 2 * M_PI);
-  SourceRadial(cr, cx - 2, cy - 1, 4, {{0, Hex(0x8a929c)}, {1, Hex(0x30343a)}});
+  cairo_arc(cr, cx + 1, cy, 3.6, 0, 2 * M_PI);
+  SourceRadial(cr, cx, cy - 1, 4, {{0, Hex(0x8a929c)}, {1, Hex(0x30343a)}});
   cairo_fill(cr);
-  Beacon(cr, cx + 4.5, cy - 5, 0.7, kAmber);
-  Random rnd(700 + wear);
+  Beacon(cr, cx + 5, cy - 6.5, 0.7, kAmber);
+  Random rnd = Rng(700 + wear);
   if (wear >= 1) Scorch(cr, cx - 4, cy + 4, 4.5, rnd);
   if (wear >= 2) {
     Scorch(cr, cx + 9, cy - 1, 3.5, rnd);

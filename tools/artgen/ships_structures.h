@@ -19,8 +19,8 @@ struct Point {
 constexpr int kTurretTile = 32;
 
 // Fills the current path as an armour deck: grey gradient, plate seams, rivets, dark edge.
-void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1,
-                double plate, std::uint32_t seed);
+void ArmourDeck(cairo_t* cr, Rgba base, double x0, double y0, double x1, double y1, double plate,
+                std::uint32_t seed);
 // A drop shadow of the current path, offset down and to the right.
 void PathShadow(cairo_t* cr, double dx, double dy, double alpha);
 // A raised round bastion carrying a turret socket at its centre.
@@ -28,8 +28,8 @@ void Bastion(cairo_t* cr, Point p, double r, Rgba base);
 // The socket a cannon sits in: hazard ring round a dark pit.
 void Socket(cairo_t* cr, Point p);
 // A row of lit windows from (x, y) stepping (dx, dy); `damage` 0..1 puts lights out.
-void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w,
-               double h, double damage, std::uint32_t seed);
+void WindowRow(cairo_t* cr, double x, double y, int count, double dx, double dy, double w, double h,
+               double damage, std::uint32_t seed);
 void Tank(cairo_t* cr, Point p, double r, Rgba color);
 void Dish(cairo_t* cr, Point p, double r, double angle);
 void LandingPad(cairo_t* cr, Point p, double r, double damage);

@@ -99,8 +99,9 @@ const Registrar scrmode(Picture{Archive::Menu, "b_scrmode", 220, 42, 2,
                                 ToggleTile("Полный экран", "В окне")});
 const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2, ToggleTile("Вкл", "Выкл")});
 
-// Text boxes hold 12 glyph tiles of 18 px, the caret and a 3 px margin: 234 px.
-constexpr int kBoxW = 234, kBoxH = 40;
+// Text boxes hold 12 glyph tiles of 18 px after a 3 px margin, then the caret: 237 px and a
+// little room.
+constexpr int kBoxW = 240, kBoxH = 40;
 
 // Options box: white text is drawn on it, so the field is dark.
 const Registrar edit(Picture{Archive::Menu, "Edit", kBoxW, kBoxH, 1,

@@ -49,7 +49,17 @@ void DrawCursor(cairo_t* cr, int pattern, int patterns, int, int) {
   cairo_save(cr);
   ArrowPath(cr);
   cairo_clip(cr);
-  Glow(cr, gx, gy, 9, Rgba{1, 1, 1, 0.95 - 0.5 * t});
+  // A bright band across the arrow, square to its long edge, following the glint.
+  cairo_translate(cr, gx, gy);
+  cairo_rotate(cr, std::atan2(15, 22));
+  cairo_pattern_t* band = cairo_pattern_create_linear(-6, 0, 6, 0);
+  cairo_pattern_add_color_stop_rgba(band, 0, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(band, 0.5, 1, 1, 1, 0.85 - 0.4 * t);
+  cairo_pattern_add_color_stop_rgba(band, 1, 1, 1, 1, 0);
+  cairo_rectangle(cr, -6, -40, 12, 80);
+  cairo_set_source(cr, band);
+  cairo_fill(cr);
+  cairo_pattern_destroy(band);
   cairo_restore(cr);
   Glow(cr, gx, gy, 4, Rgba{1, 0.75, 0.4, 0.9 - 0.6 * t});
   // A tiny orange spark on the tip.
@@ -61,8 +71,9 @@ const Registrar cursor(Picture{Archive::Menu, "cursor", 32, 32, 5, DrawCursor}, 
 // A light: a hot core, a coloured halo and optional rays; it is shown for a moment at random.
 void Flare(cairo_t* cr, double w, double h, Rgba color, int rays, double rayLength) {
   const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
-  Glow(cr, cx, cy, r, Rgba{color.r, color.g, color.b, 0.75});
-  Glow(cr, cx, cy, r * 0.45, Rgba{1, 1, 1, 0.9});
+  Glow(cr, cx, cy, r, Rgba{color.r, color.g, color.b, 0.95});
+  Glow(cr, cx, cy, r * 0.6, Rgba{color.r, color.g, color.b, 0.9});
+  Glow(cr, cx, cy, r * 0.35, Rgba{1, 1, 1, 1.0});
   for (int i = 0; i < rays; ++i) {
     const double a = i * M_PI / rays;
     cairo_save(cr);
@@ -96,25 +107,26 @@ const Registrar light2(Picture{Archive::Menu, "light2", 32, 32, 1,
                                  Flare(cr, w, h, Hex(0x52ff9a), 0, 0);
                                }},
                        Archive::Play);
-const Registrar light3(Picture{
-    Archive::Menu, "light3", 256, 64, 1, [](cairo_t* cr, int, int, int w, int h) {
-      // An anamorphic streak: a long thin horizontal flare with a round core.
-      cairo_save(cr);
-      cairo_translate(cr, w / 2.0, h / 2.0);
-      cairo_scale(cr, w / 2.0, 5);
-      cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-      cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.98, 1.0, 0.95);
-      cairo_pattern_add_color_stop_rgba(p, 0.3, 0.4, 0.85, 1.0, 0.5);
-      cairo_pattern_add_color_stop_rgba(p, 1, 0.25, 0.82, 1.0, 0);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_set_source(cr, p);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
-      cairo_restore(cr);
-      Glow(cr, w / 2.0, h / 2.0, h / 2.0, Hex(0x3fd0ff, 0.6));
-      Glow(cr, w / 2.0, h / 2.0, h / 5.0, Rgba{1, 1, 1, 0.95});
-    }},
-    Archive::Play);
+const Registrar light3(Picture{Archive::Menu, "light3", 256, 64, 1,
+                               [](cairo_t* cr, int, int, int w, int h) {
+                                 // An anamorphic streak: a long thin horizontal flare with a round
+                                 // core.
+                                 cairo_save(cr);
+                                 cairo_translate(cr, w / 2.0, h / 2.0);
+                                 cairo_scale(cr, w / 2.0, 5);
+                                 cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+                                 cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.98, 1.0, 0.95);
+                                 cairo_pattern_add_color_stop_rgba(p, 0.3, 0.4, 0.85, 1.0, 0.5);
+                                 cairo_pattern_add_color_stop_rgba(p, 1, 0.25, 0.82, 1.0, 0);
+                                 cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                                 cairo_set_source(cr, p);
+                                 cairo_fill(cr);
+                                 cairo_pattern_destroy(p);
+                                 cairo_restore(cr);
+                                 Glow(cr, w / 2.0, h / 2.0, h / 2.0, Hex(0x3fd0ff, 0.6));
+                                 Glow(cr, w / 2.0, h / 2.0, h / 5.0, Rgba{1, 1, 1, 0.95});
+                               }},
+                       Archive::Play);
 const Registrar light4(Picture{Archive::Menu, "light4", 48, 48, 1,
                                [](cairo_t* cr, int, int, int w, int h) {
                                  Flare(cr, w, h, Hex(0xffd34d), 2, w / 2.0);

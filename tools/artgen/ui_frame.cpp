@@ -16,9 +16,9 @@ using Point = std::pair<double, double>;
 // The opening of the frame. The top bar carries the ticker (text at (330, 18)); the blocks in
 // the upper corners carry the lamps of the main-menu light layout.
 const std::vector<Point>& Opening() {
-  static const std::vector<Point> points = {
-      {44, 50},   {712, 50},  {728, 66},  {728, 140}, {748, 160}, {786, 160}, {786, 542},
-      {762, 566}, {38, 566},  {14, 542},  {14, 140},  {44, 110}};
+  static const std::vector<Point> points = {{44, 50},   {712, 50},  {728, 66},  {728, 140},
+                                            {748, 160}, {786, 160}, {786, 542}, {762, 566},
+                                            {38, 566},  {14, 542},  {14, 140},  {44, 110}};
   return points;
 }
 
@@ -111,8 +111,8 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   cairo_stroke(cr);
 
   // Ticker slot in the top bar.
-  ui::ChamferPath(cr, 318, 10, 472, 32, 8);
-  cairo_pattern_t* slot = cairo_pattern_create_linear(0, 10, 0, 42);
+  ui::ChamferPath(cr, 318, 8, 472, 38, 8);
+  cairo_pattern_t* slot = cairo_pattern_create_linear(0, 8, 0, 46);
   cairo_pattern_add_color_stop_rgb(slot, 0, 0.0, 0.02, 0.05);
   cairo_pattern_add_color_stop_rgb(slot, 1, 0.02, 0.07, 0.12);
   cairo_set_source(cr, slot);
@@ -121,7 +121,7 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, Hex(0x3fd0ff, 0.8));
   cairo_stroke(cr);
-  for (double y = 13.5; y < 41; y += 3) {
+  for (double y = 11.5; y < 44; y += 3) {
     cairo_move_to(cr, 322, y);
     cairo_line_to(cr, 786, y);
   }
@@ -139,7 +139,7 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   LampSocket(cr, 746, 56, 5);
   LampSocket(cr, 764, 56, 5);
   LampSocket(cr, 764, 135, 8);
-  LampSocket(cr, 23, 84, 9);
+  LampSocket(cr, 21, 84, 9);
   for (double y = 78; y < 124; y += 9) {
     cairo_rectangle(cr, 736, y, 40, 4);
   }
@@ -342,7 +342,7 @@ void DrawBefore(cairo_t* cr, int, int, int w, int h) {
   }
 }
 
-void DrawLoading(cairo_t* cr, int, int, int w, int h) {
+void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgb(sky, 0, 0.0, 0.0, 0.02);
   cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.02, 0.05, 0.13);
@@ -359,7 +359,9 @@ void DrawLoading(cairo_t* cr, int, int, int w, int h) {
       const double n = Fractal2(x / 40.0, y / 40.0, 0, 0, 4, 4242);
       const double a = std::max(0.0, n - 0.45) * 1.1;
       std::uint32_t* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
-      const auto c = [a](double v) { return static_cast<std::uint32_t>(std::min(255.0, v * a * 255)); };
+      const auto c = [a](double v) {
+        return static_cast<std::uint32_t>(std::min(255.0, v * a * 255));
+      };
       *px = (c(1.0) << 24) | (c(0.35) << 16) | (c(0.45) << 8) | c(0.9);
     }
   }
@@ -383,6 +385,22 @@ void DrawLoading(cairo_t* cr, int, int, int w, int h) {
   cairo_set_source(cr, planet);
   cairo_fill(cr);
   cairo_pattern_destroy(planet);
+  // Cloud bands following the curve of the limb.
+  cairo_save(cr);
+  cairo_arc(cr, pcx, pcy, pr, 0, 2 * M_PI);
+  cairo_clip(cr);
+  Random clouds(31337);
+  for (int i = 0; i < 26; ++i) {
+    const double r = pr - clouds.Range(4, 150);
+    const double mid = -M_PI / 2 + clouds.Range(-0.45, 0.45);
+    const double span = clouds.Range(0.03, 0.16);
+    cairo_arc(cr, pcx, pcy, r, mid - span, mid + span);
+    cairo_set_line_width(cr, clouds.Range(1.5, 6));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgba(cr, 0.75, 0.92, 1.0, clouds.Range(0.06, 0.2) * (r - pr + 150) / 150);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
   cairo_arc(cr, pcx, pcy, pr, M_PI * 1.2, M_PI * 1.8);
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgba(cr, 0.7, 0.95, 1.0, 0.8);
@@ -404,14 +422,18 @@ void DrawLoading(cairo_t* cr, int, int, int w, int h) {
     cairo_fill(cr);
   }
   Glow(cr, gx + 5 + 12 * 15.5 + 6, gy + gh / 2, 26, Hex(0xbff2ff, 0.6));
-  ui::CentredLabel(cr, "Приготовьтесь к старту", w / 2.0, 458, 15, Hex(0x8fb8d0),
-                   Face::Regular);
+  ui::CentredLabel(cr, caption, w / 2.0, 458, 15, Hex(0x8fb8d0), Face::Regular);
 }
 
 const Registrar mainback(Picture{Archive::Menu, "mainback", 800, 600, 1, DrawMainBack});
 const Registrar before(Picture{Archive::Menu, "before", 440, 310, 1, DrawBefore});
-const Registrar loading(Picture{Archive::Menu, "loading", 800, 600, 1, DrawLoading},
-                        Archive::Play);
+// The menu archive's picture shows while a game starts, the play archive's while it ends.
+const Registrar loadingMenu(Picture{
+    Archive::Menu, "loading", 800, 600, 1,
+    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Приготовьтесь к старту"); }});
+const Registrar loadingPlay(Picture{
+    Archive::Play, "loading", 800, 600, 1,
+    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Возвращение на базу"); }});
 
 }  // namespace
 }  // namespace art

@@ -72,8 +72,8 @@ void ArrowKey(cairo_t* cr, double x, double y, double angle) {
 }
 
 // The four direction keys as a cross of keys with the top one at (x + 42, y).
-void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left,
-              const char* down, const char* right) {
+void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left, const char* down,
+              const char* right) {
   if (up == nullptr) {
     ArrowKey(cr, x + 42, y, 0);
     ArrowKey(cr, x, y + 42, -M_PI / 2);
@@ -99,8 +99,7 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   ui::CentredLabel(cr, "или", 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
   KeyCross(cr, 206, 92, "W", "A", "S", "D");
   Row(cr, 350, 112, "Полёт",
-      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.",
-      310);
+      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.", 310);
   // Fire.
   double x = Key(cr, 40, 212, "Пробел", 130);
   x = Key(cr, x + 10, 212, "Ctrl", 64);
@@ -108,8 +107,7 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   Row(cr, 350, 220, "Огонь", "Удерживайте клавишу, и пушки будут стрелять очередями.", 310);
   // Pause.
   Key(cr, 40, 292, "Esc", 64);
-  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.",
-      310);
+  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.", 310);
   // Mouse.
   const double mx = 60, my = 370;
   RoundedRect(cr, mx, my, 40, 58, 19);
@@ -193,9 +191,8 @@ void PrizesPage(cairo_t* cr, int, int, int w, int h) {
     cairo_stroke(cr);
     const double tx = x + 68;
     ui::Label(cr, n.title, tx, y + 24, 18, kTitle);
-    ui::Label(cr, n.text, tx, y + 45, 14, kBody, Face::Regular);
+    ui::Label(cr, n.text, tx, y + 45, 13.5, kBody, Face::Regular);
   }
-
 }
 
 // Small vector portraits of the dangers, drawn in the interface's own line style.
@@ -245,8 +242,10 @@ void MeteorIcon(cairo_t* cr, double cx, double cy, Rgba tail, Rgba rock) {
   for (int i = 0; i < 9; ++i) {
     const double a = i * 2 * M_PI / 9;
     const double r = 12 + rnd.Range(-2.5, 2.5);
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
   cairo_pattern_t* q = cairo_pattern_create_radial(cx - 4, cy - 4, 1, cx, cy, 14);
@@ -324,17 +323,18 @@ void EnemiesPage(cairo_t* cr, int, int, int w, int h) {
   };
   const Entry entries[] = {
       {0, "Вражеские истребители",
-       "Летят строем и стреляют залпами. Чем ярче отделка корпуса, тем крепче корабль. "
+       "Летят строем и стреляют залпами. Отделка корпуса выдаёт класс: чем он выше, тем крепче "
+       "корабль. "
        "Таран отнимает много здоровья, зато приносит двойные очки."},
       {1, "Метеориты",
-       "Простые, огненные и ледяные. Не подставляйтесь под них, а разбитый метеорит оставит "
+       "Простые, огненные и ледяные. Берегитесь столкновений! Разбитый метеорит оставляет "
        "приз."},
       {2, "Станции",
        "Бронированные крепости с пушками. Станция приносит 500 очков, мегастанция — 1000."},
       {3, "Острова",
        "Пушки островов бьют залпами. Каждая выдерживает четыре попадания и приносит 30 очков."},
   };
-  double y = 96;
+  double y = 88;
   for (const Entry& e : entries) {
     const double cx = 86, cy = y + 40;
     Glow(cr, cx, cy, 48, Hex(0x3fd0ff, 0.15));
@@ -356,7 +356,7 @@ void EnemiesPage(cairo_t* cr, int, int, int w, int h) {
     }
     ui::Label(cr, e.title, 150, y + 24, 19, kTitle);
     ui::Paragraph(cr, e.text, 150, y + 48, w - 200, 15, 19, kBody);
-    y += 92;
+    y += 97;
   }
 }
 

@@ -106,7 +106,8 @@ void Wordmark(cairo_t* cr, const std::string& text, double cx, double baseline, 
     i += n;
   }
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    total += ui::TextWidth(cr, letters[i], Face::Bold, size) + (i + 1 < letters.size() ? spacing : 0);
+    total +=
+        ui::TextWidth(cr, letters[i], Face::Bold, size) + (i + 1 < letters.size() ? spacing : 0);
   }
   double x = cx - total / 2;
   for (const std::string& l : letters) {
@@ -155,10 +156,9 @@ const Registrar logoButton(Picture{
     }});
 
 // The title over the main menu at (70, 60).
-const Registrar title(Picture{Archive::Menu, "name", 660, 130, 1,
-                              [](cairo_t* cr, int, int, int w, int) {
-                                ui::TitleLettering(cr, w / 2.0, 100, 96);
-                              }});
+const Registrar title(Picture{
+    Archive::Menu, "name", 660, 130, 1,
+    [](cairo_t* cr, int, int, int w, int) { ui::TitleLettering(cr, w / 2.0, 100, 96); }});
 
 }  // namespace
 }  // namespace art

@@ -111,82 +111,80 @@ DrawTile QuestionPanel(Question q) {
     WarningSign(cr, kContentCx, 150, 62, q.signColor);
     const double size = ui::FitSize(cr, q.question, Face::Bold, 24, 430);
     ui::CentredLabel(cr, q.question, kContentCx, 222, size, ui::kWhite);
-    ui::Paragraph(cr, q.detail, kContentCx - 210, 256, 420, 16, 21, Hex(0xa8dcf0),
-                  Face::Regular, true);
+    ui::Paragraph(cr, q.detail, kContentCx - 210, 256, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
+                  true);
     AnswerHint(cr, "Ваш выбор:");
   };
 }
 
 // Main menu: clear the table and leave the program.
 const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-                                   QuestionPanel({"Таблица рекордов",
-                                                  "Очистить таблицу рекордов?",
+                                   QuestionPanel({"Очистка таблицы", "Очистить таблицу рекордов?",
                                                   "Все результаты будут удалены, в таблице "
                                                   "останутся только исходные записи.",
                                                   Hex(0xffb13a)})});
 const Registrar exitPanel(Picture{Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
                                   QuestionPanel({"Выход", "Вы действительно хотите выйти?",
-                                                 "Настройки и таблица рекордов будут "
-                                                 "сохранены. Возвращайтесь скорее, пилот!",
+                                                 "Возвращайтесь скорее, пилот! Вас ждут "
+                                                 "новые сектора.",
                                                  Hex(0x7fe6ff)})});
 
 // In play: quit the running game (which ends it as a lost game).
 const Registrar quitPanel(Picture{Archive::Play, "scr_exitgame", kDialogW, 370, 1,
                                   QuestionPanel({"Пауза", "Завершить текущую игру?",
                                                  "Полёт будет прерван, а набранные очки "
-                                                 "попадут в таблицу рекордов.",
+                                                 "можно будет записать в таблицу рекордов.",
                                                  Hex(0xffb13a)})});
 
 // Send the result to the world table.
-const Registrar sendPanel(
-    Picture{Archive::Play, "scr_send", kDialogW, 370, 1, [](cairo_t* cr, int, int, int w, int h) {
-              DialogBase(cr, w, h);
-              ui::Heading(cr, "Мировые рекорды", kContentCx, 66, 30);
-              // A globe with a meridian grid stands for the online table.
-              const double gx = kContentCx, gy = 150, r = 38;
-              Glow(cr, gx, gy, r * 1.7, Hex(0x3fd0ff, 0.3));
-              cairo_arc(cr, gx, gy, r, 0, 2 * M_PI);
-              cairo_pattern_t* p = cairo_pattern_create_radial(gx - 12, gy - 14, 2, gx, gy, r);
-              cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.9, 1.0);
-              cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.25, 0.45);
-              cairo_set_source(cr, p);
-              cairo_fill(cr);
-              cairo_pattern_destroy(p);
-              cairo_set_line_width(cr, 1.5);
-              cairo_set_source_rgba(cr, 0.85, 0.97, 1.0, 0.8);
-              for (double k : {0.35, 0.7, 1.0}) {
-                cairo_save(cr);
-                cairo_translate(cr, gx, gy);
-                cairo_scale(cr, k, 1);
-                cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-                cairo_restore(cr);
-                cairo_stroke(cr);
-              }
-              for (double dy : {-0.5, 0.0, 0.5}) {
-                const double half = r * std::sqrt(1 - dy * dy);
-                cairo_move_to(cr, gx - half, gy + dy * r);
-                cairo_line_to(cr, gx + half, gy + dy * r);
-              }
-              cairo_stroke(cr);
-              // Orbiting arrow: the result going up.
-              cairo_set_line_width(cr, 3);
-              SetColor(cr, ui::kOrange);
-              cairo_arc(cr, gx, gy, r + 12, -2.6, -0.5);
-              cairo_stroke(cr);
-              const double ax = gx + (r + 12) * std::cos(-0.5), ay = gy + (r + 12) * std::sin(-0.5);
-              cairo_move_to(cr, ax + 8, ay - 2);
-              cairo_line_to(cr, ax - 4, ay - 7);
-              cairo_line_to(cr, ax - 1, ay + 7);
-              cairo_close_path(cr);
-              cairo_fill(cr);
-              ui::CentredLabel(cr, "Отправить результат?", kContentCx, 226, 24, ui::kWhite);
-              ui::Paragraph(cr,
-                            "Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
-                            "на сайте игры.",
-                            kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
-                            true);
-              AnswerHint(cr, "Отправить?");
-            }});
+const Registrar sendPanel(Picture{
+    Archive::Play, "scr_send", kDialogW, 370, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DialogBase(cr, w, h);
+      ui::Heading(cr, "Мировые рекорды", kContentCx, 66, 30);
+      // A globe with a meridian grid stands for the online table.
+      const double gx = kContentCx, gy = 150, r = 38;
+      Glow(cr, gx, gy, r * 1.7, Hex(0x3fd0ff, 0.3));
+      cairo_arc(cr, gx, gy, r, 0, 2 * M_PI);
+      cairo_pattern_t* p = cairo_pattern_create_radial(gx - 12, gy - 14, 2, gx, gy, r);
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.9, 1.0);
+      cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.25, 0.45);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_set_line_width(cr, 1.5);
+      cairo_set_source_rgba(cr, 0.85, 0.97, 1.0, 0.8);
+      for (double k : {0.35, 0.7, 1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, gx, gy);
+        cairo_scale(cr, k, 1);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+      }
+      for (double dy : {-0.5, 0.0, 0.5}) {
+        const double half = r * std::sqrt(1 - dy * dy);
+        cairo_move_to(cr, gx - half, gy + dy * r);
+        cairo_line_to(cr, gx + half, gy + dy * r);
+      }
+      cairo_stroke(cr);
+      // Orbiting arrow: the result going up.
+      cairo_set_line_width(cr, 3);
+      SetColor(cr, ui::kOrange);
+      cairo_arc(cr, gx, gy, r + 12, -2.6, -0.5);
+      cairo_stroke(cr);
+      const double ax = gx + (r + 12) * std::cos(-0.5), ay = gy + (r + 12) * std::sin(-0.5);
+      cairo_move_to(cr, ax + 8, ay - 2);
+      cairo_line_to(cr, ax - 4, ay - 7);
+      cairo_line_to(cr, ax - 1, ay + 7);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      ui::CentredLabel(cr, "Отправить результат?", kContentCx, 226, 24, ui::kWhite);
+      ui::Paragraph(cr,
+                    "Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
+                    "на сайте игры.",
+                    kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular, true);
+      AnswerHint(cr, "Нужно подключение к Интернету");
+    }});
 
 // Game over: shown while the panel slides in, before the name entry.
 const Registrar gameOver(Picture{
@@ -212,7 +210,23 @@ const Registrar gameOver(Picture{
       cairo_set_source(cr, fill);
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
-      ui::CentredLabel(cr, "Ваш корабль уничтожен", kContentCx, 186, 20, Hex(0xcdefff));
+      ui::CentredLabel(cr, "Спасибо за полёт, пилот!", kContentCx, 186, 20, Hex(0xcdefff));
+      // Hazard stripes along the bottom.
+      cairo_save(cr);
+      ui::ChamferPath(cr, 60, 206, 410, 10, 4);
+      cairo_clip_preserve(cr);
+      SetColor(cr, Hex(0x1a0a06, 0.9));
+      cairo_fill(cr);
+      for (double x = 40; x < 480; x += 20) {
+        cairo_move_to(cr, x, 216);
+        cairo_line_to(cr, x + 10, 206);
+        cairo_line_to(cr, x + 20, 206);
+        cairo_line_to(cr, x + 10, 216);
+        cairo_close_path(cr);
+      }
+      SetColor(cr, Hex(0xff7a1a, 0.75));
+      cairo_fill(cr);
+      cairo_restore(cr);
     }});
 
 // Name entry: the program writes the score in dark figures on the lit display (top at Y 225,
@@ -241,7 +255,7 @@ const Registrar youLose(Picture{
       ui::Label(cr, "ОЧКИ", px + 10, py + ph - 8, 10, Hex(0x2a5a78, 0.8), Face::Bold);
       ui::CentredLabel(cr, "Введите своё имя:", kContentCx, 220, 21, ui::kWhite);
       // Bezel around the name box.
-      ui::ChamferPath(cr, 142, 242, 246, 52, 10);
+      ui::ChamferPath(cr, 142, 242, 252, 52, 10);
       SetColor(cr, Hex(0x02060e, 0.9));
       cairo_fill_preserve(cr);
       cairo_set_line_width(cr, 1);
@@ -255,7 +269,7 @@ const Registrar levelComplete(Picture{
     Archive::Play, "scr_levcompl", kDialogW, 220, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
       const std::string text = "УРОВЕНЬ ПРОЙДЕН!";
-      const double size = ui::FitSize(cr, text, Face::Bold, 44, 440);
+      const double size = ui::FitSize(cr, text, Face::Bold, 44, 360);
       const double tw = ui::TextWidth(cr, text, Face::Bold, size);
       ui::SelectFace(cr, Face::Bold, size);
       cairo_move_to(cr, kContentCx - tw / 2, 120);
@@ -272,8 +286,22 @@ const Registrar levelComplete(Picture{
       cairo_set_source(cr, fill);
       cairo_fill(cr);
       cairo_pattern_destroy(fill);
-      ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19,
-                       Hex(0xcdefff));
+      ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19, Hex(0xcdefff));
+      // Upward chevrons on both sides: the ship is leaving through the gate.
+      for (double cx : {50.0, 480.0}) {
+        for (int i = 0; i < 3; ++i) {
+          const double cy = 132 - i * 18;
+          cairo_move_to(cr, cx - 14, cy + 7);
+          cairo_line_to(cr, cx, cy - 5);
+          cairo_line_to(cr, cx + 14, cy + 7);
+          cairo_set_line_width(cr, 4);
+          cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+          cairo_set_source_rgba(cr, 0.35, 1.0, 0.65, 0.35 + 0.25 * i);
+          cairo_stroke(cr);
+        }
+        Glow(cr, cx, 110, 34, Hex(0x52ff9a, 0.2));
+      }
     }});
 
 // Options panel at (70, 60): captions left of the switches at Y 230, 293, 356 and of the box at
@@ -282,7 +310,7 @@ const Registrar options(Picture{
     Archive::Menu, "scr_opt", 660, 430, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
       ui::Heading(cr, "Настройки", w / 2.0, 62, 34);
-      ui::CentredLabel(cr, "Изменения вступят в силу после нажатия «Применить»", w / 2.0, 118,
+      ui::CentredLabel(cr, "Новый режим экрана включится после нажатия «Применить»", w / 2.0, 118,
                        14, Hex(0x8fb8d0), Face::Regular);
       struct Row {
         const char* caption;

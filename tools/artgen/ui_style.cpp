@@ -129,8 +129,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
   cairo_restore(cr);
 }
 
-void Label(cairo_t* cr, const std::string& utf8, double x, double baseline, double size,
-           Rgba color, Face face) {
+void Label(cairo_t* cr, const std::string& utf8, double x, double baseline, double size, Rgba color,
+           Face face) {
   SelectFace(cr, face, size);
   cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.75 * color.a);
   cairo_move_to(cr, x + 1.2, baseline + 1.6);

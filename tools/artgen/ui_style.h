@@ -28,10 +28,10 @@ double TextWidth(cairo_t* cr, const std::string& utf8, Face face, double size);
 void ChamferPath(cairo_t* cr, double x, double y, double w, double h, double cut);
 
 struct PanelStyle {
-  double cut = 18;            // corner chamfer
-  double opacity = 0.93;      // glass opacity
-  bool corners = true;        // bright brackets on the corners
-  bool grid = true;           // faint scan lines inside the glass
+  double cut = 18;        // corner chamfer
+  double opacity = 0.97;  // glass opacity
+  bool corners = true;    // bright brackets on the corners
+  bool grid = true;       // faint scan lines inside the glass
 };
 // A glass panel filling (x, y, w, h) with its border; the shape stays inside the rectangle.
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& style = {});
@@ -40,8 +40,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
 void Heading(cairo_t* cr, const std::string& utf8, double cx, double baseline, double size);
 
 // Label text with a soft dark shadow for legibility over glass.
-void Label(cairo_t* cr, const std::string& utf8, double x, double baseline, double size,
-           Rgba color, Face face = Face::Bold);
+void Label(cairo_t* cr, const std::string& utf8, double x, double baseline, double size, Rgba color,
+           Face face = Face::Bold);
 void CentredLabel(cairo_t* cr, const std::string& utf8, double cx, double baseline, double size,
                   Rgba color, Face face = Face::Bold);
 // Fits the text into `maxWidth` by shrinking the size; returns the size used.

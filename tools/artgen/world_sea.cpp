@@ -40,7 +40,7 @@ void DrawSea(cairo_t* cr, int, int, int w, int h) {
       // Domain warp makes the caustic net wobble like light through moving water.
       const double wx = TileFractal(x, y, w, h, 10, 5, 3, 11) - 0.5;
       const double wy = TileFractal(x, y, w, h, 10, 5, 3, 12) - 0.5;
-      const double body = TileFractal(x + wx * 160, y + wy * 160, w, h, 5, 2, 5, 21);
+      const double body = TileFractal(x + wx * 260, y + wy * 260, w, h, 5, 2, 5, 21);
       Rgba col = body < 0.5 ? MixColor(deep, mid, SmoothStep(0.25, 0.5, body))
                             : MixColor(mid, shallow, SmoothStep(0.5, 0.78, body));
       // Long swell: whole waves per tile height keep the loop seamless.
@@ -50,9 +50,9 @@ void DrawSea(cairo_t* cr, int, int, int w, int h) {
       // Caustics: two ridged layers multiplied give a thin, broken web of light.
       const double r1 = Ridge(TileFractal(x + wx * 90, y + wy * 90, w, h, 26, 12, 2, 31));
       const double r2 = Ridge(TileFractal(x - wy * 70, y + wx * 70, w, h, 18, 9, 2, 32));
-      const double web = std::pow(r1, 9.0) * 0.7 + std::pow(r1 * r2, 6.0) * 0.8;
+      const double web = std::pow(r1, 9.0) * 0.4 + std::pow(r1 * r2, 6.0) * 0.9;
       const double patch = SmoothStep(0.3, 0.75, TileFractal(x, y, w, h, 4, 2, 3, 41));
-      col = MixColor(col, caustic, Clamp01(web * (0.08 + 0.6 * patch)));
+      col = MixColor(col, caustic, Clamp01(web * (0.03 + 0.45 * patch)));
       col = MixColor(col, glint, 0.14 * std::pow(r1 * r2, 12.0) * patch);
       // A little grain keeps the large gradients from banding.
       const double grain = (dither.Uniform() - 0.5) * 0.012;
@@ -67,9 +67,11 @@ void DrawSea(cairo_t* cr, int, int, int w, int h) {
   // Scattered glints of starlight on wave crests; each drawn again one tile up and down so a
   // glint on the edge continues in the next tile.
   Random rnd(77);
-  for (int i = 0; i < 420; ++i) {
+  for (int i = 0; i < 900; ++i) {
     const double x = rnd.Range(0, w), y = rnd.Range(0, h);
-    const double a = rnd.Range(0.05, 0.22), len = rnd.Range(1.5, 5);
+    const double a = rnd.Range(0.05, 0.2), len = rnd.Range(1.2, 4);
+    // Glints gather where the water catches the light.
+    if (TileFractal(x, y, w, h, 4, 2, 3, 41) < 0.58) continue;
     for (int k = -1; k <= 1; ++k) {
       cairo_set_source_rgba(cr, 0.7, 0.93, 1.0, a);
       cairo_save(cr);
@@ -128,11 +130,11 @@ void DrawMist(cairo_t* cr, int, int, int w, int h) {
   Random rnd(313);
   const double margin = 10;
   // Foam streaks: thin bright lines, tapered at both ends.
-  for (int i = 0; i < 26; ++i) {
-    const double len = rnd.Range(24, 90);
+  for (int i = 0; i < 16; ++i) {
+    const double len = rnd.Range(20, 70);
     const double x = rnd.Range(80, w - 80);
     const double y0 = rnd.Range(margin, h - margin - len);
-    const double a = rnd.Range(0.1, 0.28), wid = rnd.Range(0.8, 1.8);
+    const double a = rnd.Range(0.08, 0.2), wid = rnd.Range(0.8, 1.6);
     cairo_pattern_t* p = cairo_pattern_create_linear(x, y0, x, y0 + len);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 0.95, 1, 0);
     cairo_pattern_add_color_stop_rgba(p, 0.35, 0.85, 0.95, 1, a);

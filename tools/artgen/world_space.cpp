@@ -52,7 +52,7 @@ void DrawNebula(cairo_t* cr, int size, std::uint32_t seed, double strength, bool
                                                           seed + 5));
       Rgba col = opaque ? base : Rgba{0, 0, 0, 0};
       Rgba glow = MixColor(violet.At(va), teal.At(vb), vb / (va + vb + 1e-6));
-      const double amount = Clamp01((va + vb) * 1.2) * (1 - 0.7 * dust);
+      const double amount = Clamp01((va + vb) * 1.3) * (1 - 0.7 * dust);
       if (opaque) {
         col = MixColor(col, glow, amount);
         col.a = mask;
@@ -136,6 +136,20 @@ void DrawHyper(cairo_t* cr, int, int, int w, int h) {
     }
   }
   c.PaintTo(cr);
+  // The gate's rim: a thin ring of light with six beacons, which whirl as the gate turns.
+  const double cx = w / 2.0, cy = h / 2.0, rim = w * 0.43;
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_source_rgba(cr, 0.55, 0.9, 1.0, 0.55);
+  cairo_arc(cr, cx, cy, rim, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 6.0);
+  cairo_set_source_rgba(cr, 0.4, 0.6, 1.0, 0.18);
+  cairo_arc(cr, cx, cy, rim, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * M_PI / 3;
+    fx::Star(cr, cx + std::cos(a) * rim, cy + std::sin(a) * rim, 3.0, Rgba{0.7, 0.95, 1.0, 1}, 11);
+  }
 }
 
 const Registrar kSpace{Picture{Archive::Menu, "more", kSpaceTile, kSpaceTile, 1, DrawMenuSpace}};

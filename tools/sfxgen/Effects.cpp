@@ -57,7 +57,7 @@ Buffer MenuClick() {
     float low = knock.Sine(Glide(t, 420, 180, 0.01)) * Decay(t, 0.04) * 0.5f;
     b[i] = click + tone + low;
   }
-  Finish(b, -7.0, 0.3, 8);
+  Finish(b, -1.5, 0.3, 8);
   return b;
 }
 

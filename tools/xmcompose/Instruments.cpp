@@ -55,7 +55,8 @@ uint16_t Tempo::Fadeout(double seconds) const {
 
 xm::Sample MakeTone(const ToneSpec& spec) {
   const int loop = spec.period * spec.cycles;
-  const int head = static_cast<int>(spec.headSeconds * kC4 * spec.period);
+  // At least one cycle of head, so every note can start with a short fade from zero.
+  const int head = std::max(spec.period, static_cast<int>(spec.headSeconds * kC4 * spec.period));
   std::vector<double> v(head + loop, 0.0);
   sfx::Noise phases(spec.seed);
   for (const Unison& u : spec.unison) {
@@ -79,6 +80,8 @@ xm::Sample MakeTone(const ToneSpec& spec) {
   }
   xm::Sample s;
   s.name = spec.name;
+  const int fade = std::min(head / 2, 48);
+  for (int i = 0; i < fade; ++i) v[i] *= static_cast<double>(i) / fade;
   s.data = ToPcm(v, 0.9);
   s.loop = xm::Loop::kForward;
   s.loopStart = head;
@@ -120,22 +123,29 @@ xm::Instrument MakeInstrument(const std::string& name, xm::Sample sample, const 
   ins.samples.push_back(std::move(sample));
   const uint16_t peak = static_cast<uint16_t>(std::lround(64 * env.peak));
   const uint16_t hold = static_cast<uint16_t>(std::lround(64 * env.peak * env.sustain));
-  uint16_t t1 = tempo.Ticks(env.attack);
-  uint16_t t2 = static_cast<uint16_t>(t1 + tempo.Ticks(env.decay));
-  if (env.sustain > 0) {
-    ins.volume.points = {{0, 0}, {t1, peak}, {t2, hold}};
-    ins.volume.sustain = 2;
-    ins.fadeout = tempo.Fadeout(env.release);
-  } else {
-    // No sustain: the note decays in three steps to silence and key-off fades it quickly.
-    uint16_t t3 = static_cast<uint16_t>(t2 + tempo.Ticks(env.decay * 2));
-    ins.volume.points = {{0, 0},
-                         {t1, peak},
-                         {t2, static_cast<uint16_t>(peak * 0.35)},
-                         {t3, static_cast<uint16_t>(peak * 0.08)},
-                         {static_cast<uint16_t>(t3 + tempo.Ticks(env.decay * 2)), 0}};
-    ins.fadeout = tempo.Fadeout(env.release);
+  // Attacks shorter than a tick start at full level (the player ramps the first samples, so
+  // this does not click); longer ones rise from silence.
+  std::vector<xm::EnvelopePoint> points;
+  uint16_t t = 0;
+  if (env.attack >= tempo.TickSeconds()) {
+    points.push_back({0, 0});
+    t = tempo.Ticks(env.attack);
   }
+  points.push_back({t, peak});
+  t = static_cast<uint16_t>(t + tempo.Ticks(env.decay));
+  if (env.sustain > 0) {
+    points.push_back({t, hold});
+    ins.volume.sustain = static_cast<int>(points.size()) - 1;
+  } else {
+    // No sustain: the note dies away by itself in three steps; key-off fades it quickly.
+    points.push_back({t, static_cast<uint16_t>(peak * 0.35)});
+    t = static_cast<uint16_t>(t + tempo.Ticks(env.decay * 2));
+    points.push_back({t, static_cast<uint16_t>(peak * 0.08)});
+    t = static_cast<uint16_t>(t + tempo.Ticks(env.decay * 2));
+    points.push_back({t, 0});
+  }
+  ins.volume.points = points;
+  ins.fadeout = tempo.Fadeout(env.release);
   return ins;
 }
 
@@ -213,7 +223,7 @@ xm::Instrument Bass(const Tempo& t) {
   s.period = 128;
   s.cycles = 2;
   s.partials = SawPartials(40, 9);
-  s.partials.push_back({0.5, 0.6});  // sub-octave for weight on small speakers' behalf
+  s.partials.push_back({0.5, 0.3});  // a little sub-octave for weight
   s.headSeconds = 0.1;
   s.headBright = 2.5;
   s.seed = 7;

@@ -50,6 +50,8 @@ Chord ParseChord(const std::string& symbol) {
     c.intervals = {0, 4, 7, 14};
   else if (q == "madd9")
     c.intervals = {0, 3, 7, 14};
+  else if (q == "5")
+    c.intervals = {0, 7};
   else if (q == "dim")
     c.intervals = {0, 3, 6};
   else
@@ -107,7 +109,7 @@ xm::Cell& Score::At(int channel, int row) {
 }
 
 int Score::Volume(int instrument, int volume) const {
-  return std::clamp<int>(std::lround(volume * gains_.at(instrument)), 0, 64);
+  return std::clamp<int>(std::lround(volume * gains_.at(instrument) * master_), 0, 64);
 }
 
 void Score::Note(int channel, int row, int midi, int instrument, int volume) {
@@ -123,12 +125,6 @@ void Score::Off(int channel, int row) {
   xm::Cell& c = At(channel, row);
   c = xm::Cell{};
   c.note = xm::kKeyOff;
-}
-
-void Score::Effect(int channel, int row, uint8_t effect, uint8_t param) {
-  xm::Cell& c = At(channel, row);
-  c.effect = effect;
-  c.param = param;
 }
 
 int Score::Melody(int channel, int row, int instrument, const std::string& text, int volume) {
@@ -186,7 +182,8 @@ void Score::Bassline(int channel, int row, int instrument, const Progression& p,
                      const std::string& groove, int volume) {
   for (const std::string& symbol : p.chords) {
     Chord chord = ParseChord(symbol);
-    const int root = 12 * (octave + 1) + chord.root;
+    // Roots stay within A..G# of the octave, so the line moves by small steps.
+    const int root = 12 * (octave + 1) + chord.root - (chord.root >= 9 ? 12 : 0);
     const int third = root + chord.intervals[1];
     for (int r = 0; r < p.rowsEach; ++r) {
       char c = groove[r % groove.size()];

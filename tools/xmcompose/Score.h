@@ -10,7 +10,7 @@
 
 namespace compose {
 
-// A chord symbol such as "Dm", "Bb", "F#m7", "Cmaj7", "Gsus4", "Eadd9".
+// A chord symbol such as "Dm", "Bb", "F#m7", "Cmaj7", "Gsus4", "Eadd9", or "C5" (root and fifth).
 struct Chord {
   int root;                    // pitch class 0..11 (C = 0)
   std::vector<int> intervals;  // semitones above the root, root (0) first
@@ -37,6 +37,8 @@ class Score {
 
   // Level (0..1) applied to every note volume of an instrument, to balance the mix.
   void SetGain(int instrument, double gain);
+  // Level (0..) applied on top of every instrument gain: the whole mix up or down.
+  void SetMaster(double gain) { master_ = gain; }
   // Panning of a channel, 0 (left) .. 255 (right), applied to every note it plays.
   void SetPan(int channel, int pan);
 
@@ -44,7 +46,6 @@ class Score {
   // Plays MIDI note `midi` at volume `volume` (0..64, before the instrument gain).
   void Note(int channel, int row, int midi, int instrument, int volume);
   void Off(int channel, int row);
-  void Effect(int channel, int row, uint8_t effect, uint8_t param);
 
   // Melody string: tokens "NOTE:ROWS", optionally "@VOLUME"; "r:ROWS" rests (key-off),
   // "_:ROWS" holds the previous note. A note followed by another note is played legato.
@@ -60,7 +61,8 @@ class Score {
   void Stabs(int firstChannel, int voices, int row, int instrument, const Progression& p, int low,
              const std::string& rhythm, int volume);
 
-  // Bass line: `groove` repeats over each chord; 'R' root, '5' fifth, 'O' octave, '3' third,
+  // Bass line: `groove` repeats over each chord, roots from A of octave `octave` - 1 up to
+  // G# of `octave`; 'R' root, '5' fifth, 'O' octave, '3' third,
   // '7' minor seventh, '-' key-off, '.' nothing. Lower-case letters are softer.
   void Bassline(int channel, int row, int instrument, const Progression& p, int octave,
                 const std::string& groove, int volume);
@@ -89,6 +91,7 @@ class Score {
   int channels_, rows_;
   std::vector<xm::Cell> cells_;
   std::vector<double> gains_;
+  double master_ = 1.0;
   std::vector<int> pans_;
 };
 

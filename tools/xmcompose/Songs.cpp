@@ -35,14 +35,15 @@ xm::Module MenuTheme() {
   enum { kLead = 1, kPad, kBass, kPluck, kBell, kKick, kSnare, kHat, kOpenHat, kCrash, kTom };
   enum { chLead, chEcho, chPad, chBass = 5, chArp, chKick, chSnare, chHats };
   Score s(10, 7 * kSection);
+  s.SetMaster(1.12);
   s.SetGain(kLead, 0.8);
   s.SetGain(kPad, 0.42);
   s.SetGain(kBass, 0.75);
   s.SetGain(kPluck, 0.4);
   s.SetGain(kBell, 0.45);
   s.SetGain(kKick, 0.85);
-  s.SetGain(kSnare, 0.6);
-  s.SetGain(kHat, 0.4);
+  s.SetGain(kSnare, 0.8);
+  s.SetGain(kHat, 0.55);
   s.SetGain(kOpenHat, 0.35);
   s.SetGain(kCrash, 0.45);
   s.SetGain(kTom, 0.6);
@@ -81,7 +82,7 @@ xm::Module MenuTheme() {
   // Section 2: A', turning to the dominant.
   at = 2 * kSection;
   s.Melody(chLead, at, kLead,
-           "D5:6 E5:2 F5:4 A5:4  Bb5:8 A5:4 G5:4  G5:6 F5:2 E5:4 D5:4  C#5:8 E5:8", 54);
+           "D5:6 E5:2 F5:4 A5:4  Bb5:8 A5:4 G5:4  G5:6 F5:2 D5:4 Bb4:4  C#5:8 E5:8", 54);
   s.Pads(chPad, 3, at, kPad, turn, 57, 60);
   s.Bassline(chBass, at, kBass, turn, 2, "R.....R.R.....5.", 56);
   s.Arpeggio(chArp, at, kPluck, turn, 62, "0121", 2, 50);
@@ -155,15 +156,16 @@ xm::Module PlayTheme() {
   enum { kLead = 1, kStab, kPad, kBass, kPluck, kKick, kSnare, kHat, kOpenHat, kCrash, kTom };
   enum { chLead, chHarmony, chChord, chBass = 5, chArp, chKick, chSnare, chHats };
   Score s(10, 10 * kSection);
+  s.SetMaster(1.1);
   s.SetGain(kLead, 0.8);
-  s.SetGain(kStab, 0.36);
+  s.SetGain(kStab, 0.5);
   s.SetGain(kPad, 0.38);
   s.SetGain(kBass, 0.8);
   s.SetGain(kPluck, 0.4);
   s.SetGain(kKick, 0.95);
-  s.SetGain(kSnare, 0.7);
-  s.SetGain(kHat, 0.42);
-  s.SetGain(kOpenHat, 0.36);
+  s.SetGain(kSnare, 0.9);
+  s.SetGain(kHat, 0.6);
+  s.SetGain(kOpenHat, 0.45);
   s.SetGain(kCrash, 0.45);
   s.SetGain(kTom, 0.65);
   s.SetPan(chLead, 120);
@@ -191,16 +193,16 @@ xm::Module PlayTheme() {
   auto crash = [&](int at) { s.Drums(chHats, at, 1, kCrash, "x", 60); };
 
   const std::string themeA =
-      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:2 B5:4 G5:4  "
+      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:4 B5:2 G5:4  "
       "F#5:3 A5:3 D6:2 C6:2 B5:2 A5:4  B5:8 A5:2 G5:2 F#5:2 D#5:2";
   const std::string themeA2 =
-      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:2 B5:4 E6:4  "
+      "E5:3 G5:3 B5:2 A5:4 G5:2 F#5:2  E5:3 G5:3 C6:4 B5:2 E6:4  "
       "D6:3 C6:3 B5:2 A5:2 B5:2 C6:4  B5:4 D#6:4 F#6:4 B5:4";
   const std::string chorusLine =
-      "G5:3 G5:3 G5:2 A5:4 B5:4  A5:3 A5:3 A5:2 D6:4 C6:4  "
+      "G5:3 G5:3 G5:2 A5:4 C6:4  A5:3 A5:3 A5:2 D6:4 C6:4  "
       "B5:3 D6:3 F#6:2 E6:4 D6:4  E6:8 B5:4 G5:4";
   const std::string chorusLine2 =
-      "G5:3 G5:3 G5:2 A5:4 B5:4  A5:3 A5:3 A5:2 D6:4 F#6:4  "
+      "G5:3 G5:3 G5:2 A5:4 C6:4  A5:3 A5:3 A5:2 D6:4 F#6:4  "
       "F#6:4 E6:4 D#6:4 B5:4  B5:12 r:4";
 
   // Section 0: intro. Bass and drums lock in, the arpeggio joins, a fill leads to A.
@@ -279,7 +281,7 @@ xm::Module PlayTheme() {
   crash(at);
   s.Melody(chLead, at, kLead, themeA, 58);
   s.Melody(chHarmony, at, kLead,
-           "B4:3 E5:3 G5:2 F#5:4 E5:2 D#5:2  C5:3 E5:3 G5:2 G5:4 E5:4  "
+           "B4:3 E5:3 G5:2 F#5:4 E5:2 D#5:2  C5:3 E5:3 G5:4 G5:2 E5:4  "
            "D5:3 F#5:3 A5:2 A5:2 G5:2 F#5:4  F#5:8 F#5:2 E5:2 D#5:2 B4:2",
            40);
   s.Stabs(chChord, 3, at, kStab, verse, 59, offbeat, 60);
@@ -292,7 +294,7 @@ xm::Module PlayTheme() {
   crash(at);
   s.Melody(chLead, at, kLead, chorusLine, 58);
   s.Melody(chHarmony, at, kLead,
-           "E5:3 E5:3 E5:2 F#5:4 G5:4  F#5:3 F#5:3 F#5:2 A5:4 A5:4  "
+           "E5:3 E5:3 E5:2 E5:4 G5:4  F#5:3 F#5:3 F#5:2 A5:4 A5:4  "
            "F#5:3 B5:3 D6:2 B5:4 B5:4  B5:8 G5:4 E5:4",
            40);
   s.Pads(chChord, 3, at, kPad, chorus, 60, 62);
@@ -325,15 +327,16 @@ xm::Module PlayTheme() {
 xm::Module GameOverTheme() {
   const Tempo tempo{75};
   enum { kLead = 1, kStrings, kBass, kBell, kKick, kSnare, kHat, kCrash, kTom, kPad };
-  enum { chLead, chEcho, chStrings, chBass = 5, chBell, chKick, chSnare, chHats };
-  Score s(10, 5 * kSection);
+  enum { chLead, chEcho, chStrings, chBass = 5, chBell, chKick, chSnare, chHats, chDrone };
+  Score s(12, 5 * kSection);
+  s.SetMaster(1.12);
   s.SetGain(kLead, 0.85);
   s.SetGain(kStrings, 0.5);
   s.SetGain(kBass, 0.8);
   s.SetGain(kBell, 0.45);
   s.SetGain(kKick, 1.0);
-  s.SetGain(kSnare, 0.5);
-  s.SetGain(kHat, 0.35);
+  s.SetGain(kSnare, 0.6);
+  s.SetGain(kHat, 0.45);
   s.SetGain(kCrash, 0.4);
   s.SetGain(kTom, 0.6);
   s.SetGain(kPad, 0.4);
@@ -343,14 +346,17 @@ xm::Module GameOverTheme() {
   s.SetPan(chStrings + 2, 184);
   s.SetPan(chBell, 170);
   s.SetPan(chHats, 150);
+  s.SetPan(chDrone, 96);
+  s.SetPan(chDrone + 1, 160);
 
   const Progression home{{"Cm", "Ab", "Fm", "G"}};
   const Progression second{{"Cm", "Ab", "Eb", "G"}};
   const Progression lift{{"Ab", "Bb", "Eb", "Cm"}};
   const Progression close{{"Fm", "Cm", "Ab", "G"}};
 
-  // Section 0: intro. Strings and a tolling bell over a low pedal.
+  // Section 0: intro. Strings and a tolling bell over a low pedal and a dark drone.
   int at = 0;
+  s.Pads(chDrone, 2, at, kPad, {{"C5", "Ab5", "F5", "G5"}}, 43, 52);
   s.Pads(chStrings, 3, at, kStrings, home, 55, 58);
   s.Arpeggio(chBell, at, kBell, home, 67, "0.2.1...", 4, 50);
   s.Bassline(chBass, at, kBass, home, 2, "R...............", 48);
@@ -359,6 +365,8 @@ xm::Module GameOverTheme() {
 
   // Section 1: A.
   at = kSection;
+  s.Off(chDrone, at);
+  s.Off(chDrone + 1, at);
   s.Melody(chLead, at, kLead, "C5:8 Eb5:4 D5:4  C5:12 Bb4:4  Ab4:8 C5:4 F5:4  D5:12 B4:4", 54);
   s.Pads(chStrings, 3, at, kStrings, home, 55, 58);
   s.Bassline(chBass, at, kBass, home, 2, "R.......5.......", 52);
@@ -368,7 +376,8 @@ xm::Module GameOverTheme() {
 
   // Section 2: A', drums enter, the line climbs and falls back to the leading tone.
   at = 2 * kSection;
-  s.Melody(chLead, at, kLead, "G5:8 F5:4 Eb5:4  Eb5:8 D5:4 C5:4  F5:6 Eb5:2 D5:4 C5:4  B4:16", 56);
+  s.Melody(chLead, at, kLead,
+           "G5:8 F5:4 Eb5:4  Eb5:8 C5:4 Ab4:4  G4:6 Bb4:2 Eb5:4 G5:4  F5:8 D5:4 B4:4", 56);
   s.Pads(chStrings, 3, at, kStrings, second, 55, 58);
   s.Bassline(chBass, at, kBass, second, 2, "R.......R...5...", 52);
   s.Arpeggio(chBell, at, kBell, second, 67, "0.1.2.1.", 4, 38);
@@ -376,11 +385,11 @@ xm::Module GameOverTheme() {
   s.Drums(chSnare, at, kSection, kSnare, "........x.......", 40);
   s.Drums(chHats, at, kSection, kHat, "x.o.x.o.x.o.x.o.", 30);
 
-  // Section 3: B, the brief lift, then back to C minor.
+  // Section 3: B, the brief lift, then back to C minor; the drone returns beneath.
   at = 3 * kSection;
+  s.Pads(chDrone, 2, at, kPad, {{"Ab5", "Bb5", "Eb5", "C5"}}, 43, 48);
   s.Melody(chLead, at, kLead, "C5:8 Eb5:8  D5:8 F5:8  G5:12 F5:4  Eb5:8 D5:4 C5:4", 58);
   s.Pads(chStrings, 3, at, kStrings, lift, 58, 60);
-  s.Pads(chStrings + 2, 1, at, kPad, lift, 67, 40);
   s.Bassline(chBass, at, kBass, lift, 2, "R.......R...5...", 54);
   s.Arpeggio(chBell, at, kBell, lift, 67, "0.1.2.1.", 4, 40);
   s.Drums(chKick, at, kSection, kKick, "x.......x..x....", 54);
@@ -390,7 +399,8 @@ xm::Module GameOverTheme() {
 
   // Section 4: closing phrase; the drums thin out and the dominant leads home.
   at = 4 * kSection;
-  s.Melody(chLead, at, kLead, "Ab5:8 G5:4 F5:4  G5:8 Eb5:8  C5:12 D5:4  B4:8 D5:4 r:4", 52);
+  s.Pads(chDrone, 2, at, kPad, {{"F5", "C5", "Ab5", "G5"}}, 43, 48);
+  s.Melody(chLead, at, kLead, "Ab5:8 G5:4 F5:4  G5:8 Eb5:8  C5:12 Eb5:4  D5:8 B4:4 r:4", 52);
   s.Pads(chStrings, 3, at, kStrings, close, 55, 58);
   s.Bassline(chBass, at, kBass, close, 2, "R.......5.......", 52);
   s.Arpeggio(chBell, at, kBell, close, 67, "0...2...", 4, 40);
@@ -398,7 +408,7 @@ xm::Module GameOverTheme() {
   s.Drums(chSnare, at, 2 * kBar, kSnare, "........x.......", 36);
   s.Drums(chSnare, at + 3 * kBar, kBar, kTom, "x.......x...x.x.", 44);
 
-  s.Echo(chLead, chEcho, 6, 0.4, 0, s.rows());
+  s.Echo(chLead, chEcho, 3, 0.38, 0, s.rows());
   return Assemble("Zvezdolom requiem", s, tempo.bpm, 1,
                   {Lead(tempo, true), Strings(tempo), Bass(tempo), Bell(tempo), Kick(tempo, true),
                    Snare(tempo), ClosedHat(tempo), Crash(tempo), Tom(tempo), Pad(tempo, true)});

@@ -53,6 +53,10 @@ void WritePattern(Out& out, const Pattern& p, int channels) {
 
 void WriteEnvelopePoints(Out& out, const Envelope& e) {
   Check(e.points.size() <= 12, "too many envelope points");
+  const int count = static_cast<int>(e.points.size());
+  Check(e.sustain < count && e.loopStart < count && e.loopEnd < count,
+        "envelope point index past the points");
+  Check(e.points.empty() || count >= 2, "an envelope needs two points");
   for (size_t i = 0; i < 12; ++i) {
     if (i < e.points.size()) {
       Check(i == 0 || e.points[i].tick > e.points[i - 1].tick, "envelope ticks must rise");

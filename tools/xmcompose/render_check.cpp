@@ -1,5 +1,8 @@
 // render_check <module.xm> [out.wav [seconds]]
-// render_check <effect.wav>
+// render_check <module.xm> --stems
+// render_check <module.xm> --pattern N
+// render_check <module.xm> --clashes
+// render_check <effect.wav>...
 // Listening through numbers: renders a module at the game's format (22050 Hz stereo) and
 // prints its length, loop behaviour and peak/RMS per order with a three-band balance;
 // for a WAV file prints its format, peak, RMS and loudness envelope.
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +144,91 @@ int CheckModule(const char* path, const char* wavOut, double wavSeconds) {
   return total.clipped ? 1 : 0;
 }
 
+// Level of each channel played alone over the whole module: the balance of the mix.
+void PrintStems(const std::vector<char>& data) {
+  std::printf("channel  peak dB  rms dB (alone, whole module)\n");
+  for (int solo = 0;; ++solo) {
+    openmpt::module_ext mod(data);
+    if (solo >= mod.get_num_channels()) break;
+    auto* interactive =
+        static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
+    for (int ch = 0; ch < mod.get_num_channels(); ++ch)
+      interactive->set_channel_mute_status(ch, ch != solo);
+    mod.set_repeat_count(0);
+    Stats s;
+    std::vector<float> buf(2 * 1024);
+    while (size_t n = mod.read_interleaved_stereo(kRate, 1024, buf.data()))
+      for (size_t i = 0; i < n; ++i) s.Add(buf[2 * i], buf[2 * i + 1]);
+    std::printf("%7d  %7.1f  %6.1f\n", solo, Db(s.peak), Db(s.Rms()));
+  }
+}
+
+// Tracker view of one pattern, as the player reads it.
+void PrintPattern(const std::vector<char>& data, int pattern) {
+  openmpt::module mod(data);
+  for (int row = 0; row < mod.get_pattern_num_rows(pattern); ++row) {
+    std::printf("%02d", row);
+    for (int ch = 0; ch < mod.get_num_channels(); ++ch)
+      std::printf(" |%s", mod.format_pattern_row_channel(pattern, row, ch, 11).c_str());
+    std::printf("\n");
+  }
+}
+
+// Harmony lint: whenever a tonal note is struck, lists the other tonal notes sounding at
+// that moment a semitone or a tritone away (drum instruments are told apart by name, and
+// plucked ones count as sounding for four rows only).
+void PrintClashes(const std::vector<char>& data) {
+  openmpt::module mod(data);
+  std::vector<std::string> names = mod.get_instrument_names();
+  auto tonal = [&](int instrument) {
+    if (instrument < 1 || instrument > int(names.size())) return false;
+    const std::string& n = names[instrument - 1];
+    for (const char* drum : {"kick", "snare", "hat", "crash", "tom"})
+      if (n.find(drum) != std::string::npos) return false;
+    return true;
+  };
+  auto plucked = [&](int instrument) {
+    if (instrument < 1 || instrument > int(names.size())) return false;
+    const std::string& n = names[instrument - 1];
+    return n.find("pluck") != std::string::npos || n.find("bell") != std::string::npos ||
+           n.find("stab") != std::string::npos;
+  };
+  using C = openmpt::module;
+  const int channels = mod.get_num_channels();
+  std::vector<int> sounding(channels, 0), instrumentOf(channels, 0), age(channels, 0);
+  int total = 0;
+  for (int order = 0; order < mod.get_num_orders(); ++order) {
+    int pattern = mod.get_order_pattern(order);
+    for (int row = 0; row < mod.get_pattern_num_rows(pattern); ++row) {
+      std::vector<int> struck;
+      for (int ch = 0; ch < channels; ++ch) {
+        if (++age[ch] > 4 && plucked(instrumentOf[ch])) sounding[ch] = 0;
+        int note = mod.get_pattern_row_channel_command(pattern, row, ch, C::command_note);
+        int ins = mod.get_pattern_row_channel_command(pattern, row, ch, C::command_instrument);
+        if (ins) instrumentOf[ch] = ins;
+        if (note >= 1 && note <= 120) {
+          sounding[ch] = tonal(instrumentOf[ch]) ? note : 0;
+          age[ch] = 0;
+          if (sounding[ch]) struck.push_back(ch);
+        } else if (note > 120) {
+          sounding[ch] = 0;
+        }
+      }
+      for (int ch : struck)
+        for (int other = 0; other < channels; ++other) {
+          if (other == ch || !sounding[other]) continue;
+          int interval = std::abs(sounding[ch] - sounding[other]) % 12;
+          if (interval == 1 || interval == 11 || interval == 6) {
+            std::printf("order %d row %2d: channel %d (%d) against channel %d (%d), %d semitones\n",
+                        order, row, ch, sounding[ch], other, sounding[other], interval);
+            ++total;
+          }
+        }
+    }
+  }
+  std::printf("%d clashes\n", total);
+}
+
 int CheckWav(const char* path) {
   std::vector<char> d = ReadAll(path);
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8); };
@@ -190,6 +279,18 @@ int main(int argc, char** argv) {
       int rc = 0;
       for (int i = 1; i < argc; ++i) rc |= CheckWav(argv[i]);
       return rc;
+    }
+    if (argc > 3 && std::string(argv[2]) == "--pattern") {
+      PrintPattern(ReadAll(argv[1]), std::atoi(argv[3]));
+      return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "--clashes") {
+      PrintClashes(ReadAll(argv[1]));
+      return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "--stems") {
+      PrintStems(ReadAll(argv[1]));
+      return 0;
     }
     return CheckModule(argv[1], argc > 2 ? argv[2] : nullptr, argc > 3 ? std::atof(argv[3]) : 30);
   } catch (const std::exception& e) {

@@ -1,0 +1,51 @@
+// Image archives (.oil): a resource-style header, then a component stream whose root carries
+// the collection of image items. The reader walks the stream and hands every item and property
+// to a sink as soon as it is read, so whatever came before an error has already been applied.
+// TImageListCollection::LoadFromFile/LoadFromStream (declared with the image list) are built on
+// it; the sink here is the seam that lets the format be tested on its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Image.h"
+
+namespace engine {
+
+// A malformed stream: bad header or signature, truncated data, unknown property, wrong value
+// type, or a picture that does not decode.
+class ArchiveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Receives what the reader finds, in stream order. Item calls always follow a BeginItem.
+// Any exception a sink throws ends the read and counts as a malformed stream.
+class ArchiveSink {
+ public:
+  virtual ~ArchiveSink() = default;
+  virtual void SetRootName(const std::string& name) = 0;
+  virtual void BeginItem() = 0;
+  virtual void SetName(const std::string& nameCp1251) = 0;
+  // An empty picture when the item's data holds an empty bitmap or an unknown graphic class.
+  virtual void SetPicture(platform::Picture picture) = 0;
+  virtual void SetTileWidth(int value) = 0;
+  virtual void SetTileHeight(int value) = 0;
+  // A form-library colour, $00BBGGRR (or a special value such as clNone).
+  virtual void SetTransparentColor(std::uint32_t color) = 0;
+  virtual void SetTransparent(bool value) = 0;
+  virtual void SetFilepath(const std::string& pathCp1251) = 0;
+};
+
+// Reads a whole archive into the sink. Throws ArchiveError on a malformed stream.
+void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink);
+
+// The form library's colour identifiers ("clFuchsia" -> $00FF00FF), compared without regard
+// to letter case; nullopt for a name it does not know.
+std::optional<std::uint32_t> ColorFromIdent(std::string_view ident);
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+# The archive tests build archives in memory with the archive writer's library.
+if(TARGET oilwriter)
+  target_link_libraries(unit_tests PRIVATE oilwriter)
+endif()

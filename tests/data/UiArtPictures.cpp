@@ -1,0 +1,218 @@
+// The interface pictures: registration in both archives, the glyph sheet, and the places where
+// the program draws text or widgets over a picture.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Art.h"
+
+namespace {
+
+using art::Archive;
+
+const art::Picture* Find(Archive archive, const std::string& name) {
+  for (const art::Picture& p : art::Book()) {
+    if (p.archive == archive && p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+struct Surface {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s{nullptr,
+                                                                       cairo_surface_destroy};
+  int width = 0, height = 0;
+  // Straight-alpha channel values of texel (x, y).
+  unsigned Alpha(int x, int y) const { return Texel(x, y) >> 24; }
+  double Luminance(int x, int y) const {
+    const std::uint32_t t = Texel(x, y);
+    const unsigned a = t >> 24;
+    if (a == 0) return 0;
+    const double r = ((t >> 16) & 0xFF) * 255.0 / a, g = ((t >> 8) & 0xFF) * 255.0 / a,
+                 b = (t & 0xFF) * 255.0 / a;
+    return (0.3 * r + 0.59 * g + 0.11 * b) / 255.0;
+  }
+  std::uint32_t Texel(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(s.get());
+    return reinterpret_cast<const std::uint32_t*>(data +
+                                                  y * cairo_image_surface_get_stride(s.get()))[x];
+  }
+};
+
+Surface Draw(const art::Picture& p, int pattern) {
+  Surface out;
+  out.width = p.tileWidth;
+  out.height = p.tileHeight;
+  out.s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.tileWidth, p.tileHeight));
+  cairo_t* cr = cairo_create(out.s.get());
+  p.draw(cr, pattern, p.patterns, p.tileWidth, p.tileHeight);
+  cairo_destroy(cr);
+  cairo_surface_flush(out.s.get());
+  return out;
+}
+
+TEST(UiArtPictures, EveryInterfacePictureIsInItsArchivesWithItsPatterns) {
+  struct Entry {
+    const char* name;
+    int patterns;
+    bool menu, play;
+  };
+  const Entry entries[] = {
+      {"logo", 1, true, false},
+      {"name", 1, true, false},
+      {"mainback", 1, true, false},
+      {"before", 1, true, false},
+      {"loading", 1, true, true},
+      {"b_stgame", 2, true, false},
+      {"b_opt", 2, true, false},
+      {"b_hiscr", 2, true, false},
+      {"b_help", 2, true, false},
+      {"b_visit", 2, true, false},
+      {"b_exit", 2, true, false},
+      {"b_logo", 2, true, false},
+      {"scr_help", 1, true, false},
+      {"scr_help2", 1, true, false},
+      {"scr_help3", 1, true, false},
+      {"scr_help4", 1, true, false},
+      {"b_back", 2, true, false},
+      {"b_next", 2, true, false},
+      {"b_prev", 2, true, false},
+      {"scr_opt", 1, true, false},
+      {"b_apply", 2, true, false},
+      {"b_cancel", 2, true, false},
+      {"b_scrmode", 2, true, false},
+      {"b_on", 2, true, false},
+      {"Edit", 1, true, false},
+      {"scr_hiscr", 1, true, false},
+      {"b_clrhiscr", 2, true, false},
+      {"b_viewwhiscr", 2, true, false},
+      {"b_back1", 2, true, false},
+      {"scr_clearhiscr", 1, true, false},
+      {"scr_ExitTheGame", 1, true, false},
+      {"b_yes", 2, true, true},
+      {"b_no", 2, true, true},
+      {"cursor", 5, true, true},
+      {"light1", 1, true, true},
+      {"light2", 1, true, true},
+      {"light3", 1, true, true},
+      {"light4", 1, true, true},
+      {"light5", 1, true, true},
+      {"scr_exitgame", 1, false, true},
+      {"scr_gameover", 1, false, true},
+      {"scr_youlose", 1, false, true},
+      {"scr_send", 1, false, true},
+      {"scr_levcompl", 1, false, true},
+      {"editname", 1, false, true},
+  };
+  for (const Entry& e : entries) {
+    for (const auto& [archive, wanted] :
+         {std::pair{Archive::Menu, e.menu}, std::pair{Archive::Play, e.play}}) {
+      const art::Picture* p = Find(archive, e.name);
+      if (!wanted) continue;
+      ASSERT_NE(p, nullptr) << e.name;
+      EXPECT_GE(p->patterns, e.patterns) << e.name;
+    }
+  }
+}
+
+// The bitmap font takes its character width from the tile: every glyph must lie inside its
+// tile with a free column on both sides, or letters run into each other.
+TEST(UiArtPictures, GlyphSheetHasTheDefaultSetWithGlyphsInsideTheirTiles) {
+  for (Archive archive : {Archive::Menu, Archive::Play}) {
+    const art::Picture* sheet = nullptr;
+    for (const art::Picture& p : art::Book()) {
+      if (p.archive == archive && p.glyphSheet) {
+        ASSERT_EQ(sheet, nullptr) << "two glyph sheets in one archive";
+        sheet = &p;
+      }
+    }
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->patterns, 109);
+    for (int i = 0; i < sheet->patterns; ++i) {
+      const Surface s = Draw(*sheet, i);
+      int ink = 0;
+      for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+          if (s.Alpha(x, y) == 0) continue;
+          ++ink;
+          EXPECT_TRUE(x > 0 && x < s.width - 1) << "glyph " << i << " touches its tile's side";
+          EXPECT_LT(s.Luminance(x, y), 1.01);
+          EXPECT_GT(s.Luminance(x, y), 0.99) << "glyph " << i << " is not white";
+        }
+      }
+      if (i == 0) {
+        EXPECT_EQ(ink, 0) << "the space must be empty";
+      } else {
+        EXPECT_GT(ink, 4) << "glyph " << i << " is empty";
+      }
+    }
+  }
+}
+
+// Text boxes hold 12 characters and the caret after a 3-pixel margin.
+TEST(UiArtPictures, TextBoxesHoldTwelveGlyphsAndTheCaret) {
+  const art::Picture* sheet = nullptr;
+  for (const art::Picture& p : art::Book()) {
+    if (p.archive == Archive::Menu && p.glyphSheet) sheet = &p;
+  }
+  ASSERT_NE(sheet, nullptr);
+  for (const auto& [archive, name] :
+       {std::pair{Archive::Menu, "Edit"}, std::pair{Archive::Play, "editname"}}) {
+    const art::Picture* box = Find(archive, name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_GE(box->tileWidth, 3 + 13 * sheet->tileWidth) << name;
+    EXPECT_GE(box->tileHeight, sheet->tileHeight) << name;
+  }
+}
+
+// The program writes white text in the options box and black text in the name box, and the
+// score in dark figures on the name-entry panel: each must land on a field that shows it.
+TEST(UiArtPictures, FieldsUnderProgramTextContrastWithTheText) {
+  const art::Picture* edit = Find(Archive::Menu, "Edit");
+  const art::Picture* name = Find(Archive::Play, "editname");
+  const art::Picture* panel = Find(Archive::Play, "scr_youlose");
+  ASSERT_TRUE(edit && name && panel);
+  const Surface e = Draw(*edit, 0), n = Draw(*name, 0), p = Draw(*panel, 0);
+  EXPECT_LT(e.Luminance(e.width / 2, e.height / 2), 0.3);
+  EXPECT_GT(n.Luminance(n.width / 2, n.height / 2), 0.7);
+  // Score: centred on screen X 385, top at Y 225; the panel stands at (120, 140).
+  for (int dx : {-40, 0, 40}) {
+    EXPECT_GT(p.Luminance(385 - 120 + dx, 225 - 140 + 18), 0.7) << dx;
+  }
+}
+
+// The confirmation panels and the high-score table are drawn under the menu frame: its middle
+// must be clear over the dialogs and at most a faint glow over the table's edges.
+TEST(UiArtPictures, MenuFrameIsOpenInTheMiddle) {
+  const art::Picture* frame = Find(Archive::Menu, "mainback");
+  ASSERT_NE(frame, nullptr);
+  const Surface s = Draw(*frame, 0);
+  for (int y = 140; y < 510; y += 3) {
+    for (int x = 120; x < 680; x += 3) {
+      ASSERT_EQ(s.Alpha(x, y), 0u) << x << "," << y;
+    }
+  }
+  // The table's corners are cut by 18 px.
+  for (int y = 62; y < 462; y += 3) {
+    for (int x = 93; x < 707; x += 3) {
+      ASSERT_LT(s.Alpha(x, y), 40u) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(s.Alpha(2, 2), 255u);
+  EXPECT_EQ(s.Alpha(797, 597), 255u);
+}
+
+TEST(UiArtPictures, ButtonsLookDifferentWhenTheMouseIsOver) {
+  for (const art::Picture& p : art::Book()) {
+    if (p.name.rfind("b_", 0) != 0 || p.name == "b_scrmode" || p.name == "b_on") continue;
+    const Surface normal = Draw(p, 0), hover = Draw(p, 1);
+    int differing = 0;
+    for (int y = 0; y < normal.height; ++y) {
+      for (int x = 0; x < normal.width; ++x) differing += normal.Texel(x, y) != hover.Texel(x, y);
+    }
+    EXPECT_GT(differing, normal.width * normal.height / 10) << p.name;
+  }
+}
+
+}  // namespace

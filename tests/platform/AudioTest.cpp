@@ -1,0 +1,210 @@
+// WAV decoding, the mixer's voices and paths, and stream buffers with notification points.
+#include "platform/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/AudioFixtures.h"
+
+namespace {
+
+using namespace platform;
+using audio_fixtures::MakeFlatWav;
+using audio_fixtures::MakeWav;
+using audio_fixtures::PeakLevel;
+
+TEST(AudioWav, DecodesPcmLayouts) {
+  const Wave mono = DecodeWav(MakeWav(22050, 1, {1, -2, 300}));
+  EXPECT_EQ(mono.rate, 22050);
+  EXPECT_EQ(mono.channels, 1);
+  EXPECT_EQ(mono.samples, (std::vector<std::int16_t>{1, -2, 300}));
+
+  const Wave stereo = DecodeWav(MakeWav(44100, 2, {10, -10, 20, -20}));
+  EXPECT_EQ(stereo.channels, 2);
+  EXPECT_EQ(stereo.Frames(), 2u);
+
+  // 8-bit samples are unsigned around 128 and widen to 16 bits.
+  const Wave eight = DecodeWav(MakeWav(22050, 1, {0, 0x4000, -0x4000}, 8));
+  EXPECT_EQ(eight.samples, (std::vector<std::int16_t>{0, 0x4000, -0x4000}));
+
+  // Unknown chunks are skipped, also an odd-sized one with its pad byte.
+  std::vector<std::uint8_t> bytes = MakeWav(22050, 1, {7, 8});
+  const std::vector<std::uint8_t> extra = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 12, extra.begin(), extra.end());
+  EXPECT_EQ(DecodeWav(bytes).samples, (std::vector<std::int16_t>{7, 8}));
+}
+
+TEST(AudioWav, DamagedFilesGiveAClearError) {
+  const std::vector<std::uint8_t> good = MakeWav(22050, 1, {1, 2, 3, 4});
+  const auto patched = [&good](std::size_t offset, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[offset] = value;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not RIFF", patched(0, 'X')},
+      {"not WAVE", patched(8, 'X')},
+      {"truncated data chunk", std::vector<std::uint8_t>(good.begin(), good.end() - 3)},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 12)},
+      {"no data chunk", patched(36, 'X')},
+      {"compressed format", patched(20, 2)},
+      {"three channels", patched(22, 3)},
+      {"24-bit samples", patched(34, 24)},
+      {"zero rate", [&] {
+         auto b = patched(24, 0);
+         b[25] = 0;
+         return b;
+       }()},
+      {"block alignment wrong", patched(32, 3)},
+      {"chunk size huge", patched(19, 0x7F)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(DecodeWav(c.bytes), WaveError) << c.what;
+  }
+  EXPECT_THROW(LoadWavFile("/nonexistent/sound.wav"), WaveError);
+}
+
+TEST(AudioWav, HundredthsOfDecibelToGain) {
+  EXPECT_FLOAT_EQ(GainFromHundredthsDb(0), 1.0f);
+  EXPECT_NEAR(GainFromHundredthsDb(-2000), 0.1f, 1e-6);
+  EXPECT_NEAR(GainFromHundredthsDb(-600), 0.501f, 1e-3);
+  EXPECT_EQ(GainFromHundredthsDb(-10000), 0.0f);
+}
+
+std::shared_ptr<const Wave> Flat(int rate, std::size_t frames, std::int16_t value) {
+  return std::make_shared<const Wave>(DecodeWav(MakeFlatWav(rate, frames, value)));
+}
+
+TEST(AudioMixer, VoicesResampleOverlapAndEnd) {
+  AudioMixer mixer(44100);
+  const int path = mixer.CreatePath();
+  const std::uint64_t tag = mixer.NewTag();
+  // 100 frames at 22050 Hz last 200 output frames at 44100 Hz.
+  mixer.Play(path, Flat(22050, 100, 1000), tag, 0);
+  std::vector<std::int16_t> out(2 * 50);
+  mixer.Mix(out.data(), 50);
+  EXPECT_EQ(out[0], 1000);
+  EXPECT_EQ(out[1], 1000);
+  mixer.Play(path, Flat(22050, 100, 1000), tag, 0);
+  mixer.Mix(out.data(), 50);
+  EXPECT_EQ(out[99], 2000) << "two voices of one sound add up";
+  EXPECT_EQ(mixer.ActiveVoices(), 2u);
+
+  std::vector<std::int16_t> rest(2 * 400);
+  mixer.Mix(rest.data(), 400);
+  EXPECT_EQ(rest[2 * 99], 2000);
+  EXPECT_EQ(rest[2 * 100], 1000) << "the first voice ends after 200 output frames";
+  EXPECT_EQ(rest[2 * 150], 0);
+  EXPECT_FALSE(mixer.IsPlaying(tag));
+  EXPECT_EQ(mixer.ActiveVoices(), 0u);
+}
+
+TEST(AudioMixer, PathGainRateRepeatsStopAndClipping) {
+  AudioMixer mixer(22050);
+  const int a = mixer.CreatePath();
+  const int b = mixer.CreatePath();
+  const std::uint64_t loud = mixer.NewTag();
+  const std::uint64_t looping = mixer.NewTag();
+  mixer.Play(a, Flat(22050, 10, 30000), loud, 0);
+  mixer.Play(a, Flat(22050, 10, 30000), loud, 0);
+  mixer.Play(b, Flat(22050, 10, 1000), looping, -1);
+  std::vector<std::int16_t> out(2 * 5);
+  mixer.Mix(out.data(), 5);
+  EXPECT_EQ(out[0], 32767) << "the sum clips";
+
+  // A path's gain applies to what already plays on it.
+  mixer.SetPathGain(a, 0.0f);
+  mixer.Mix(out.data(), 5);
+  EXPECT_EQ(out[0], 1000);
+
+  // Forever-repeating voices outlive their length; twice the rate halves the time.
+  mixer.SetPathRate(b, 2.0);
+  std::vector<std::int16_t> many(2 * 1000);
+  mixer.Mix(many.data(), 1000);
+  EXPECT_EQ(many[2 * 999], 1000);
+  EXPECT_TRUE(mixer.IsPlaying(looping));
+  mixer.Stop(looping);
+  mixer.Mix(out.data(), 5);
+  EXPECT_EQ(PeakLevel(out), 0);
+
+  // A finite repeat count plays the wave that many extra times.
+  const std::uint64_t twice = mixer.NewTag();
+  mixer.SetPathRate(b, 1.0);
+  mixer.Play(b, Flat(22050, 10, 500), twice, 1);
+  std::vector<std::int16_t> pass(2 * 30);
+  mixer.Mix(pass.data(), 30);
+  EXPECT_EQ(pass[2 * 19], 500);
+  EXPECT_EQ(pass[2 * 20], 0);
+}
+
+TEST(AudioStream, RingWritesNotificationsAndWake) {
+  AudioMixer mixer(22050);
+  // Four frames of stereo 16-bit: 16 bytes, notified at 0 and 8.
+  auto stream = mixer.CreateStream(22050, 2, 16);
+  stream->SetNotificationPositions({0, 8});
+  const std::int16_t frames[] = {1, 1, 2, 2, 3, 3, 4, 4};
+  stream->Write(8, frames, sizeof frames);  // wraps: frames 3, 4 land at the start
+  stream->Play(true);
+  std::vector<std::int16_t> out(2 * 2);
+  mixer.Mix(out.data(), 2);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{3, 3, 4, 4}));
+  EXPECT_EQ(stream->PlayCursor(), 8u);
+  EXPECT_EQ(stream->WaitNotification(0), 1) << "the middle was passed";
+  EXPECT_EQ(stream->WaitNotification(0), -1) << "taking a signal resets it";
+  mixer.Mix(out.data(), 2);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{1, 1, 2, 2}));
+  EXPECT_EQ(stream->WaitNotification(0), 0) << "wrapped to the start";
+  EXPECT_EQ(stream->SignalCount(), 2u);
+
+  stream->Wake();
+  EXPECT_EQ(stream->WaitNotification(10'000), -1) << "a wake ends the wait at once";
+
+  stream->Stop();
+  mixer.Mix(out.data(), 2);
+  EXPECT_EQ(PeakLevel(out), 0);
+  EXPECT_EQ(stream->PlayCursor(), 0u) << "a stopped stream keeps its place";
+
+  stream->Clear();
+  stream->Play(false);
+  std::vector<std::int16_t> once(2 * 8);
+  mixer.Mix(once.data(), 8);
+  EXPECT_FALSE(stream->Playing()) << "a stream played once stops at its end";
+}
+
+TEST(AudioStream, ResamplesToTheOutputRate) {
+  AudioMixer mixer(44100);
+  auto stream = mixer.CreateStream(22050, 2, 4 * 100);
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<std::int16_t>(i * 100),
+                                                         static_cast<std::int16_t>(-i * 100)});
+  stream->Write(0, ramp.data(), ramp.size() * 2);
+  stream->Play(true);
+  std::vector<std::int16_t> out(2 * 10);
+  mixer.Mix(out.data(), 10);
+  // Every second output frame falls halfway between two input frames.
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[2], 50);
+  EXPECT_EQ(out[4], 100);
+  EXPECT_EQ(out[5], -100);
+  EXPECT_EQ(stream->PlayCursor(), 5u * 4);
+}
+
+TEST(AudioOutput, HeadlessPullMixesWhatPlays) {
+  std::unique_ptr<AudioOutput> output = OpenAudioOutput();
+  ASSERT_TRUE(output->HasDevice());
+  AudioMixer& mixer = output->Mixer();
+  const int path = mixer.CreatePath();
+  mixer.Play(path, Flat(44100, 1000, 1234), mixer.NewTag(), 0);
+  const std::vector<std::int16_t> pcm = output->Pull(100);
+  ASSERT_EQ(pcm.size(), 200u);
+  EXPECT_EQ(pcm[0], 1234);
+  EXPECT_EQ(pcm[199], 1234);
+}
+
+}  // namespace
