@@ -1,9 +1,8 @@
 // The craft and structure pictures: names, tile sizes and pattern counts the game objects rely
 // on; cannons, guns and shield placed by the game landing on what is drawn; and the invisible
 // sensors being solid where they must collide.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -68,16 +67,16 @@ TEST(ShipArtPictures, NamesSizesAndPatternCountsTheGameUses) {
     int height;  // 0: any
   };
   const Expected expected[] = {
-      {"player", 5, 120, 0},     {"playerguns", 3, 124, 0}, {"shield", 5, 128, 0},
+      {"player", 5, 120, 0},     {"playerguns", 3, 124, 0},  {"shield", 5, 128, 0},
       {"shleif", 16, 32, 0},     {"shleifnitro", 16, 32, 0}, {"shootfire", 4, 0, 0},
-      {"playerpula", 1, 0, 0},   {"playerpula2", 1, 0, 0},  {"playerpula3", 2, 0, 0},
-      {"enemyship1", 5, 0, 0},   {"enemyship2", 5, 0, 0},   {"enemyship3", 5, 0, 0},
-      {"enemyship4", 5, 0, 0},   {"scanarea", 1, 0, 0},     {"enemyshot1", 1, 0, 0},
-      {"enemyshot2", 1, 0, 0},   {"enemyshot3", 2, 0, 0},   {"blood", 1, 103, 0},
-      {"bloodback", 1, 105, 0},  {"station1", 4, 0, 0},     {"station2", 4, 0, 0},
-      {"station3", 4, 0, 0},     {"megastation1", 5, 0, 0}, {"megastation2", 5, 0, 0},
-      {"megastation3", 5, 0, 0}, {"fortpushki", 4, 32, 32}, {"ostrovbok", 3, 0, 0},
-      {"islandround", 1, 0, 0},  {"fish", 7, 0, 0},         {"kometa", 16, 0, 0},
+      {"playerpula", 1, 0, 0},   {"playerpula2", 1, 0, 0},   {"playerpula3", 2, 0, 0},
+      {"enemyship1", 5, 0, 0},   {"enemyship2", 5, 0, 0},    {"enemyship3", 5, 0, 0},
+      {"enemyship4", 5, 0, 0},   {"scanarea", 1, 0, 0},      {"enemyshot1", 1, 0, 0},
+      {"enemyshot2", 1, 0, 0},   {"enemyshot3", 2, 0, 0},    {"blood", 1, 103, 0},
+      {"bloodback", 1, 105, 0},  {"station1", 4, 0, 0},      {"station2", 4, 0, 0},
+      {"station3", 4, 0, 0},     {"megastation1", 5, 0, 0},  {"megastation2", 5, 0, 0},
+      {"megastation3", 5, 0, 0}, {"fortpushki", 4, 32, 32},  {"ostrovbok", 3, 0, 0},
+      {"islandround", 1, 0, 0},  {"fish", 7, 0, 0},          {"kometa", 16, 0, 0},
       {"lastwall", 1, 1400, 0},
   };
   for (const Expected& e : expected) {
@@ -153,8 +152,8 @@ TEST(ShipArtPictures, GunsAndShieldSitWhereTheGameFiresAndProtects) {
     for (int y = 0; y < hull.height; y += 3) {
       for (int x = 0; x < hull.width; x += 3) {
         if (hull.Alpha(x, y) < 128) continue;
-        ASSERT_GT(shield.Alpha(x + 4, y + 15), 0u) << "pattern " << pattern << " at " << x
-                                                   << "," << y;
+        ASSERT_GT(shield.Alpha(x + 4, y + 15), 0u)
+            << "pattern " << pattern << " at " << x << "," << y;
       }
     }
   }
@@ -188,9 +187,9 @@ TEST(ShipArtPictures, InvisibleSensorsAreSolidAndSeaIsClear) {
 }
 
 TEST(ShipArtPictures, AnimationsChangeFromPatternToPattern) {
-  for (const char* name : {"shield", "shleif", "shleifnitro", "shootfire", "playerpula3",
-                           "enemyshot3", "fish", "kometa", "player", "enemyship2", "station1",
-                           "megastation2", "fortpushki", "ostrovbok"}) {
+  for (const char* name :
+       {"shield", "shleif", "shleifnitro", "shootfire", "playerpula3", "enemyshot3", "fish",
+        "kometa", "player", "enemyship2", "station1", "megastation2", "fortpushki", "ostrovbok"}) {
     const art::Picture* p = Find(name);
     ASSERT_NE(p, nullptr) << name;
     for (int i = 0; i + 1 < p->patterns; ++i) {

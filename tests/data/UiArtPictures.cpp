@@ -117,7 +117,8 @@ TEST(UiArtPictures, EveryInterfacePictureIsInItsArchivesWithItsPatterns) {
 }
 
 // The bitmap font takes its character width from the tile: every glyph must lie inside its
-// tile with a free column on both sides, or letters run into each other.
+// tile with a free column on both sides, or letters run into each other, and accents (Й, Ё)
+// and descenders (у, д, щ) must not be cut.
 TEST(UiArtPictures, GlyphSheetHasTheDefaultSetWithGlyphsInsideTheirTiles) {
   for (Archive archive : {Archive::Menu, Archive::Play}) {
     const art::Picture* sheet = nullptr;
@@ -137,6 +138,7 @@ TEST(UiArtPictures, GlyphSheetHasTheDefaultSetWithGlyphsInsideTheirTiles) {
           if (s.Alpha(x, y) == 0) continue;
           ++ink;
           EXPECT_TRUE(x > 0 && x < s.width - 1) << "glyph " << i << " touches its tile's side";
+          EXPECT_TRUE(y > 0 && y < s.height - 1) << "glyph " << i << " is cut at the top or bottom";
           EXPECT_LT(s.Luminance(x, y), 1.01);
           EXPECT_GT(s.Luminance(x, y), 0.99) << "glyph " << i << " is not white";
         }

@@ -258,10 +258,11 @@ void TwinCannon(cairo_t* cr, double x) {
   cairo_set_source_rgba(cr, 0.08, 0.1, 0.13, 1);
   cairo_set_line_width(cr, 0.9);
   cairo_stroke(cr);
-  Barrel(cr, x, 10, 26, 4.6);
-  Barrel(cr, x, 7, 12, 6.4);
+  // The muzzle is where the flash is drawn: 15 px below the hull's top edge.
+  Barrel(cr, x, 15, 26, 4.6);
+  Barrel(cr, x, 12, 17, 6.4);
   cairo_set_source_rgba(cr, 0.05, 0.05, 0.06, 1);
-  cairo_rectangle(cr, x - 1.2, 7, 2.4, 1.4);
+  cairo_rectangle(cr, x - 1.2, 12, 2.4, 1.4);
   cairo_fill(cr);
   // Orange heat band and cooling rings.
   cairo_rectangle(cr, x - 6, 27, 12, 2.2);
@@ -555,7 +556,7 @@ const Registrar kGuns{Picture{Archive::Play, "playerguns", kHullW + 4, kHullH, 3
 const Registrar kShield{Picture{Archive::Play, "shield", kHullW + 8, kHullH + 30, 5, DrawShield}};
 const Registrar kTrail{Picture{Archive::Play, "shleif", 32, 72, 16, DrawTrail}};
 const Registrar kNitro{Picture{Archive::Play, "shleifnitro", 32, 120, 16, DrawNitroTrail}};
-const Registrar kFlash{Picture{Archive::Play, "shootfire", 20, 20, 4, DrawShootFire}};
+const Registrar kFlash{Picture{Archive::Play, "shootfire", 22, 20, 4, DrawShootFire}};
 const Registrar kPula{Picture{Archive::Play, "playerpula", 9, 22, 1, DrawPula}};
 const Registrar kPula2{Picture{Archive::Play, "playerpula2", 6, 32, 1, DrawLaser}};
 const Registrar kPula3{Picture{Archive::Play, "playerpula3", 26, 26, 2, DrawPlasma}};
