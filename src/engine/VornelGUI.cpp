@@ -42,6 +42,10 @@ TVornelGUIComponent::TVornelGUIComponent(TVornelGUIList* list) : List(list) {
   TVornelGUI& gui = *list->GUI;
   ID = gui.NextID;
   Font = gui.VornelBitmapFont;
+  if (Font) {
+    FontColor = MakeARGB(static_cast<std::uint8_t>(Font->Red()), static_cast<std::uint8_t>(Font->Green()),
+                         static_cast<std::uint8_t>(Font->Blue()), static_cast<std::uint8_t>(Font->Alpha()));
+  }
   gui.Register(*this);
 }
 

@@ -145,7 +145,7 @@ void DriveCaret(engine::TVornelEdit& edit) {
   if (Space.CaretFrame % 31 == 0) {
     edit.CaretText.clear();
   } else if (Space.CaretFrame % 63 == 0) {
-    edit.CaretText = "_";
+    edit.CaretText.assign(1, '_');
     Space.CaretFrame = 0;
   }
   Space.CaretFrame += 1;
@@ -352,7 +352,7 @@ void EnterGameOver() {
   F().MakeButton(1, "b_no", 528, 445, GameOverNoSend);
   F().Buttons[0]->Visible = false;
   F().Buttons[1]->Visible = false;
-  F().VornelBitmapFont1->SetColor(0xFF000000);
+  F().SetBitmapFontColor(0, 0, 0, 255);
   F().MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName);
   F().NewCursor();
   Space.Cursor->Visible = false;

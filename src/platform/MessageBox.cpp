@@ -23,6 +23,8 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
   g_shown.push_back({textCp1251, captionCp1251});
   const std::string text = Cp1251ToUtf8(textCp1251);
   const std::string caption = Cp1251ToUtf8(captionCp1251);
+  // Every box is also written to standard error, so that a report survives in logs.
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   SDL_Window* window = SdlMainWindow();
   if (!IsHeadless() && window) {
     SDL_MessageBoxButtonData data[2];
@@ -48,7 +50,6 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed != 0) return pressed;
   }
-  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   return DefaultResult(buttons);
 }
 

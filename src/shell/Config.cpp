@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/MessageBox.h"
@@ -138,12 +139,13 @@ bool SaveConfig() {
 }
 
 void LoadConfig(const std::function<void()>& applyFullScreen) {
+  // Something other than a readable file (a directory, say) keeps the defaults.
+  if (!platform::FileExists(kConfigFile)) return;
   std::ifstream file(platform::HostPath(kConfigFile), std::ios::binary);
   if (!file) return;
-  std::stringstream content;
-  content << file.rdbuf();
-  // A file that exists but cannot be read (a directory, an I/O error) keeps the defaults.
-  if (file.bad() || content.fail()) return;
+  std::stringstream content{
+      std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
+  if (file.bad()) return;
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < 25 && std::getline(content, line)) {

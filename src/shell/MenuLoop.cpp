@@ -143,7 +143,7 @@ void OptionsStep() {
     if (Space.CaretFrame % 31 == 0) {
       edit->CaretText.clear();
     } else if (Space.CaretFrame % 63 == 0) {
-      edit->CaretText = "_";
+      edit->CaretText.assign(1, '_');
       Space.CaretFrame = 0;
     }
     Space.CaretFrame += 1;

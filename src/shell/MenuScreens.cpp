@@ -200,6 +200,13 @@ void TForm1::DrawImage(const std::string& name, int x, int y) {
   if (item && item->Renderer) item->DrawPattern(x, y, 0);
 }
 
+void TForm1::SetBitmapFontColor(int red, int green, int blue, int alpha) {
+  VornelBitmapFont1->SetRed(red);
+  VornelBitmapFont1->SetGreen(green);
+  VornelBitmapFont1->SetBlue(blue);
+  VornelBitmapFont1->SetAlpha(alpha);
+}
+
 void TForm1::UseEditFont() {
   VornelBitmapFont1->GenerateFont("DS Crystal", EditCharacters(), 0, 20);
 }
@@ -236,7 +243,6 @@ engine::TVornelEdit* TForm1::MakeEditBox(const std::string& image, const std::st
                                          int y, const std::string& text) {
   UseEditFont();
   auto* edit = CurrentGUI->Add<engine::TVornelEdit>();
-  edit->Font = VornelBitmapFont1.get();
   edit->Name = name;
   edit->CaretText = ".";
   edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
@@ -445,7 +451,7 @@ void EnterOptions() {
   F().MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreenSetting);
   F().MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusicSetting);
   F().MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSoundSetting);
-  F().VornelBitmapFont1->SetColor(0xFFFFFFFF);
+  F().SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = F().MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
   F().VornelGUI1->SetFocusID(edit->ID);

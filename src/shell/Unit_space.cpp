@@ -8,12 +8,17 @@
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
+#include "engine/VornelMusic.h"
+#include "engine/VornelSound3D.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
 #include "publisher/ShareScreen.h"
+#include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ScreenStates.h"
@@ -55,6 +60,10 @@ TForm1::TForm1() {
   VornelFont2 = std::make_unique<engine::TVornelFont>();
   VornelSprite1 = std::make_unique<engine::TVornelSprite>();
   VornelGUI1 = std::make_unique<engine::TVornelGUI>();
+  VornelMusic1 = std::make_unique<engine::TVornelMusic>();
+  VornelMusic1->LoadFormSettings();
+  Sound3D = std::make_unique<engine::TVornelSound3D>();
+  Sound3D->LoadFormSettings();
   ShareList = std::make_unique<engine::TVornelImageList>();
   VornelFont3 = std::make_unique<engine::TVornelFont>();
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
@@ -82,6 +91,10 @@ TForm1::TForm1() {
   VornelBitmapFont1->SetVornelImageList(VornelImageList1.get());
   VornelBitmapFont1->SetVornelImageIndex(0);
   VornelBitmapFont1->LineSpace = 10;
+  VornelBitmapFont1->SetRed(255);
+  VornelBitmapFont1->SetGreen(255);
+  VornelBitmapFont1->SetBlue(255);
+  VornelBitmapFont1->SetAlpha(255);
   VornelGUI1->VornelScreen = VornelScreen1.get();
   VornelGUI1->VornelBitmapFont = VornelBitmapFont1.get();
   VornelTimer1.SetOnTimer([this](engine::TVornelTimer&) { VornelTimer1Timer(); });
@@ -91,7 +104,9 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
-  // Sprites refer to image items: free them before the image lists.
+  // The screen releases the device through the other components, so it goes first while they
+  // are all alive; sprites and widgets refer to image items, so they go before the image lists.
+  VornelScreen1.reset();
   VornelSprite1.reset();
   VornelGUI1.reset();
   if (Space.ShareScreen == shareScreen_.get()) Space.ShareScreen = nullptr;
@@ -125,6 +140,7 @@ void TForm1::FormCreate() {
   VornelFont1->SetColor(0xFFFFFFFF);
   Space.ScreenFrame = 0;
   Space.Island.Active = false;
+  Sound3D->CreateAudioPaths();
   shareScreen_ = std::make_unique<TShareScreen>();
   Space.ShareScreen = shareScreen_.get();
   shareScreen_->LoadConfig();
@@ -132,6 +148,8 @@ void TForm1::FormCreate() {
 
 void TForm1::FormShow() {
   VornelTimer1.SetEnabled(true);
+  StartMusic("menumusic");
+  if (!Space.MusicOn) StopMusic("menumusic");
   EnterScreen(stLogo);
 }
 
@@ -155,7 +173,46 @@ void TForm1::FormCloseQuery(bool& canClose) {
   canClose = Space.ScreenState == stExitScreen && countdownOver;
 }
 
-void TForm1::FormDestroy() { VornelGUI1->Detach(); }
+void TForm1::FormDestroy() {
+  VornelGUI1->Detach();
+  for (const char* module : {"losemusic", "gamemusic", "menumusic"}) {
+    StartMusic(module);
+    Sound3D->CloseModule(module);
+  }
+  Sound3D->MarkDestroying();
+  VornelMusic1.reset();
+  OpenShortcut("play.url");
+  if (platform::FileExists("fscommand\\wgame.exe")) {
+    // The launcher takes the single parameter target="_blank".
+    platform::StartProgram(platform::HostPath("fscommand\\wgame.exe"), {"target=\"_blank\""});
+  }
+}
+
+void TForm1::PlaySound(const std::string& name) {
+  try {
+    Sound3D->PlaySound(name);
+  } catch (const std::exception& error) {
+    platform::Application::Instance().HandleException(error);
+  }
+}
+
+void TForm1::ClickSound() {
+  if (Space.SoundOn) PlaySound("check");
+}
+
+void TForm1::StartMusic(const std::string& name) {
+  try {
+    Sound3D->PlayModule(name);
+  } catch (const std::exception& error) {
+    platform::Application::Instance().HandleException(error);
+  }
+}
+
+void TForm1::StopMusic(const std::string& name) { Sound3D->StopModule(name); }
+
+void TForm1::ServiceMusic() {
+  if (Space.MusicOn && VornelMusic1) VornelMusic1->Update();
+}
 
 void TForm1::SwitchToGameTimer() {
   VornelTimer1.SetEnabled(false);

@@ -25,6 +25,8 @@ class TVornelGUI;
 class TVornelGUIList;
 class TVornelButton;
 class TVornelEdit;
+class TVornelSound3D;
+class TVornelMusic;
 }  // namespace engine
 
 class TPlayer;
@@ -121,6 +123,8 @@ class TForm1 : public engine::TComponentOwner {
   engine::TVornelTimer AnimTimer;
   std::unique_ptr<engine::TVornelSprite> VornelSprite1;
   std::unique_ptr<engine::TVornelGUI> VornelGUI1;
+  std::unique_ptr<engine::TVornelMusic> VornelMusic1;
+  std::unique_ptr<engine::TVornelSound3D> Sound3D;
   std::unique_ptr<engine::TVornelImageList> ShareList;
   std::unique_ptr<engine::TVornelFont> VornelFont3;
   std::unique_ptr<engine::TVornelBitmapFont> VornelBitmapFont1;
@@ -178,6 +182,7 @@ class TForm1 : public engine::TComponentOwner {
   void PlaceLights(bool dialog);
   // Draws an image of the current list, pattern 0, opaque white, unscaled, at (x, y).
   void DrawImage(const std::string& name, int x, int y);
+  void SetBitmapFontColor(int red, int green, int blue, int alpha);
   // Rebuilds VornelBitmapFont1 from "DS Crystal" 20 with the text boxes' character set.
   void UseEditFont();
   engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,

@@ -7,7 +7,7 @@
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 out=$2
-config_dump=$3
+config_dump=$(realpath "$3")
 mkdir -p "$out"
 rm -f "$out"/*.png
 
@@ -45,10 +45,24 @@ wait_state() {
   fail "state $state never came"
 }
 
-window=$(xdotool search --sync --name 'Звездолом' | head -1)
-[ -n "$window" ] || fail "no window"
+wait_state 2
+# SDL makes helper windows too: take the one that carries the game's caption.
+window=""
+for _ in $(seq 1 100); do
+  for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
+  done
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || fail "no window captioned Звездолом"
 
-shot() { import -window root -crop 800x600+0+0 "$out/$1.png" 2>/dev/null || true; }
+# The client area on the virtual screen, for the screenshots.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+shot() {
+  timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
+    2>/dev/null || true
+}
 click() {
   xdotool mousemove --window "$window" "$1" "$2"
   sleep 0.15
@@ -59,8 +73,6 @@ click() {
 }
 key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 
-# The window sits at the top-left corner of the virtual screen for the screenshots.
-xdotool windowmove "$window" 0 0
 sleep 1
 shot logo
 wait_state 3

@@ -3,6 +3,7 @@
 
 #include "engine/VornelBitmapFont.h"
 #include "engine/VornelGUI.h"
+#include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -19,6 +20,7 @@ class VornelGUITest : public testing::Test {
     platform::ShutdownBackend();
     Application::Instance().CreateMainWindow("gui", 800, 600);
     gui_.VornelBitmapFont = &font_;
+    gui_.VornelScreen = &screen_;
     gui_.Attach();
     page_ = TVornelGUIList::Create(gui_);
   }
@@ -54,6 +56,8 @@ class VornelGUITest : public testing::Test {
     Application::Instance().ProcessMessages();
   }
 
+  TComponentOwner owner_;
+  TVornelScreen screen_{&owner_};
   TVornelBitmapFont font_;
   TVornelGUI gui_;
   TVornelGUIList* page_ = nullptr;

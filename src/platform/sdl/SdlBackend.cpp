@@ -23,6 +23,9 @@ SDL_Window* SdlMainWindow() {
 
 SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SIGINT and SIGTERM keep their default meaning: the window's close query governs the close
+  // box, not the system asking the process to end.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
     videoReady_ = true;
   } else {
@@ -38,7 +41,8 @@ SdlBackend::~SdlBackend() {
 WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
   if (!videoReady_) return 0;
   field_ = {spec.clientWidth, spec.clientHeight};
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  // The renderer is an OpenGL one: asking for it now saves SDL from re-creating the window.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
   if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(spec.captionUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, spec.clientWidth, spec.clientHeight, flags);
