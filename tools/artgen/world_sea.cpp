@@ -28,7 +28,9 @@ double TileFractal(double x, double y, int w, int h, int periodX, int periodY, i
   return Fractal2(x / w * periodX, y / h * periodY, periodX, periodY, octaves, seed);
 }
 
-double Ridge(double n) { return 1.0 - std::fabs(2.0 * n - 1.0); }
+double Ridge(double n) {
+  return 1.0 - std::fabs(2.0 * n - 1.0);
+}
 
 void DrawSea(cairo_t* cr, int, int, int w, int h) {
   Canvas c(w, h);
@@ -102,7 +104,8 @@ void DrawClouds(cairo_t* cr, int, int, int w, int h) {
       // Light from the upper left: denser toward the light means the far side is in shadow.
       const double toward = density(x - 6, y - 6);
       const double shade = Clamp01(0.55 + (d - toward) * 9.0);
-      Rgba col = shade < 0.5 ? MixColor(shadow, body, shade * 2) : MixColor(body, lit, shade * 2 - 1);
+      Rgba col =
+          shade < 0.5 ? MixColor(shadow, body, shade * 2) : MixColor(body, lit, shade * 2 - 1);
       col = MixColor(col, lit, 0.3 * SmoothStep(0.7, 0.95, d));
       col.a = a * (0.35 + 0.35 * SmoothStep(0.55, 0.9, d));
       c.Set(x, y, col);
