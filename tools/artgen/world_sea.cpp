@@ -95,11 +95,11 @@ void DrawClouds(cairo_t* cr, int, int, int w, int h) {
       const double wy = TileFractal(x, y, w, h, 6, 3, 3, 62) - 0.5;
       auto density = [&](double px, double py) {
         // Banks stretched along the flight so they read as layers the ship passes over.
-        return TileFractal(px + wx * 140, py + wy * 140, w, h, 7, 2, 6, 71);
+        return TileFractal(px + wx * 120, py + wy * 120, w, h, 6, 3, 6, 71);
       };
       const double d = density(x, y);
       const double edge = SmoothStep(0, 90, x) * SmoothStep(0, 90, w - 1 - x);
-      const double a = SmoothStep(0.5, 0.72, d) * edge;
+      const double a = SmoothStep(0.47, 0.68, d) * edge;
       if (a <= 0.002) continue;
       // Light from the upper left: denser toward the light means the far side is in shadow.
       const double toward = density(x - 6, y - 6);
