@@ -120,6 +120,11 @@ std::vector<BmpCase> BmpCases() {
   w565.values = {0xF800, 0x0400, 0x0010, 0xFFFF};
   // 0x0400 is green 32 of 63 -> 130; 0x0010 is blue 16 of 31 -> 132.
   cases.push_back({"16 bits 5-6-5", w565, {0xFFFF0000, 0xFF008200, 0xFF000084, 0xFFFFFFFF}});
+  // A channel whose mask is empty reads as 0 rather than dividing by its zero range.
+  BmpSpec noRed = w565;
+  noRed.masks[0] = 0;
+  cases.push_back(
+      {"16 bits without red mask", noRed, {0xFF000000, 0xFF008200, 0xFF000084, 0xFF00FFFF}});
   return cases;
 }
 
