@@ -302,13 +302,16 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     drawBlendMode_ = mode;
   }
-  // Pixel centres lie on integer coordinates for the engine and half-way for SDL.
+  // Pixel centres lie on integer coordinates for the engine and half-way for SDL. The extra
+  // nudge up and left settles centres lying exactly on an edge the engine's way: inside on the
+  // top and left edges, outside on the bottom and right ones (GL's rule differs with y flipped).
+  constexpr float kShift = 0.5f - 1.0f / 128.0f;
   const Vertex* in = StreamVertices() + startVertex;
   vertices_.resize(count);
   for (int i = 0; i < count; ++i) {
     SDL_Vertex& v = vertices_[i];
-    v.position.x = in[i].x + 0.5f;
-    v.position.y = in[i].y + 0.5f;
+    v.position.x = in[i].x + kShift;
+    v.position.y = in[i].y + kShift;
     const std::uint32_t c = in[i].color;
     v.color = SDL_Color{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                         static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
