@@ -23,8 +23,7 @@ double CpuSeconds() {
 }
 
 double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -42,15 +41,14 @@ int main(int argc, char** argv) {
   }
   sound.LoadFormSettings();
   sound.CreateAudioPaths();
-  const bool ownData = runDir == "-" || chdir(runDir.c_str()) != 0 ||
-                       !platform::FileExists("Sounds\\2.xm");
+  const bool ownData =
+      runDir == "-" || chdir(runDir.c_str()) != 0 || !platform::FileExists("Sounds\\2.xm");
   if (ownData) {
     // Built-in stand-ins: a one-second effect and a 64-row module.
     const std::string wave =
         scratch.Write("effect.wav", audio_fixtures::MakeFlatWav(22050, 22050, 3000));
     for (int i = 0; i < sound.SoundList().Count(); ++i) sound.SoundList().Items(i)->FileName = wave;
-    sound.ModList().Find("gamemusic")->FileName =
-        scratch.Write("2.xm", audio_fixtures::MakeXm(64));
+    sound.ModList().Find("gamemusic")->FileName = scratch.Write("2.xm", audio_fixtures::MakeXm(64));
   }
   std::fprintf(stderr, "bench_audio: %s data\n", ownData ? "built-in" : "game");
 

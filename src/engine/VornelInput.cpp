@@ -14,7 +14,9 @@ int AxisAt(int offset) {
   return offset % 4 == 0 && offset / 4 < platform::kJoystickAxes ? offset / 4 : -1;
 }
 
-constexpr TInputStates Bit(int state) { return TInputStates{1} << state; }
+constexpr TInputStates Bit(int state) {
+  return TInputStates{1} << state;
+}
 
 }  // namespace
 
@@ -104,10 +106,9 @@ void TKeyboard::ReadAssigns(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != Assigns.size() * 4) return;
   for (std::size_t i = 0; i < Assigns.size(); ++i) {
     const std::uint8_t* p = bytes.data() + 4 * i;
-    Assigns[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                           (static_cast<std::uint32_t>(p[1]) << 8) |
-                                           (static_cast<std::uint32_t>(p[2]) << 16) |
-                                           (static_cast<std::uint32_t>(p[3]) << 24));
+    Assigns[i] = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
   }
 }
 
@@ -306,7 +307,9 @@ void TVornelInput::Update() {
   if (OnJoystick && (first.States || first.Pressed)) OnJoystick(*this);
 }
 
-void TVornelInput::FocusLost() { platform::InputSystem::Instance().NotifyFocus(false); }
+void TVornelInput::FocusLost() {
+  platform::InputSystem::Instance().NotifyFocus(false);
+}
 
 void TVornelInput::FocusGained() {
   platform::InputSystem::Instance().NotifyFocus(true);

@@ -35,7 +35,7 @@ constexpr int kJoystickAxes = 6;
 constexpr int kJoystickButtons = 32;
 
 struct JoystickState {
-  std::array<std::int32_t, kJoystickAxes> axes{};  // lX, lY, lZ, lRx, lRy, lRz
+  std::array<std::int32_t, kJoystickAxes> axes{};        // lX, lY, lZ, lRx, lRy, lRz
   std::array<std::uint8_t, kJoystickButtons> buttons{};  // 0x80 = down
 };
 

@@ -1,7 +1,7 @@
 // TVornelInput on the headless back end: the 32 states, their edges, focus and controllers.
-#include "engine/VornelInput.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/VornelInput.h"
 
 namespace {
 
@@ -71,8 +71,11 @@ TEST_F(VornelInputTest, PressedOnlyAtThePollAStateBecomesActive) {
     TInputStates pressed;
   };
   // Hold for three polls, release, press again.
-  const Step steps[] = {{true, Set({0}), Set({0})}, {true, Set({0}), 0}, {true, Set({0}), 0},
-                        {false, 0, 0},              {true, Set({0}), Set({0})}};
+  const Step steps[] = {{true, Set({0}), Set({0})},
+                        {true, Set({0}), 0},
+                        {true, Set({0}), 0},
+                        {false, 0, 0},
+                        {true, Set({0}), Set({0})}};
   int poll = 0;
   for (const Step& step : steps) {
     state->keys[kUpArrow] = step.upDown;

@@ -1,8 +1,8 @@
 // Input devices on the headless back end: key codes, acquisition and focus loss, mouse
 // movement, controller axes.
-#include "platform/Input.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Input.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(InputKeyCodes, KeyCodesMapToScancodesBothWays) {
     int scancode;
   };
   // Arrows, Space, Ctrl, Enter, Esc, Alt, letters of all three rows, keypad, right-hand keys.
-  const Case cases[] = {{200, 82}, {208, 81}, {203, 80}, {205, 79}, {57, 44},   {29, 224},
-                        {28, 40},  {1, 41},   {56, 226}, {0x1E, 4}, {0x10, 20}, {0x2C, 29},
+  const Case cases[] = {{200, 82},  {208, 81},  {203, 80},  {205, 79},  {57, 44},    {29, 224},
+                        {28, 40},   {1, 41},    {56, 226},  {0x1E, 4},  {0x10, 20},  {0x2C, 29},
                         {0x32, 16}, {0x0B, 39}, {0x52, 98}, {0x9C, 88}, {0xB8, 230}, {0xD3, 76}};
   for (const Case& c : cases) {
     EXPECT_EQ(DikFromScancode(c.scancode), c.dik) << c.scancode;
@@ -111,9 +111,9 @@ TEST_F(InputTest, JoystickAxesScaleWithRangeAndDeadZone) {
     std::int32_t reported;
   };
   const Case cases[] = {
-      {32767, 1000, 2000, 1000},  {-32768, 1000, 2000, -1000}, {6000, 1000, 2000, 0},
-      {-6000, 1000, 2000, 0},     {19660, 1000, 2000, 500},    {16384, 100, 0, 50},
-      {32767, 0, 2000, 0},        {32767, 1000, 10000, 0},
+      {32767, 1000, 2000, 1000}, {-32768, 1000, 2000, -1000}, {6000, 1000, 2000, 0},
+      {-6000, 1000, 2000, 0},    {19660, 1000, 2000, 500},    {16384, 100, 0, 50},
+      {32767, 0, 2000, 0},       {32767, 1000, 10000, 0},
   };
   for (const Case& c : cases) {
     joystick->SetRange(0, c.range);

@@ -1,7 +1,6 @@
 // Headless input: the state a test sets, read back as the devices would see it.
-#include "platform/Input.h"
-
 #include "platform/Backend.h"
+#include "platform/Input.h"
 
 namespace platform {
 namespace {

@@ -93,9 +93,9 @@ class SdlInputBackend final : public InputBackend {
     out.axes[4] = axis(SDL_CONTROLLER_AXIS_RIGHTY);
     out.axes[5] = 0;
     for (int b = 0; b < kJoystickButtons; ++b) {
-      out.buttons[b] = b < SDL_CONTROLLER_BUTTON_MAX &&
-                       SDL_GameControllerGetButton(
-                           controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+      out.buttons[b] =
+          b < SDL_CONTROLLER_BUTTON_MAX &&
+          SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(b)) != 0;
     }
     return true;
   }
@@ -119,8 +119,8 @@ class SdlInputBackend final : public InputBackend {
   static int SDLCALL Watch(void* userdata, SDL_Event* event) {
     auto* self = static_cast<SdlInputBackend*>(userdata);
     if (event->type == SDL_MOUSEWHEEL) {
-      const int notches = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y
-                                                                           : event->wheel.y;
+      const int notches =
+          event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
       self->wheel_ += notches * 120;
     } else if (event->type == SDL_WINDOWEVENT && self->focusListener_) {
       if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) self->focusListener_(false);
