@@ -190,7 +190,10 @@ TEST_F(BitmapFontTest, SpacingCentringColoursBlendAndScale) {
 }
 
 TEST_F(BitmapFontTest, GeneratedTextureSizeFollowsFontSizeAndDeviceLimit) {
+  const std::string digits = "0123456789";
+  const std::string& all = TVornelBitmapFont::DefaultCharacters();
   struct Case {
+    const std::string& chars;
     int size;
     std::uint8_t flags;
     int maxTexture;
@@ -198,22 +201,31 @@ TEST_F(BitmapFontTest, GeneratedTextureSizeFollowsFontSizeAndDeviceLimit) {
     float expectedScale;
   };
   const Case cases[] = {
-      {20, engine::gfBold, 4096, 256, 1.0f},
-      {21, 0, 4096, 512, 1.0f},
-      {41, 0, 4096, 1024, 1.0f},
-      {41, 0, 512, 512, 0.5f},
+      {digits, 20, engine::gfBold, 4096, 256, 1.0f},
+      {digits, 21, 0, 4096, 512, 1.0f},
+      {digits, 41, 0, 4096, 1024, 1.0f},
+      {digits, 41, 0, 512, 512, 0.5f},
       // 109 * 2 * 21^2 = 96138 fixed-cell texels: a square of 310 rounds up to 512.
-      {20, engine::gfFixedCells, 4096, 512, 1.0f},
+      {all, 20, engine::gfFixedCells, 4096, 512, 1.0f},
+      // All 109 letters of this face do not fit into 256x256 at 20 points: the texture grows.
+      {all, 20, 0, 4096, 512, 1.0f},
+      // ... unless the device cannot take more.
+      {all, 20, 0, 256, 256, 1.0f},
   };
   for (const Case& c : cases) {
     Device().SetMaxTextureSize(c.maxTexture);
-    font.GenerateFont("DS Crystal", TVornelBitmapFont::DefaultCharacters(), c.flags, c.size);
+    font.GenerateFont("DS Crystal", c.chars, c.flags, c.size);
     EXPECT_EQ(font.TexWidth, c.expectedSide) << c.size;
     EXPECT_EQ(font.TexHeight, c.expectedSide) << c.size;
     EXPECT_FLOAT_EQ(font.GlyphScale, c.expectedScale) << c.size;
     ASSERT_TRUE(font.GeneratedTexture) << c.size;
     EXPECT_EQ(font.GeneratedTexture->Width(), c.expectedSide);
     EXPECT_EQ(font.GeneratedTexture->Format(), platform::TextureFormat::A4R4G4B4);
+    if (c.maxTexture >= 512) {
+      for (const char ch : c.chars) {
+        EXPECT_LE(font.GlyphUV[static_cast<std::uint8_t>(ch)].V2, 1.0f) << c.size << " " << ch;
+      }
+    }
   }
 }
 
