@@ -244,7 +244,6 @@ TVornelInput::TVornelInput(TComponentOwner* form) : form_(form) {
   keyboard_ = std::make_unique<TKeyboard>(*this);
   mouse_ = std::make_unique<TMouse>(*this);
   joysticks_.push_back(std::make_unique<TJoystick>(*this));
-  form_->AddComponent(this);
 }
 
 TVornelInput::~TVornelInput() {

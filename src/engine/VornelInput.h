@@ -165,8 +165,9 @@ class TVornelInput final : public TComponent {
  public:
   using NotifyEvent = std::function<void(TVornelInput& sender)>;
 
-  // Raises "VornelInput: No Form present!" without a form. Adds itself to the form's
-  // components (the screen then calls Initialize through DeviceInit).
+  // Raises "VornelInput: No Form present!" without a form. Once the form lists it among its
+  // components, the screen calls Initialize through DeviceInit; it leaves the list when
+  // destroyed.
   explicit TVornelInput(TComponentOwner* form);
   ~TVornelInput() override;
 

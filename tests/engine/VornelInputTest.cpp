@@ -40,7 +40,7 @@ class VornelInputTest : public testing::Test {
   platform::HeadlessInputState* state = nullptr;
 };
 
-TEST_F(VornelInputTest, NeedsAFormAndJoinsItsComponents) {
+TEST_F(VornelInputTest, NeedsAFormAndSetsUpWithTheDevice) {
   try {
     TVornelInput orphan(nullptr);
     FAIL() << "no exception";
@@ -48,7 +48,7 @@ TEST_F(VornelInputTest, NeedsAFormAndJoinsItsComponents) {
     EXPECT_STREQ(error.what(), "VornelInput: No Form present!");
   }
   input = std::make_unique<TVornelInput>(&form);
-  ASSERT_EQ(form.Components().size(), 1u);
+  form.AddComponent(input.get());
   EXPECT_EQ(form.Components()[0]->Kind(), ComponentKind::Input);
   EXPECT_FALSE(input->Initialized());
   input->LoadFormSettings();
