@@ -122,16 +122,19 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   int side = 0;
   if (fixedCells) {
     const double area = static_cast<double>(chars.size()) * 2.0 * (size + 1.0) * (size + 1.0);
-    const int least = RoundEven(std::sqrt(area));
+    const double least = std::nearbyint(std::sqrt(area));
     side = 1;
-    while (side < least) side *= 2;
+    while (side < least && side < (1 << 16)) side *= 2;
   } else {
     side = size > 40 ? 1024 : (size > 20 ? 512 : 256);
   }
   TexWidth = TexHeight = side;
-  if (Device && Device->MaxTextureSize() < side) {
-    GlyphScale = static_cast<float>(Device->MaxTextureSize()) / static_cast<float>(side);
-    TexWidth = TexHeight = Device->MaxTextureSize();
+  // Without a device the texture is made all the same (textures keep their texels in memory),
+  // within a size every device takes.
+  const int maxSide = Device ? Device->MaxTextureSize() : 4096;
+  if (maxSide < side) {
+    GlyphScale = static_cast<float>(maxSide) / static_cast<float>(side);
+    TexWidth = TexHeight = maxSide;
   }
 
   const int height = platform::MulDiv(
@@ -147,7 +150,6 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   // The size rule was made for the original faces; ours may be wider or taller, and glyphs laid
   // out below the texture would be lost. Such a texture grows until they all fit.
   if (font && GlyphScale == 1.0f) {
-    const int limit = Device ? Device->MaxTextureSize() : 4096;
     auto bottomOfLayout = [&](int side) {
       const int referenceW = font->TextWidth(fixedCells ? "W" : "a");
       int x = 0, y = 0, bottom = 0;
@@ -170,13 +172,12 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
       }
       return bottom;
     };
-    while (bottomOfLayout(TexWidth) > TexHeight && TexWidth * 2 <= limit) {
+    while (bottomOfLayout(TexWidth) > TexHeight && TexWidth * 2 <= maxSide) {
       TexWidth *= 2;
       TexHeight *= 2;
     }
   }
 
-  // Without a device the texture is made all the same: textures keep their texels in memory.
   GeneratedTexture =
       Device ? Device->CreateTexture(TexWidth, TexHeight, platform::TextureFormat::A4R4G4B4)
              : std::make_shared<platform::Texture>(platform::TextureFormat::A4R4G4B4, TexWidth,

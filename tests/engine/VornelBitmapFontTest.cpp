@@ -229,6 +229,20 @@ TEST_F(BitmapFontTest, GeneratedTextureSizeFollowsFontSizeAndDeviceLimit) {
   }
 }
 
+TEST_F(BitmapFontTest, AbsurdSizesStayWithinTheDevice) {
+  for (const std::uint8_t flags : {std::uint8_t{0}, engine::gfFixedCells}) {
+    for (const int size : {1000000000, -1000000000, -1, 0}) {
+      font.GenerateFont("Arial", Cp("Ж1"), flags, size);
+      ASSERT_TRUE(font.GeneratedTexture) << size;
+      EXPECT_LE(font.TexWidth, Device().MaxTextureSize()) << size;
+      EXPECT_EQ(font.GeneratedTexture->Width(), font.TexWidth) << size;
+    }
+  }
+  font.Uninit();  // no device: still bounded
+  font.GenerateFont("Arial", Cp("Ж1"), engine::gfFixedCells, 1000000000);
+  EXPECT_LE(font.TexWidth, 4096);
+}
+
 TEST_F(BitmapFontTest, GeneratedGlyphsAreWhiteWithFourBitAlphaInTheirBoxes) {
   const std::string chars = Cp(" 0Жa");
   font.GenerateFont("DS Crystal", chars, 0, 20);
