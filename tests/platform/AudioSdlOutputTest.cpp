@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/VornelSound3D.h"
 #include "platform/Audio.h"
 #include "platform/AudioFixtures.h"
 
@@ -42,6 +43,27 @@ TEST(AudioSdlOutput, DiskDriverWritesTheMixedSound) {
   while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) pcm.push_back(sample);
   // One second at 44100 Hz stereo, every sample at the wave's level.
   EXPECT_GE(std::count(pcm.begin(), pcm.end(), 4321), 2 * 44100);
+}
+
+TEST(AudioSdlOutput, WithoutADeviceTheGameRunsSilently) {
+  audio_fixtures::ScratchDir dir;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::TVornelSound3D sound(OpenSdlAudioOutput());
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(sound.Output().HasDevice());
+  sound.LoadFormSettings();
+  sound.CreateAudioPaths();
+  engine::TSoundListItem* shot = sound.SoundList().Find("shot");
+  shot->FileName = dir.Write("shot.wav", audio_fixtures::MakeFlatWav(22050, 100, 1));
+  EXPECT_NE(sound.Play(shot), nullptr);
+  sound.Stop(shot);
+  // Nothing pulls the stream: the module's thread waits and still ends at once when closed.
+  sound.ModList().Find("menumusic")->FileName = dir.Write("1.xm", audio_fixtures::MakeXm(4));
+  sound.PlayModule("menumusic");
+  sound.StopModule("menumusic");
+  sound.PlayModule("menumusic");
+  sound.CloseModule("menumusic");
+  EXPECT_FALSE(sound.ModList().Find("menumusic")->Loaded());
 }
 
 }  // namespace
