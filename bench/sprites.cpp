@@ -1,6 +1,6 @@
-// bench_sprites N SECONDS [SHOT.png]: draws N bouncing 32x32 sprites per frame through the whole drawing
-// stack (TSprite -> TImageListItem -> TVornelRenderer -> device) as fast as it can, like SDL's
-// testsprite2 does, and prints "fps: <frames per second>".
+// bench_sprites N SECONDS [SHOT.png]: draws N bouncing 32x32 sprites per frame through the whole
+// drawing stack (TSprite -> TImageListItem -> TVornelRenderer -> device) as fast as it can, like
+// SDL's testsprite2 does, and prints "fps: <frames per second>".
 #include <cstdio>
 #include <cstdlib>
 #include <random>

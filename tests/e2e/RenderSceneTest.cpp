@@ -27,20 +27,48 @@ Rgb Blend(int mode, Rgb s, double a, Rgb d) {
   auto one = [&](double sc, double dc) {
     double v = 0;
     switch (mode) {
-      case 0: v = sc * a + dc * (1 - a); break;
-      case 1: v = sc + dc; break;
-      case 2: v = sc * a + dc; break;
-      case 3: v = sc * sc + dc * (1 - sc); break;
-      case 4: v = sc * sc + dc; break;
-      case 5: v = dc * sc; break;
-      case 6: v = dc * a; break;
-      case 7: v = dc * (1 - sc); break;
-      case 8: v = dc * (1 - a); break;
-      case 9: v = sc * (1 - dc); break;
-      case 10: v = sc * sc + dc * sc; break;
-      case 11: v = sc * dc + dc * dc; break;
-      case 12: v = sc * (1 - sc) + dc * (1 - sc); break;
-      case 13: v = sc * (1 - dc) + dc * (1 - dc); break;
+      case 0:
+        v = sc * a + dc * (1 - a);
+        break;
+      case 1:
+        v = sc + dc;
+        break;
+      case 2:
+        v = sc * a + dc;
+        break;
+      case 3:
+        v = sc * sc + dc * (1 - sc);
+        break;
+      case 4:
+        v = sc * sc + dc;
+        break;
+      case 5:
+        v = dc * sc;
+        break;
+      case 6:
+        v = dc * a;
+        break;
+      case 7:
+        v = dc * (1 - sc);
+        break;
+      case 8:
+        v = dc * (1 - a);
+        break;
+      case 9:
+        v = sc * (1 - dc);
+        break;
+      case 10:
+        v = sc * sc + dc * sc;
+        break;
+      case 11:
+        v = sc * dc + dc * dc;
+        break;
+      case 12:
+        v = sc * (1 - sc) + dc * (1 - sc);
+        break;
+      case 13:
+        v = sc * (1 - dc) + dc * (1 - dc);
+        break;
     }
     return std::clamp(v, 0.0, 1.0);
   };
@@ -56,7 +84,8 @@ class RenderScene : public testing::Test {
 
   void SetUp() override {
     ASSERT_NE(window, 0u) << "no window: is SDL_VIDEODRIVER=offscreen set?";
-    engine::TVornelScreen::SetExitHandler([](int code) { FAIL() << "fatal report, exit " << code; });
+    engine::TVornelScreen::SetExitHandler(
+        [](int code) { FAIL() << "fatal report, exit " << code; });
     screen = std::make_unique<engine::TVornelScreen>(&form);
     images = std::make_unique<engine::TVornelImageList>();
     images->SetVornelScreen(screen.get());
@@ -119,21 +148,26 @@ int Distance(std::uint32_t pixel, int r, int g, int b) {
                    std::abs(static_cast<int>(pixel & 255) - b)});
 }
 
-#define EXPECT_COLOR(pixels, x, y, r, g, b, tolerance)                                      \
-  EXPECT_LE(Distance(At(pixels, x, y), r, g, b), tolerance)                                 \
+#define EXPECT_COLOR(pixels, x, y, r, g, b, tolerance)                                          \
+  EXPECT_LE(Distance(At(pixels, x, y), r, g, b), tolerance)                                     \
       << "at (" << (x) << ", " << (y) << ") got 0x" << std::hex << At(pixels, x, y) << std::dec \
       << " want " << (r) << "," << (g) << "," << (b)
 
 TEST_F(RenderScene, BlendModesPatternsAndColours) {
   auto* white = Add("white", testpics::Solid(40, 40, 0xFFFFFF));
   // Pattern 0: left half red, right half blue; pattern 1: top half green, bottom half yellow.
-  auto* arrows = Add("arrows", testpics::Picture(32, 16, [](int x, int y) -> std::uint32_t {
-    if (x < 16) return x < 8 ? 0xFF0000 : 0x0000FF;
-    return y < 8 ? 0x00FF00 : 0xFFFF00;
-  }), 16);
-  auto* keyed = Add("keyed", testpics::Picture(20, 20, [](int x, int) -> std::uint32_t {
-    return x < 10 ? 0xFF00FF : 0xFFFFFF;
-  }), 0, true);
+  auto* arrows = Add("arrows",
+                     testpics::Picture(32, 16,
+                                       [](int x, int y) -> std::uint32_t {
+                                         if (x < 16) return x < 8 ? 0xFF0000 : 0x0000FF;
+                                         return y < 8 ? 0x00FF00 : 0xFFFF00;
+                                       }),
+                     16);
+  auto* keyed =
+      Add("keyed",
+          testpics::Picture(
+              20, 20, [](int x, int) -> std::uint32_t { return x < 10 ? 0xFF00FF : 0xFFFFFF; }),
+          0, true);
   images->Init();
   ASSERT_NE(white->Texture, nullptr);
   ASSERT_NE(white->Renderer, nullptr);
@@ -157,8 +191,8 @@ TEST_F(RenderScene, BlendModesPatternsAndColours) {
   arrows->DrawColor(460, 100, 0, 0.5f, 0.5f, 3, 3, opaque, false, false, 5, 0);
 
   // Row 3: per-corner colours, and a colour-keyed picture over the background.
-  white->DrawColors(20, 200, 0, 0, 0, 1, 1, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
-                    false, false, 0, 0);
+  white->DrawColors(20, 200, 0, 0, 0, 1, 1, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, false,
+                    false, 0, 0);
   keyed->DrawPattern(100, 200, 0);
 
   // A sprite through the sprite engine, mirrored left-right, additive.
@@ -201,11 +235,11 @@ TEST_F(RenderScene, BlendModesPatternsAndColours) {
   EXPECT_COLOR(frame, 86, 108, 0, 0, 254, 3);   // blue right
   EXPECT_COLOR(frame, 150, 108, 0, 0, 254, 3);  // mirrored: blue left
   EXPECT_COLOR(frame, 186, 108, 254, 0, 0, 3);
-  EXPECT_COLOR(frame, 268, 90, 254, 0, 0, 3);   // quarter turn clockwise: red on top
+  EXPECT_COLOR(frame, 268, 90, 254, 0, 0, 3);  // quarter turn clockwise: red on top
   EXPECT_COLOR(frame, 268, 126, 0, 0, 254, 3);
   EXPECT_COLOR(frame, 368, 90, 254, 254, 0, 3);  // pattern 1 flipped: yellow on top
   EXPECT_COLOR(frame, 368, 126, 0, 254, 0, 3);
-  EXPECT_COLOR(frame, 468, 90, 0, 254, 0, 3);    // pattern 5 clamps to 1: green on top
+  EXPECT_COLOR(frame, 468, 90, 0, 254, 0, 3);  // pattern 5 clamps to 1: green on top
   EXPECT_COLOR(frame, 468, 126, 254, 254, 0, 3);
   EXPECT_COLOR(frame, 430, 108, 60, 120, 180, 0);  // beside the scaled tile
 
@@ -247,8 +281,8 @@ TEST_F(RenderScene, ScreenTransformAndTextureUpdates) {
     renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
     renderer.SetTexCoords(0, 0, 1, 0, 1, 1, 0, 1);
     renderer.SetTexture(glyphs.get());
-    renderer.SetPositions(x - 0.5f, y - 0.5f, x + 19.5f, y - 0.5f, x + 19.5f, y + 19.5f,
-                          x - 0.5f, y + 19.5f);
+    renderer.SetPositions(x - 0.5f, y - 0.5f, x + 19.5f, y - 0.5f, x + 19.5f, y + 19.5f, x - 0.5f,
+                          y + 19.5f);
     renderer.Render();
   };
   screen->SetBlendMode(0);

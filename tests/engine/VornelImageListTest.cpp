@@ -1,6 +1,4 @@
 // Image lists: lookup, tiles, textures with colour key, and the quads the draw calls produce.
-#include "engine/VornelImageList.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/VornelImageList.h"
 #include "engine/VornelScreenFixture.h"
 #include "platform/App.h"
 
@@ -60,8 +59,8 @@ TEST(VornelImageListItem, TileSettersAndPatternCounts) {
 
 TEST_F(DrawingFixture, TextureHoldsPictureUnscaledInPowerOfTwoTexture) {
   auto* item = AddItem("pic", testpics::Picture(100, 40, [](int x, int y) {
-    return static_cast<std::uint32_t>((x << 8) | y);
-  }));
+                         return static_cast<std::uint32_t>((x << 8) | y);
+                       }));
   ASSERT_NE(item->Texture, nullptr);
   EXPECT_EQ(item->Renderer, &images->Renderer());
   EXPECT_EQ(item->TexWidth, 128);
@@ -159,7 +158,8 @@ TEST_F(DrawingFixture, FilepathPictureIsReadAndNotKept) {
   const std::string file = std::string(ZV_BINARY_DIR) + "/imagelist_test_file.bmp";
   const auto bytes = testpics::Bmp24(6, 3, [](int, int) { return 0x0000FF; });
   std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   TImageListItem* item = images->ImageList().Add();
   item->Filepath = "  " + file + " ";
   item->LoadTexture();
@@ -233,8 +233,8 @@ TEST_F(DrawingFixture, PatternTextureCoordinates) {
 
 TEST_F(DrawingFixture, DrawColorsFlipsRotationAndBlend) {
   auto* item = AddItem("tiles", testpics::Solid(64, 64, 0xFFFFFF), 32, 32);
-  item->DrawColors(100, 100, 0, 0, 0, 1, 1, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF,
-                   true, false, 0, 2);
+  item->DrawColors(100, 100, 0, 0, 0, 1, 1, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF, true,
+                   false, 0, 2);
   Quad q = LastQuad(Device());
   EXPECT_EQ(q.color[0], 0xFE0000FEu);
   EXPECT_EQ(q.color[3], 0x7FFEFEFEu);

@@ -1,8 +1,7 @@
 // The quad renderer: half-pixel positions, the flip rule, rotation and scale, drawing.
-#include "engine/VornelRenderer.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/VornelRenderer.h"
 #include "engine/VornelScreenFixture.h"
 
 namespace {

@@ -52,10 +52,8 @@ TEST_F(DrawingFixture, DefaultsAfterCreate) {
   // The default states are those of blend mode 0, with point sampling.
   EXPECT_EQ(Device().GetRenderState(RenderState::SrcBlend), platform::BLEND_SRCALPHA);
   EXPECT_EQ(Device().GetRenderState(RenderState::DestBlend), platform::BLEND_INVSRCALPHA);
-  EXPECT_EQ(Device().GetTextureStageState(platform::StageState::MagFilter),
-            platform::FILTER_POINT);
-  EXPECT_EQ(Device().GetTextureStageState(platform::StageState::MinFilter),
-            platform::FILTER_NONE);
+  EXPECT_EQ(Device().GetTextureStageState(platform::StageState::MagFilter), platform::FILTER_POINT);
+  EXPECT_EQ(Device().GetTextureStageState(platform::StageState::MinFilter), platform::FILTER_NONE);
 }
 
 TEST_F(DrawingFixture, FullScreenBackBufferSize) {
@@ -89,14 +87,20 @@ TEST_F(DrawingFixture, FullScreenBackBufferSize) {
 
 TEST_F(DrawingFixture, BlendModeTableAndCache) {
   using namespace platform;
-  const std::uint32_t table[14][2] = {
-      {BLEND_SRCALPHA, BLEND_INVSRCALPHA}, {BLEND_ONE, BLEND_ONE},
-      {BLEND_SRCALPHA, BLEND_ONE},         {BLEND_SRCCOLOR, BLEND_INVSRCCOLOR},
-      {BLEND_SRCCOLOR, BLEND_ONE},         {BLEND_ZERO, BLEND_SRCCOLOR},
-      {BLEND_ZERO, BLEND_SRCALPHA},        {BLEND_ZERO, BLEND_INVSRCCOLOR},
-      {BLEND_ZERO, BLEND_INVSRCALPHA},     {BLEND_INVDESTCOLOR, BLEND_ZERO},
-      {BLEND_SRCCOLOR, BLEND_SRCCOLOR},    {BLEND_DESTCOLOR, BLEND_DESTCOLOR},
-      {BLEND_INVSRCCOLOR, BLEND_INVSRCCOLOR}, {BLEND_INVDESTCOLOR, BLEND_INVDESTCOLOR}};
+  const std::uint32_t table[14][2] = {{BLEND_SRCALPHA, BLEND_INVSRCALPHA},
+                                      {BLEND_ONE, BLEND_ONE},
+                                      {BLEND_SRCALPHA, BLEND_ONE},
+                                      {BLEND_SRCCOLOR, BLEND_INVSRCCOLOR},
+                                      {BLEND_SRCCOLOR, BLEND_ONE},
+                                      {BLEND_ZERO, BLEND_SRCCOLOR},
+                                      {BLEND_ZERO, BLEND_SRCALPHA},
+                                      {BLEND_ZERO, BLEND_INVSRCCOLOR},
+                                      {BLEND_ZERO, BLEND_INVSRCALPHA},
+                                      {BLEND_INVDESTCOLOR, BLEND_ZERO},
+                                      {BLEND_SRCCOLOR, BLEND_SRCCOLOR},
+                                      {BLEND_DESTCOLOR, BLEND_DESTCOLOR},
+                                      {BLEND_INVSRCCOLOR, BLEND_INVSRCCOLOR},
+                                      {BLEND_INVDESTCOLOR, BLEND_INVDESTCOLOR}};
   for (int mode = 13; mode >= 0; --mode) {
     screen->SetBlendMode(mode);
     EXPECT_EQ(Device().GetRenderState(RenderState::SrcBlend), table[mode][0]) << mode;
@@ -208,10 +212,10 @@ TEST_F(DrawingFixture, ComponentsInitialisedImageListsFirst) {
                                            "init bitmapfont", "init input"}));
   log.clear();
   EXPECT_EQ(own.Reset(), 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"uninit bitmapfont", "uninit font", "uninit list1",
-                                           "uninit gui", "uninit list2", "init list1",
-                                           "init list2", "init font", "init gui",
-                                           "init bitmapfont", "init input"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"uninit bitmapfont", "uninit font", "uninit list1",
+                                      "uninit gui", "uninit list2", "init list1", "init list2",
+                                      "init font", "init gui", "init bitmapfont", "init input"}));
   log.clear();
   own.Finalize();
   EXPECT_EQ(log, (std::vector<std::string>{"uninit bitmapfont", "uninit font", "uninit list1",

@@ -1,7 +1,5 @@
 // The sprite engine: rounding, Z order, ownership, the three passes, patterns, drawing and
 // collisions (rectangles and the pixel test).
-#include "engine/VornelSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/VornelScreenFixture.h"
+#include "engine/VornelSprite.h"
 
 namespace {
 
@@ -49,10 +48,11 @@ std::vector<std::string> Order(const TVornelSprite& engine) {
 }
 
 TEST(EngineRound, HalvesAwayFromZeroAfterFourPlaces) {
-  const std::pair<double, int> cases[] = {{2.5, 3},   {-2.5, -3},   {2.49996, 3}, {2.4999, 2},
-                                          {-2.49996, -3}, {0.0, 0},  {-0.4, 0},    {7.0, 7},
-                                          {-7.0, -7}, {1e6 + 0.5, 1000001}};
-  for (const auto& [value, expected] : cases) EXPECT_EQ(engine::EngineRound(value), expected) << value;
+  const std::pair<double, int> cases[] = {
+      {2.5, 3}, {-2.5, -3}, {2.49996, 3}, {2.4999, 2}, {-2.49996, -3},
+      {0.0, 0}, {-0.4, 0},  {7.0, 7},     {-7.0, -7},  {1e6 + 0.5, 1000001}};
+  for (const auto& [value, expected] : cases)
+    EXPECT_EQ(engine::EngineRound(value), expected) << value;
 }
 
 TEST(VornelSprite, ZOrderAndOwnership) {
@@ -98,8 +98,8 @@ TEST(VornelSprite, KilledSpriteMovesAndDrawsButNeverCollides) {
   engine.MoveAll(1.0f);
   engine.DrawAll();
   engine.CollideAll();
-  EXPECT_EQ(log, (std::vector<std::string>{"move a", "move b", "move c", "draw a", "draw b",
-                                           "draw c"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"move a", "move b", "move c", "draw a", "draw b", "draw c"}));
   log.clear();
   engine.RemoveDead();
   EXPECT_EQ(log, (std::vector<std::string>{"free a", "free b"}));  // last killed first
@@ -289,10 +289,13 @@ class PixelCollision : public DrawingFixture {
     DrawingFixture::SetUp();
     // 8x8, transparent (magenta key) except texel (5, 5); pattern 1 (right half of a 16x8
     // strip) is all opaque.
-    dot = AddItem("dot", testpics::Picture(16, 8, [](int x, int y) -> std::uint32_t {
-      if (x >= 8) return 0xFFFFFF;
-      return x == 5 && y == 5 ? 0x00FF00 : 0xFF00FF;
-    }), 8, 8, true, 0xFF00FF);
+    dot = AddItem("dot",
+                  testpics::Picture(16, 8,
+                                    [](int x, int y) -> std::uint32_t {
+                                      if (x >= 8) return 0xFFFFFF;
+                                      return x == 5 && y == 5 ? 0x00FF00 : 0xFF00FF;
+                                    }),
+                  8, 8, true, 0xFF00FF);
     block = AddItem("block", testpics::Solid(8, 8, 0xFFFFFF));
   }
   engine::TImageListItem* dot = nullptr;

@@ -1,12 +1,11 @@
 // The graphics device's own parts: texel formats, managed textures, textures from pictures, and
 // what the headless device records.
-#include "platform/Graphics.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/VornelScreenFixture.h"
+#include "platform/Graphics.h"
 #include "platform/headless/HeadlessGraphics.h"
 
 namespace {
