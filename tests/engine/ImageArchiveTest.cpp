@@ -35,11 +35,11 @@ std::vector<std::uint8_t> SmallPng(int width, int height, std::uint32_t color = 
 }
 
 std::vector<std::uint8_t> SmallBmp() {
-  testfiles::BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.values = {0xFF00FF, 1, 2, 3, 4, 5};
-  return testfiles::MakeBmp(spec);
+  testfiles::BmpRecipe recipe;
+  recipe.width = 3;
+  recipe.height = 2;
+  recipe.values = {0xFF00FF, 1, 2, 3, 4, 5};
+  return testfiles::MakeBmp(recipe);
 }
 
 oil::ArchiveItem PngItem(const std::string& name, int tile = 8) {

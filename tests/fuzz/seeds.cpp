@@ -41,31 +41,31 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> opaque;
   platform::EncodePng(Gradient(3, 2, false), opaque);
   Save(root / "png" / "rgb.png", opaque);
-  testfiles::PngSpec palette{
+  testfiles::PngRecipe palette{
       3, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{255, 0, 255}, {1, 2, 3}}, {0}, {{0, 1, 0}}};
   Save(root / "png" / "palette.png", testfiles::MakePng(palette));
-  testfiles::PngSpec grey{4, 4, PNG_COLOR_TYPE_GRAY, 4, true, {}, {}, {}};
+  testfiles::PngRecipe grey{4, 4, PNG_COLOR_TYPE_GRAY, 4, true, {}, {}, {}};
   for (int y = 0; y < 4; ++y) grey.rows.push_back({0x12, 0x34});
   Save(root / "png" / "grey-interlaced.png", testfiles::MakePng(grey));
 
   std::vector<std::uint8_t> bmpFirst;
   for (int bits : {1, 4, 8, 16, 24, 32}) {
-    testfiles::BmpSpec spec;
-    spec.bits = bits;
-    spec.width = 3;
-    spec.height = 2;
-    spec.topDown = bits == 8;
-    if (bits <= 8) spec.palette = {0x000000, 0xFF00FF};
-    spec.values = {0, 1, 1, 0, 1, 0};
+    testfiles::BmpRecipe recipe;
+    recipe.bits = bits;
+    recipe.width = 3;
+    recipe.height = 2;
+    recipe.topDown = bits == 8;
+    if (bits <= 8) recipe.palette = {0x000000, 0xFF00FF};
+    recipe.values = {0, 1, 1, 0, 1, 0};
     if (bits == 32) {
-      spec.bitfields = true;
-      spec.headerSize = 108;
-      spec.masks[0] = 0xFF0000;
-      spec.masks[1] = 0xFF00;
-      spec.masks[2] = 0xFF;
-      spec.masks[3] = 0xFF000000;
+      recipe.bitfields = true;
+      recipe.headerSize = 108;
+      recipe.masks[0] = 0xFF0000;
+      recipe.masks[1] = 0xFF00;
+      recipe.masks[2] = 0xFF;
+      recipe.masks[3] = 0xFF000000;
     }
-    const auto bmp = testfiles::MakeBmp(spec);
+    const auto bmp = testfiles::MakeBmp(recipe);
     if (bmpFirst.empty()) bmpFirst = bmp;
     Save(root / "bmp" / (std::to_string(bits) + ".bmp"), bmp);
   }
