@@ -2,6 +2,7 @@
 // one quad per character through the font's renderer. Needs platform/Text for generated glyphs.
 #include "engine/VornelBitmapFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -121,23 +122,20 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   int side = 0;
   if (fixedCells) {
     const double area = static_cast<double>(chars.size()) * 2.0 * (size + 1.0) * (size + 1.0);
-    const int least = RoundEven(std::sqrt(area));
+    const double least = std::nearbyint(std::sqrt(area));
     side = 1;
-    while (side < least) side *= 2;
+    while (side < least && side < (1 << 16)) side *= 2;
   } else {
     side = size > 40 ? 1024 : (size > 20 ? 512 : 256);
   }
   TexWidth = TexHeight = side;
-  if (Device && Device->MaxTextureSize() < side) {
-    GlyphScale = static_cast<float>(Device->MaxTextureSize()) / static_cast<float>(side);
-    TexWidth = TexHeight = Device->MaxTextureSize();
+  // Without a device the texture is made all the same (textures keep their texels in memory),
+  // within a size every device takes.
+  const int maxSide = Device ? Device->MaxTextureSize() : 4096;
+  if (maxSide < side) {
+    GlyphScale = static_cast<float>(maxSide) / static_cast<float>(side);
+    TexWidth = TexHeight = maxSide;
   }
-
-  // Without a device the texture is made all the same: textures keep their texels in memory.
-  GeneratedTexture =
-      Device ? Device->CreateTexture(TexWidth, TexHeight, platform::TextureFormat::A4R4G4B4)
-             : std::make_shared<platform::Texture>(platform::TextureFormat::A4R4G4B4, TexWidth,
-                                                   TexHeight);
 
   const int height = platform::MulDiv(
       size, static_cast<int>(std::trunc(96 * static_cast<double>(GlyphScale))), 72);
@@ -147,6 +145,43 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   style.underline = flags & gfUnderline;
   style.strikeOut = flags & gfStrikeOut;
   auto font = platform::Font::Open(faceName, -height, style, antialiased);
+  const std::size_t count = chars.size() % 256;
+
+  // The size rule was made for the original faces; ours may be wider or taller, and glyphs laid
+  // out below the texture would be lost. Such a texture grows until they all fit.
+  if (font && GlyphScale == 1.0f) {
+    auto bottomOfLayout = [&](int side) {
+      const int referenceW = font->TextWidth(fixedCells ? "W" : "a");
+      int x = 0, y = 0, bottom = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto code = static_cast<std::uint8_t>(chars[i]);
+        int w = referenceW, h = font->Height();
+        if (!fixedCells) {
+          w = font->Advance(code);
+          if (italic) {
+            w += 1;
+            h += 2;
+          }
+        }
+        if (x + w + 2 > side) {
+          y += h + 2;
+          x = 0;
+        }
+        bottom = std::max(bottom, y + h + 1);
+        x += w + 2;
+      }
+      return bottom;
+    };
+    while (bottomOfLayout(TexWidth) > TexHeight && TexWidth * 2 <= maxSide) {
+      TexWidth *= 2;
+      TexHeight *= 2;
+    }
+  }
+
+  GeneratedTexture =
+      Device ? Device->CreateTexture(TexWidth, TexHeight, platform::TextureFormat::A4R4G4B4)
+             : std::make_shared<platform::Texture>(platform::TextureFormat::A4R4G4B4, TexWidth,
+                                                   TexHeight);
   if (!font || !GeneratedTexture) return;
 
   // Glyphs of characters outside `chars` keep nothing from an earlier face or image.
@@ -158,7 +193,6 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   CharHeight = font->Height();
 
   int x = 0, y = 0;
-  const std::size_t count = chars.size() % 256;
   for (std::size_t i = 0; i < count; ++i) {
     const char c = chars[i];
     const auto code = static_cast<std::uint8_t>(c);

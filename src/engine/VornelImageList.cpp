@@ -81,8 +81,10 @@ void TImageListItem::LoadTexture() {
     std::string path = Filepath;
     const bool asIs = path.find(':') != std::string::npos ||
                       path.find("\\\\") != std::string::npos || path.front() == '/';
-    if (!asIs) path = platform::ProgramDirectory() + "/" + platform::HostPath(path);
-    else path = platform::HostPath(path);
+    if (!asIs)
+      path = platform::ProgramDirectory() + "/" + platform::HostPath(path);
+    else
+      path = platform::HostPath(path);
     platform::Picture loaded;
     if (platform::FileExists(path) && loaded.LoadFromFile(path)) Picture = loaded;
   }
@@ -142,10 +144,10 @@ void TImageListItem::Assign(const TImageListItem& source) {
 }
 
 void TImageListItem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                              float angle, float centerX, float centerY, float scaleX,
-                              float scaleY, D3DCOLOR color1, D3DCOLOR color2, D3DCOLOR color3,
-                              D3DCOLOR color4, bool flipVertical, bool flipHorizontal,
-                              int patternIndex, int blendMode) {
+                              float angle, float centerX, float centerY, float scaleX, float scaleY,
+                              D3DCOLOR color1, D3DCOLOR color2, D3DCOLOR color3, D3DCOLOR color4,
+                              bool flipVertical, bool flipHorizontal, int patternIndex,
+                              int blendMode) {
   if (!Renderer || !Texture) return;
   TVornelRenderer& renderer = *Renderer;
   if (scaleX == 0) scaleX = 1.0f;
@@ -177,8 +179,8 @@ void TImageListItem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, in
     centreY = y1 + ImageHeight * centerY;
   }
   renderer.SetTexture(Texture.get());
-  renderer.SetPositions(x1 - 0.5f, y1 - 0.5f, x2 - 0.5f, y2 - 0.5f, x3 - 0.5f, y3 - 0.5f,
-                        x4 - 0.5f, y4 - 0.5f);
+  renderer.SetPositions(x1 - 0.5f, y1 - 0.5f, x2 - 0.5f, y2 - 0.5f, x3 - 0.5f, y3 - 0.5f, x4 - 0.5f,
+                        y4 - 0.5f);
   renderer.Transform(centreX, centreY, angle, scaleX, scaleY);
   renderer.Render();
 }
@@ -187,9 +189,9 @@ void TImageListItem::DrawColors(int x, int y, float angle, float centerX, float 
                                 float scaleX, float scaleY, D3DCOLOR color1, D3DCOLOR color2,
                                 D3DCOLOR color3, D3DCOLOR color4, bool flipVertical,
                                 bool flipHorizontal, int patternIndex, int blendMode) {
-  DrawQuad(x, y, x + TileWidth, y, x + TileWidth, y + TileHeight, x, y + TileHeight, angle,
-           centerX, centerY, scaleX, scaleY, color1, color2, color3, color4, flipVertical,
-           flipHorizontal, patternIndex, blendMode);
+  DrawQuad(x, y, x + TileWidth, y, x + TileWidth, y + TileHeight, x, y + TileHeight, angle, centerX,
+           centerY, scaleX, scaleY, color1, color2, color3, color4, flipVertical, flipHorizontal,
+           patternIndex, blendMode);
 }
 
 void TImageListItem::DrawColor(int x, int y, float angle, float centerX, float centerY,
@@ -204,10 +206,9 @@ void TImageListItem::DrawPattern(int x, int y, int patternIndex) {
              patternIndex, 0);
 }
 
-void TImageListItem::DrawRGBA(int x, int y, float angle, float centerX, float centerY,
-                              float scaleX, float scaleY, std::uint8_t red, std::uint8_t green,
-                              std::uint8_t blue, std::uint8_t alpha, bool additive,
-                              int patternIndex, int blendMode) {
+void TImageListItem::DrawRGBA(int x, int y, float angle, float centerX, float centerY, float scaleX,
+                              float scaleY, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                              std::uint8_t alpha, bool additive, int patternIndex, int blendMode) {
   // Written past the screen's blend-mode cache on purpose: it stays in force for later draws
   // with the same mode.
   if (TVornelScreen* screen = Screen(); screen && screen->Device()) {
@@ -251,7 +252,9 @@ TImageListItem* TImageListCollection::Add() {
   return items_.back().get();
 }
 
-void TImageListCollection::Clear() { items_.clear(); }
+void TImageListCollection::Clear() {
+  items_.clear();
+}
 
 void TImageListCollection::Assign(const TImageListCollection& source) {
   if (&source == this) return;
@@ -259,8 +262,7 @@ void TImageListCollection::Assign(const TImageListCollection& source) {
   for (const auto& item : source.items_) Add()->Assign(*item);
 }
 
-TVornelImageList::TVornelImageList()
-    : collection_(std::make_unique<TImageListCollection>(this)) {}
+TVornelImageList::TVornelImageList() : collection_(std::make_unique<TImageListCollection>(this)) {}
 
 TVornelImageList::~TVornelImageList() = default;
 
@@ -273,7 +275,8 @@ void TVornelImageList::Init() {
 }
 
 void TVornelImageList::Uninit(bool freeTextures) {
-  for (int i = 0; i < collection_->Count(); ++i) collection_->Items(i)->ReleaseTexture(freeTextures);
+  for (int i = 0; i < collection_->Count(); ++i)
+    collection_->Items(i)->ReleaseTexture(freeTextures);
 }
 
 }  // namespace engine

@@ -73,16 +73,15 @@ class TImageListItem {
                 D3DCOLOR color2, D3DCOLOR color3, D3DCOLOR color4, bool flipVertical,
                 bool flipHorizontal, int patternIndex, int blendMode);
   void DrawColors(int x, int y, float angle, float centerX, float centerY, float scaleX,
-                  float scaleY, D3DCOLOR color1, D3DCOLOR color2, D3DCOLOR color3,
-                  D3DCOLOR color4, bool flipVertical, bool flipHorizontal, int patternIndex,
-                  int blendMode);
+                  float scaleY, D3DCOLOR color1, D3DCOLOR color2, D3DCOLOR color3, D3DCOLOR color4,
+                  bool flipVertical, bool flipHorizontal, int patternIndex, int blendMode);
   void DrawColor(int x, int y, float angle, float centerX, float centerY, float scaleX,
                  float scaleY, D3DCOLOR color, bool flipVertical, bool flipHorizontal,
                  int patternIndex, int blendMode);
   void DrawPattern(int x, int y, int patternIndex);
-  void DrawRGBA(int x, int y, float angle, float centerX, float centerY, float scaleX,
-                float scaleY, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                std::uint8_t alpha, bool additive, int patternIndex, int blendMode);
+  void DrawRGBA(int x, int y, float angle, float centerX, float centerY, float scaleX, float scaleY,
+                std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha,
+                bool additive, int patternIndex, int blendMode);
   void DrawRect(const TRect& rect, int offsetX, int offsetY, float angle, float centerX,
                 float centerY, float scaleX, float scaleY, std::uint8_t red, std::uint8_t green,
                 std::uint8_t blue, std::uint8_t alpha, bool flipVertical, bool flipHorizontal,

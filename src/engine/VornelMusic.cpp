@@ -87,7 +87,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
 
 }  // namespace
 
-TModListItem::~TModListItem() { Unload(); }
+TModListItem::~TModListItem() {
+  Unload();
+}
 
 void TModListItem::Load() {
   // Read and parse first: a missing or damaged file leaves the item as it was.
@@ -112,11 +114,12 @@ void TModListItem::Load() {
   buffer_ = std::move(buffer);
   refills_ = 0;
   if (!thread_) {
-    thread_ = std::make_unique<TModPlugEventThread>(
-        [this] { RefillStep(); },
-        [this] {
-          if (platform::AudioStream* stream = buffer_.get()) stream->Wake();
-        });
+    thread_ =
+        std::make_unique<TModPlugEventThread>([this] { RefillStep(); },
+                                              [this] {
+                                                if (platform::AudioStream* stream = buffer_.get())
+                                                  stream->Wake();
+                                              });
   }
   loaded_ = true;
 }
@@ -155,7 +158,9 @@ void TModListItem::Unload() {
   loaded_ = false;
 }
 
-bool TModListItem::Playing() const { return buffer_ && buffer_->Playing(); }
+bool TModListItem::Playing() const {
+  return buffer_ && buffer_->Playing();
+}
 
 void TModListItem::RefillStep() {
   platform::AudioStream& buffer = *buffer_;
@@ -200,9 +205,13 @@ TModListItem* TModListCollection::Find(const std::string& name) const {
 
 // --- song list -------------------------------------------------------------------------------
 
-void TSongListItem::SetVolume(int value) { volume_ = std::clamp(value, 0, 100); }
+void TSongListItem::SetVolume(int value) {
+  volume_ = std::clamp(value, 0, 100);
+}
 
-void TSongListItem::SetPan(int value) { pan_ = std::clamp(value, -100, 100); }
+void TSongListItem::SetPan(int value) {
+  pan_ = std::clamp(value, -100, 100);
+}
 
 void TVornelMusic::LoadFormSettings() {
   songs_.clear();
@@ -212,8 +221,8 @@ void TVornelMusic::LoadFormSettings() {
     int volume;
   };
   static const SongEntry kSongs[] = {
-      {"shot", "Sounds\\BIGGUN.wav", 40},       {"fshot", "Sounds\\Explosion1.wav", 100},
-      {"smexp", "Sounds\\us_explosion", 100},   {"exp", "Sounds\\explosion.wav", 100},
+      {"shot", "Sounds\\BIGGUN.wav", 40},     {"fshot", "Sounds\\Explosion1.wav", 100},
+      {"smexp", "Sounds\\us_explosion", 100}, {"exp", "Sounds\\explosion.wav", 100},
       {"check", "Sounds\\BULLET13.wav", 100},
   };
   for (const SongEntry& entry : kSongs) {

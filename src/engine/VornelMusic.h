@@ -71,7 +71,7 @@ class TModListItem {
   std::string FileName;  // changing it does not reload
   bool Loop = false;
   std::uint32_t RepeatCount = 0;  // stored only
-  int Volume = 100;  // stored only: modules always play at full level
+  int Volume = 100;               // stored only: modules always play at full level
 
   bool Loaded() const { return loaded_; }
   void Load();

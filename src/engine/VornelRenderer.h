@@ -27,10 +27,8 @@ class TVornelRenderer {
   void SetScreen(TVornelScreen* screen) { Screen = screen; }
   void Init();
   // Right and bottom edges are moved out by half a pixel.
-  void SetPositions(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                    float y3);
-  void SetTexCoords(float u0, float v0, float u1, float v1, float u2, float v2, float u3,
-                    float v3);
+  void SetPositions(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+  void SetTexCoords(float u0, float v0, float u1, float v1, float u2, float v2, float u3, float v3);
   void SetFlipVertical(bool value);
   void SetColors(std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3);
   void SetTexture(platform::Texture* texture);

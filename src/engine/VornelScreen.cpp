@@ -34,24 +34,23 @@ std::function<void(int)>& ExitHandler() {
 // Fixed RGB values ($00BBGGRR) for the form library's system colours, by index.
 TColor SystemColor(std::uint32_t index) {
   static constexpr TColor table[] = {
-      0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-      0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
-      0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-      0xE1FFFF};
+      0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000,
+      0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D,
+      0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF};
   return index < std::size(table) ? table[index] : 0x808080;
 }
 
 constexpr RenderState kSavedRenderStates[] = {
-    RenderState::Lighting,     RenderState::LastPixel, RenderState::CullMode,
-    RenderState::ZEnable,      RenderState::AlphaBlendEnable, RenderState::SrcBlend,
-    RenderState::DestBlend,    RenderState::DitherEnable};
+    RenderState::Lighting,  RenderState::LastPixel,        RenderState::CullMode,
+    RenderState::ZEnable,   RenderState::AlphaBlendEnable, RenderState::SrcBlend,
+    RenderState::DestBlend, RenderState::DitherEnable};
 constexpr StageState kSavedStageStates[] = {
     StageState::ColorOp,   StageState::ColorArg1, StageState::ColorArg2, StageState::AlphaOp,
     StageState::AlphaArg1, StageState::AlphaArg2, StageState::MagFilter, StageState::MinFilter};
 
 bool SupportedFullScreenSize(int width, int height) {
-  static constexpr int sizes[][2] = {{800, 600},  {640, 400}, {640, 480},  {1024, 768},
-                                     {320, 200},  {320, 240}, {1280, 1024}};
+  static constexpr int sizes[][2] = {{800, 600}, {640, 400}, {640, 480},  {1024, 768},
+                                     {320, 200}, {320, 240}, {1280, 1024}};
   for (const auto& size : sizes) {
     if (size[0] == width && size[1] == height) return true;
   }
@@ -74,21 +73,36 @@ D3DCOLOR TColorToARGB(TColor value, std::uint8_t alpha) {
 std::array<std::uint32_t, 2> BlendFactorsOf(int mode) {
   using namespace platform;
   switch (mode) {
-    case 1: return {BLEND_ONE, BLEND_ONE};
-    case 2: return {BLEND_SRCALPHA, BLEND_ONE};
-    case 3: return {BLEND_SRCCOLOR, BLEND_INVSRCCOLOR};
-    case 4: return {BLEND_SRCCOLOR, BLEND_ONE};
-    case 5: return {BLEND_ZERO, BLEND_SRCCOLOR};
-    case 6: return {BLEND_ZERO, BLEND_SRCALPHA};
-    case 7: return {BLEND_ZERO, BLEND_INVSRCCOLOR};
-    case 8: return {BLEND_ZERO, BLEND_INVSRCALPHA};
-    case 9: return {BLEND_INVDESTCOLOR, BLEND_ZERO};
-    case 10: return {BLEND_SRCCOLOR, BLEND_SRCCOLOR};
-    case 11: return {BLEND_DESTCOLOR, BLEND_DESTCOLOR};
-    case 12: return {BLEND_INVSRCCOLOR, BLEND_INVSRCCOLOR};
-    case 13: return {BLEND_INVDESTCOLOR, BLEND_INVDESTCOLOR};
-    case -1: return {0, 0};
-    default: return {BLEND_SRCALPHA, BLEND_INVSRCALPHA};
+    case 1:
+      return {BLEND_ONE, BLEND_ONE};
+    case 2:
+      return {BLEND_SRCALPHA, BLEND_ONE};
+    case 3:
+      return {BLEND_SRCCOLOR, BLEND_INVSRCCOLOR};
+    case 4:
+      return {BLEND_SRCCOLOR, BLEND_ONE};
+    case 5:
+      return {BLEND_ZERO, BLEND_SRCCOLOR};
+    case 6:
+      return {BLEND_ZERO, BLEND_SRCALPHA};
+    case 7:
+      return {BLEND_ZERO, BLEND_INVSRCCOLOR};
+    case 8:
+      return {BLEND_ZERO, BLEND_INVSRCALPHA};
+    case 9:
+      return {BLEND_INVDESTCOLOR, BLEND_ZERO};
+    case 10:
+      return {BLEND_SRCCOLOR, BLEND_SRCCOLOR};
+    case 11:
+      return {BLEND_DESTCOLOR, BLEND_DESTCOLOR};
+    case 12:
+      return {BLEND_INVSRCCOLOR, BLEND_INVSRCCOLOR};
+    case 13:
+      return {BLEND_INVDESTCOLOR, BLEND_INVDESTCOLOR};
+    case -1:
+      return {0, 0};
+    default:
+      return {BLEND_SRCALPHA, BLEND_INVSRCALPHA};
   }
 }
 
@@ -141,7 +155,9 @@ void TVornelScreen::SetColor(D3DCOLOR color) {
   blue_ = color & 255;
 }
 
-void TVornelScreen::SetBpp(int value) { bpp_ = value == 32 ? 32 : 16; }
+void TVornelScreen::SetBpp(int value) {
+  bpp_ = value == 32 ? 32 : 16;
+}
 
 void TVornelScreen::SetFrequency(unsigned value) {
   static constexpr unsigned rates[] = {56,  60,  70,  72,  75,  85,  90,  100,
@@ -158,7 +174,9 @@ void TVornelScreen::SetWindow(platform::WindowHandle handle) {
   focusWindow_ = 0;
 }
 
-void TVornelScreen::ShowCursor(bool show) { platform::ShowMouseCursor(show); }
+void TVornelScreen::ShowCursor(bool show) {
+  platform::ShowMouseCursor(show);
+}
 
 void TVornelScreen::ShowError(const char* text, bool fatal) {
   ShowCursor(true);
@@ -225,8 +243,8 @@ bool TVornelScreen::CreateDevice() {
   device_ = platform::CreateGraphicsDevice(type, presentParams_, &result);
   if (!device_ && RenderMode == TRenderMode::rmHardware) {
     RenderMode = TRenderMode::rmSoftware;
-    device_ = platform::CreateGraphicsDevice(platform::DeviceType::Hardware, presentParams_,
-                                             &result);
+    device_ =
+        platform::CreateGraphicsDevice(platform::DeviceType::Hardware, presentParams_, &result);
   }
   if (!device_) {
     graphicsAvailable_ = false;

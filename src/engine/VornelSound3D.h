@@ -110,9 +110,9 @@ class TSoundListItem {
   std::string Name;
   // Relative to the working directory, Windows style; changing it does not reload.
   std::string FileName;
-  int Volume = 100;  // 0..100
+  int Volume = 100;   // 0..100
   int Frequency = 0;  // 0 keeps the file's rate
-  int Pan = 0;  // stored, not applied
+  int Pan = 0;        // stored, not applied
   float SoundPositionX = 0, SoundPositionY = 0, SoundPositionZ = 0;
   int AudioPathIndex = 0;
   TAudioPathPool AudioPathPool = appUseIndex;

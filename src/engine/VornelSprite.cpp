@@ -16,7 +16,9 @@ int EngineRound(double value) {
   return static_cast<int>(std::trunc(fourPlaces(value - 0.5)));
 }
 
-TSprite::TSprite(TVornelSprite* engine) : Engine(engine) { Engine->Insert(this); }
+TSprite::TSprite(TVornelSprite* engine) : Engine(engine) {
+  Engine->Insert(this);
+}
 
 TSprite::~TSprite() {
   if (!Engine) return;
@@ -40,11 +42,14 @@ TRect TSprite::GetPatternRect() {
   return rect;
 }
 
-void TSprite::SetName(const std::string& value) { Name = value; }
+void TSprite::SetName(const std::string& value) {
+  Name = value;
+}
 
 void TSprite::UpdateColors() {
-  const D3DCOLOR color = MakeARGB(static_cast<std::uint8_t>(Red), static_cast<std::uint8_t>(Green),
-                                  static_cast<std::uint8_t>(Blue), static_cast<std::uint8_t>(Alpha));
+  const D3DCOLOR color =
+      MakeARGB(static_cast<std::uint8_t>(Red), static_cast<std::uint8_t>(Green),
+               static_cast<std::uint8_t>(Blue), static_cast<std::uint8_t>(Alpha));
   VertexColors.fill(color);
 }
 
@@ -263,8 +268,8 @@ PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
 
   auto texel = [texelSize](const platform::LockedRect& lock, int column, int row) -> std::uint32_t {
     if (column < 0 || row < 0 || column >= lock.width || row >= lock.height) return 0;
-    const std::size_t offset = static_cast<std::size_t>(row) * lock.pitch +
-                               static_cast<std::size_t>(column) * texelSize;
+    const std::size_t offset =
+        static_cast<std::size_t>(row) * lock.pitch + static_cast<std::size_t>(column) * texelSize;
     if (offset + texelSize > static_cast<std::size_t>(lock.pitch) * lock.height) return 0;
     if (texelSize == 4) {
       std::uint32_t value;

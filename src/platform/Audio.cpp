@@ -274,8 +274,7 @@ std::uint64_t AudioMixer::NewTag() {
   return nextTag_++;
 }
 
-void AudioMixer::Play(int path, std::shared_ptr<const Wave> wave, std::uint64_t tag,
-                      int repeats) {
+void AudioMixer::Play(int path, std::shared_ptr<const Wave> wave, std::uint64_t tag, int repeats) {
   if (!wave || wave->Frames() == 0) return;
   std::lock_guard lock(mutex_);
   if (path < 0 || path >= static_cast<int>(paths_.size())) return;

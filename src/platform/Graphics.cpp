@@ -12,22 +12,31 @@ namespace platform {
 
 int BytesPerTexel(TextureFormat format) {
   switch (format) {
-    case TextureFormat::R8G8B8: return 3;
+    case TextureFormat::R8G8B8:
+      return 3;
     case TextureFormat::A8R8G8B8:
-    case TextureFormat::X8R8G8B8: return 4;
+    case TextureFormat::X8R8G8B8:
+      return 4;
     case TextureFormat::R5G6B5:
     case TextureFormat::X1R5G5B5:
     case TextureFormat::A1R5G5B5:
-    case TextureFormat::A4R4G4B4: return 2;
-    case TextureFormat::A8: return 1;
-    case TextureFormat::Unknown: return 0;
+    case TextureFormat::A4R4G4B4:
+      return 2;
+    case TextureFormat::A8:
+      return 1;
+    case TextureFormat::Unknown:
+      return 0;
   }
   return 0;
 }
 
 namespace {
-std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
-std::uint32_t Expand6(std::uint32_t v) { return (v << 2) | (v >> 4); }
+std::uint32_t Expand5(std::uint32_t v) {
+  return (v << 3) | (v >> 2);
+}
+std::uint32_t Expand6(std::uint32_t v) {
+  return (v << 2) | (v >> 4);
+}
 }  // namespace
 
 std::uint32_t TexelToArgb(TextureFormat format, const std::uint8_t* t) {
@@ -97,7 +106,9 @@ void Texture::Unlock() {
   lockedForWrite_ = false;
 }
 
-GraphicsDevice::GraphicsDevice() { stream_.reserve(64); }
+GraphicsDevice::GraphicsDevice() {
+  stream_.reserve(64);
+}
 
 void GraphicsDevice::LoadVertices(const Vertex* vertices, int count) {
   stream_.assign(vertices, vertices + (count > 0 ? count : 0));
@@ -111,8 +122,8 @@ TexturePtr GraphicsDevice::CreateTexture(int width, int height, TextureFormat fo
   return std::make_shared<Texture>(format, width, height);
 }
 
-TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture,
-                                                    std::uint32_t colorKey, std::string* error) {
+TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std::uint32_t colorKey,
+                                                    std::string* error) {
   Pixels pixels;
   if (!DecodePicture(picture, pixels, error, colorKey)) return nullptr;
   int texWidth = 1, texHeight = 1;
@@ -143,7 +154,9 @@ void ShowMouseCursor(bool show) {
   if (!IsHeadless() && SdlGraphicsAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool MouseCursorShown() { return cursorShown; }
+bool MouseCursorShown() {
+  return cursorShown;
+}
 
 bool GraphicsAvailable() {
   if (IsHeadless()) return true;

@@ -69,8 +69,17 @@ enum class RenderState {
   FillMode,
   Count
 };
-enum class StageState { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, MagFilter,
-                        MinFilter, Count };
+enum class StageState {
+  ColorOp,
+  ColorArg1,
+  ColorArg2,
+  AlphaOp,
+  AlphaArg1,
+  AlphaArg2,
+  MagFilter,
+  MinFilter,
+  Count
+};
 
 // A pre-transformed vertex: position (pixels), depth, reciprocal w, diffuse colour 0xAARRGGBB,
 // texture coordinate. 28 bytes, in this order.

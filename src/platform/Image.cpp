@@ -192,6 +192,8 @@ MaskChannel MakeChannel(std::uint32_t mask) {
 }
 
 std::uint32_t Extract(const MaskChannel& channel, std::uint32_t value) {
+  // A channel without mask bits (a damaged or unusual file) reads as 0.
+  if (channel.mask == 0) return 0;
   const std::uint32_t raw = (value & channel.mask) >> channel.shift;
   if (channel.max == 255) return raw;
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(raw) * 255 + channel.max / 2) /

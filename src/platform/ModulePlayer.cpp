@@ -7,7 +7,9 @@
 
 namespace platform {
 
-ModulePlayer::~ModulePlayer() { Release(); }
+ModulePlayer::~ModulePlayer() {
+  Release();
+}
 
 void ModulePlayer::Release() {
   if (module_) {

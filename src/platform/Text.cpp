@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ int MulDiv(int number, int numerator, int denominator) {
   if (2 * std::llabs(remainder) >= std::llabs(static_cast<long long>(denominator))) {
     quotient += ((product < 0) != (denominator < 0)) ? -1 : 1;
   }
+  if (quotient > INT_MAX || quotient < -INT_MAX) return -1;
   return static_cast<int>(quotient);
 }
 
@@ -53,6 +55,9 @@ namespace {
 
 // Without a height GDI picks its default: 12 points.
 constexpr int kDefaultPixelSize = 16;
+// Heights beyond this (a damaged setting) are taken as this: far above any text on an 800x600
+// field, and a glyph bitmap still of a sane size.
+constexpr int kLargestPixelSize = 1024;
 // Fonts kept open beyond those in use.
 constexpr std::size_t kCachedFonts = 48;
 
@@ -210,6 +215,7 @@ void ShutdownText() {
 }
 
 bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error) {
+  height = std::clamp(height, -kLargestPixelSize, kLargestPixelSize);
   FcConfig* config = Config();
   library_ = Library();
   if (!config || !library_) {
@@ -290,7 +296,8 @@ bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error
   if (height < 0) {
     pixelSize_ = -height;
   } else if (height > 0) {
-    pixelSize_ = std::max(1, MulDiv(height, unitsPerEm, ascentUnits + descentUnits));
+    pixelSize_ =
+        std::clamp(MulDiv(height, unitsPerEm, ascentUnits + descentUnits), 1, kLargestPixelSize);
   } else {
     pixelSize_ = kDefaultPixelSize;
   }

@@ -32,7 +32,7 @@ struct FontStyle {
 };
 
 // number * numerator / denominator rounded to nearest, halves away from zero; -1 when the
-// denominator is 0.
+// denominator is 0 or the result does not fit.
 int MulDiv(int number, int numerator, int denominator);
 // The CreateFont height of a font of `points` points on a 96-DPI display (negative: character
 // height).

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -203,6 +204,25 @@ TEST(UiArtPictures, MenuFrameIsOpenInTheMiddle) {
   }
   EXPECT_EQ(s.Alpha(2, 2), 255u);
   EXPECT_EQ(s.Alpha(797, 597), 255u);
+}
+
+// Free-standing pictures fade out before their edges; anything solid there was cut off. (The
+// cursor is left out: its tip is the pointer's hot spot in the top-left corner.)
+TEST(UiArtPictures, FreeStandingPicturesAreNotCutAtTheirEdges) {
+  for (const char* name :
+       {"logo", "name", "before", "light1", "light2", "light3", "light4", "light5"}) {
+    const art::Picture* p = Find(Archive::Menu, name);
+    ASSERT_NE(p, nullptr) << name;
+    for (int pattern = 0; pattern < p->patterns; ++pattern) {
+      const Surface s = Draw(*p, pattern);
+      unsigned edge = 0;
+      for (int x = 0; x < s.width; ++x)
+        edge = std::max({edge, s.Alpha(x, 0), s.Alpha(x, s.height - 1)});
+      for (int y = 0; y < s.height; ++y)
+        edge = std::max({edge, s.Alpha(0, y), s.Alpha(s.width - 1, y)});
+      EXPECT_LT(edge, 24u) << name << " pattern " << pattern;
+    }
+  }
 }
 
 TEST(UiArtPictures, ButtonsLookDifferentWhenTheMouseIsOver) {

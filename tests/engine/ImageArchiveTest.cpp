@@ -1,8 +1,10 @@
 // Image archives: what the writer packs the reader gives back, every value form the reader
 // accepts, and what a collection holds (and which message shows) after each kind of damage.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,11 +35,11 @@ std::vector<std::uint8_t> SmallPng(int width, int height, std::uint32_t color = 
 }
 
 std::vector<std::uint8_t> SmallBmp() {
-  testfiles::BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.values = {0xFF00FF, 1, 2, 3, 4, 5};
-  return testfiles::MakeBmp(spec);
+  testfiles::BmpRecipe recipe;
+  recipe.width = 3;
+  recipe.height = 2;
+  recipe.values = {0xFF00FF, 1, 2, 3, 4, 5};
+  return testfiles::MakeBmp(recipe);
 }
 
 oil::ArchiveItem PngItem(const std::string& name, int tile = 8) {
@@ -316,7 +318,7 @@ TEST_F(ImageArchive, ColourNamesOfTheFormLibrary) {
 
 TEST_F(ImageArchive, PrefixByteBeforeTheRootIsSkipped) {
   for (const std::string& prefix : {std::string("\xF0", 1), std::string("\xF2\x02\x05", 3),
-                                   std::string("\xF6\x03\x01\x00", 4)}) {
+                                    std::string("\xF6\x03\x01\x00", 4)}) {
     oil::StreamWriter out;
     out.Header();
     out.Signature();
@@ -547,6 +549,92 @@ TEST_F(ImageArchive, LoadFromFileKeepsOldItemsWhenTheFileCannotBeRead) {
     EXPECT_EQ(platform::ShownMessages()[0].caption, platform::Application::Instance().Title());
     platform::ClearShownMessages();
     EXPECT_EQ(list.Count(), 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int RunOilpack(const std::string& arguments) {
+  const std::string command = std::string(ZV_BINARY_DIR) + "/tools/oilpack/oilpack " + arguments +
+                              " 2>/dev/null >/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ImageArchive, OilpackPacksAListFileTheReaderLoads) {
+  testsupport::TempDir dir;
+  WriteFile("ship.png", SmallPng(12, 6));
+  WriteFile("shield.png", SmallPng(5, 5, 0xFF00FF00));
+  std::ofstream("pictures.list") << "ship|ship.png|4|3|1\r\n"
+                                 << "\n"
+                                 << "щит|shield.png|0|0|0\n";
+  ASSERT_EQ(RunOilpack("pictures.list data.oil"), 0);
+
+  list.LoadFromFile("data.oil");
+  ExpectNoMessage();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0)->Name, "ship");
+  EXPECT_EQ(list.Items(0)->TileWidth, 4);
+  EXPECT_EQ(list.Items(0)->TileHeight, 3);
+  EXPECT_TRUE(list.Items(0)->Transparent);
+  EXPECT_EQ(list.Items(0)->TransparentColor, 0xFF00FFu);
+  EXPECT_EQ(list.Items(1)->Name, "\xF9\xE8\xF2");  // Windows-1251
+  // A tile size of 0 is stored as the picture's size: a stored 0 could not be loaded.
+  EXPECT_EQ(list.Items(1)->TileWidth, 5);
+  EXPECT_FALSE(list.Items(1)->Transparent);
+}
+
+TEST_F(ImageArchive, OilpackRefusesBadListsAndWritesNothing) {
+  testsupport::TempDir dir;
+  WriteFile("ok.png", SmallPng(2, 2));
+  WriteFile("fake.png", SmallBmp());
+  const std::pair<const char*, const char*> lists[] = {
+      {"missing field", "a|ok.png|1|1\n"},
+      {"tile size not a number", "a|ok.png|x|1|0\n"},
+      {"key other than 0 or 1", "a|ok.png|1|1|2\n"},
+      {"empty name", "|ok.png|1|1|0\n"},
+      {"missing picture", "a|none.png|1|1|0\n"},
+      {"picture that is no PNG", "a|fake.png|1|1|0\n"},
+  };
+  for (const auto& [label, text] : lists) {
+    SCOPED_TRACE(label);
+    std::ofstream("bad.list") << "good|ok.png|1|1|0\n" << text;
+    EXPECT_NE(RunOilpack("bad.list out.oil"), 0);
+    EXPECT_FALSE(std::filesystem::exists("out.oil"));
+    EXPECT_FALSE(std::filesystem::exists("out.oil.tmp"));
+  }
+  EXPECT_NE(RunOilpack("missing.list out.oil"), 0);
+  EXPECT_NE(RunOilpack("bad.list"), 0);
+}
+
+// The archives the build makes from the picture generator load without a message, and every
+// item carries a picture and a usable tile size.
+TEST_F(ImageArchive, GameArchivesLoadCleanly) {
+  for (const char* name : {"data.oil", "data1.oil"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(ZV_RUN_DIR) + "/Data/" + name;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not built";
+    list.LoadFromFile(path);
+    ExpectNoMessage();
+    EXPECT_GT(list.Count(), 0);
+    for (int i = 0; i < list.Count(); ++i) {
+      const TImageListItem* item = list.Items(i);
+      SCOPED_TRACE(item->Name);
+      EXPECT_FALSE(item->Name.empty());
+      EXPECT_EQ(item->Picture.Format(), platform::PictureFormat::Png);
+      EXPECT_GT(item->TileWidth, 0);
+      EXPECT_GT(item->TileHeight, 0);
+      EXPECT_LE(item->TileWidth, item->Picture.Width());
+      EXPECT_LE(item->TileHeight, item->Picture.Height());
+    }
   }
 }
 

@@ -1,12 +1,11 @@
 // Music modules streamed through the headless mixer, with the real refill thread.
-#include "engine/VornelMusic.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "engine/VornelMusic.h"
 #include "engine/VornelSound3D.h"
 #include "platform/AudioFixtures.h"
 
@@ -53,7 +52,9 @@ class MusicTest : public testing::Test {
     return all;
   }
 
-  static std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * kOutputRate); }
+  static std::size_t Frames(double seconds) {
+    return static_cast<std::size_t>(seconds * kOutputRate);
+  }
 
   ScratchDir dir;
   TVornelSound3D sound;

@@ -1,10 +1,12 @@
 // The sound component through the headless mixer: what the game's sounds would sound like.
-#include "engine/VornelSound3D.h"
-
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
+#include "engine/VornelSound3D.h"
 #include "platform/AudioFixtures.h"
 #include "platform/Clock.h"
 
@@ -186,8 +188,8 @@ TEST_F(Sound3DTest, PoolPicksAFreePathOrTheLastBusyOne) {
   };
   const auto make = [this](std::size_t qFrames) {
     Pool pool;
-    for (const auto& [name, type] : {std::pair{"x", aptStereo}, std::pair{"y", aptStereo},
-                                     std::pair{"mono", aptMono}}) {
+    for (const auto& [name, type] :
+         {std::pair{"x", aptStereo}, std::pair{"y", aptStereo}, std::pair{"mono", aptMono}}) {
       TAudioPathListItem* path = pool.sound->AudioPathList().Add();
       path->Name = name;
       path->AudioPathType = type;
@@ -273,6 +275,58 @@ TEST_F(Sound3DTest, DestroyingAnItemClearsItFromPathsAndStopsIt) {
   EXPECT_EQ(sound.SoundList().Find("shot"), nullptr);
   EXPECT_EQ(path->CurrentSound, nullptr);
   EXPECT_EQ(PeakLevel(Listen(100)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own sounds and modules, as the build makes them into the run directory.
+class GameDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(ZV_RUN_DIR) + "/Sounds/1.xm")) {
+      GTEST_SKIP() << "no game data in " << ZV_RUN_DIR;
+    }
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(ZV_RUN_DIR);
+  }
+  void TearDown() override {
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(GameDataTest, EverySoundAndModuleOfTheFormIsHeard) {
+  engine::TVornelSound3D sound;
+  sound.LoadFormSettings();
+  sound.CreateAudioPaths();
+  for (int i = 0; i < sound.SoundList().Count(); ++i) {
+    engine::TSoundListItem* item = sound.SoundList().Items(i);
+    sound.Play(item);
+    EXPECT_GT(PeakLevel(sound.Output().Pull(22050)), 300) << item->Name;
+    sound.Stop(item);
+  }
+  for (int i = 0; i < sound.ModList().Count(); ++i) {
+    engine::TModListItem* module = sound.ModList().Items(i);
+    module->Play();
+    // Skip the silent start of the buffer, then hear what the thread rendered.
+    std::vector<std::int16_t> pcm;
+    for (int slice = 0; slice < 60; ++slice) {
+      const std::vector<std::int16_t> chunk = sound.Output().Pull(platform::kOutputRate / 20);
+      pcm.insert(pcm.end(), chunk.begin(), chunk.end());
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (module->RefillCount() < module->Stream()->SignalCount() &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    EXPECT_GT(PeakLevel(pcm, 2 * platform::kOutputRate), 1000) << module->Name;
+    EXPECT_TRUE(module->Playing()) << module->Name << " loops";
+    module->Unload();
+  }
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ inline void PutText(std::vector<std::uint8_t>& out, const std::string& text, std
 
 // A PCM WAV: 16-bit samples (interleaved when stereo), or 8-bit when bits is 8.
 inline std::vector<std::uint8_t> MakeWav(int rate, int channels,
-                                         const std::vector<std::int16_t>& samples,
-                                         int bits = 16) {
+                                         const std::vector<std::int16_t>& samples, int bits = 16) {
   const std::uint32_t bytesPerSample = static_cast<std::uint32_t>(bits / 8);
   const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size()) * bytesPerSample;
   std::vector<std::uint8_t> out;
@@ -76,15 +75,15 @@ inline std::vector<std::uint8_t> MakeXm(int rows = 16) {
   out.push_back(0x1A);
   PutText(out, "zvezdolom tests", 20);
   PutU16(out, 0x0104);
-  PutU32(out, 276);  // header size, counted from this field
-  PutU16(out, 1);    // song length
-  PutU16(out, 0);    // restart position
-  PutU16(out, 2);    // channels
-  PutU16(out, 1);    // patterns
-  PutU16(out, 1);    // instruments
-  PutU16(out, 1);    // linear frequency table
-  PutU16(out, 6);    // speed
-  PutU16(out, 125);  // tempo
+  PutU32(out, 276);                                // header size, counted from this field
+  PutU16(out, 1);                                  // song length
+  PutU16(out, 0);                                  // restart position
+  PutU16(out, 2);                                  // channels
+  PutU16(out, 1);                                  // patterns
+  PutU16(out, 1);                                  // instruments
+  PutU16(out, 1);                                  // linear frequency table
+  PutU16(out, 6);                                  // speed
+  PutU16(out, 125);                                // tempo
   for (int i = 0; i < 256; ++i) out.push_back(0);  // order table: pattern 0
 
   // Pattern 0: a note with instrument 1 on channel 0 of row 0, every other cell empty.

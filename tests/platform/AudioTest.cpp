@@ -1,10 +1,9 @@
 // WAV decoding, the mixer's voices and paths, and stream buffers with notification points.
-#include "platform/Audio.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/AudioFixtures.h"
 
 namespace {
@@ -56,7 +55,8 @@ TEST(AudioWav, DamagedFilesGiveAClearError) {
       {"compressed format", patched(20, 2)},
       {"three channels", patched(22, 3)},
       {"24-bit samples", patched(34, 24)},
-      {"zero rate", [&] {
+      {"zero rate",
+       [&] {
          auto b = patched(24, 0);
          b[25] = 0;
          return b;
@@ -181,8 +181,9 @@ TEST(AudioStream, ResamplesToTheOutputRate) {
   AudioMixer mixer(44100);
   auto stream = mixer.CreateStream(22050, 2, 4 * 100);
   std::vector<std::int16_t> ramp;
-  for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<std::int16_t>(i * 100),
-                                                         static_cast<std::int16_t>(-i * 100)});
+  for (int i = 0; i < 100; ++i)
+    ramp.insert(ramp.end(),
+                {static_cast<std::int16_t>(i * 100), static_cast<std::int16_t>(-i * 100)});
   stream->Write(0, ramp.data(), ramp.size() * 2);
   stream->Play(true);
   std::vector<std::int16_t> out(2 * 10);

@@ -16,10 +16,10 @@ using platform::DecodePicture;
 using platform::Picture;
 using platform::PictureFormat;
 using platform::Pixels;
-using testfiles::BmpSpec;
+using testfiles::BmpRecipe;
 using testfiles::MakeBmp;
 using testfiles::MakePng;
-using testfiles::PngSpec;
+using testfiles::PngRecipe;
 
 // 5 x 3: odd width so every row of every depth needs padding.
 constexpr int kW = 5;
@@ -45,7 +45,7 @@ Pixels DecodeOk(const std::vector<std::uint8_t>& file, PictureFormat format,
 
 struct BmpCase {
   const char* label;
-  BmpSpec spec;
+  BmpRecipe recipe;
   std::vector<std::uint32_t> expected;  // 0xAARRGGBB, top row first
 };
 
@@ -53,19 +53,19 @@ std::vector<BmpCase> BmpCases() {
   std::vector<BmpCase> cases;
   const auto opaque = [](std::uint32_t i) { return 0xFF000000u | kPalette[i]; };
   const auto paletted = [&](const char* label, int bits, bool topDown, int headerSize) {
-    BmpSpec spec;
-    spec.bits = bits;
-    spec.width = kW;
-    spec.height = kH;
-    spec.topDown = topDown;
-    spec.headerSize = headerSize;
-    spec.palette = kPalette;
-    spec.values = kIndices;
+    BmpRecipe recipe;
+    recipe.bits = bits;
+    recipe.width = kW;
+    recipe.height = kH;
+    recipe.topDown = topDown;
+    recipe.headerSize = headerSize;
+    recipe.palette = kPalette;
+    recipe.values = kIndices;
     if (bits == 1)  // two colours: black and magenta
-      for (auto& v : spec.values) v &= 1;
+      for (auto& v : recipe.values) v &= 1;
     std::vector<std::uint32_t> expected;
-    for (std::uint32_t v : spec.values) expected.push_back(opaque(v));
-    cases.push_back({label, spec, expected});
+    for (std::uint32_t v : recipe.values) expected.push_back(opaque(v));
+    cases.push_back({label, recipe, expected});
   };
   paletted("1 bit", 1, false, 40);
   paletted("4 bits", 4, false, 40);
@@ -73,7 +73,7 @@ std::vector<BmpCase> BmpCases() {
   paletted("8 bits top-down", 8, true, 40);
   paletted("8 bits core header", 8, false, 12);
 
-  BmpSpec rgb;
+  BmpRecipe rgb;
   rgb.bits = 24;
   rgb.width = kW;
   rgb.height = kH;
@@ -88,13 +88,13 @@ std::vector<BmpCase> BmpCases() {
   cases.push_back({"24 bits v5 header", rgb, expectedRgb});
 
   // 32 bits without bit fields: the fourth byte is padding, the picture stays opaque.
-  BmpSpec x8 = rgb;
+  BmpRecipe x8 = rgb;
   x8.bits = 32;
   x8.headerSize = 40;
   for (auto& v : x8.values) v |= 0x12000000;
   cases.push_back({"32 bits padding byte", x8, expectedRgb});
 
-  BmpSpec argb = x8;
+  BmpRecipe argb = x8;
   argb.bitfields = true;
   argb.headerSize = 124;
   argb.masks[0] = 0x00FF0000;
@@ -106,13 +106,13 @@ std::vector<BmpCase> BmpCases() {
   cases.push_back({"32 bits with alpha mask", argb, expectedArgb});
 
   // 16 bits, default 5-5-5, and 5-6-5 through bit fields after a 40-byte header.
-  BmpSpec w555;
+  BmpRecipe w555;
   w555.bits = 16;
   w555.width = 2;
   w555.height = 2;
   w555.values = {0x7C00, 0x03E0, 0x001F, 0x7FFF};
   cases.push_back({"16 bits 5-5-5", w555, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}});
-  BmpSpec w565 = w555;
+  BmpRecipe w565 = w555;
   w565.bitfields = true;
   w565.masks[0] = 0xF800;
   w565.masks[1] = 0x07E0;
@@ -120,30 +120,35 @@ std::vector<BmpCase> BmpCases() {
   w565.values = {0xF800, 0x0400, 0x0010, 0xFFFF};
   // 0x0400 is green 32 of 63 -> 130; 0x0010 is blue 16 of 31 -> 132.
   cases.push_back({"16 bits 5-6-5", w565, {0xFFFF0000, 0xFF008200, 0xFF000084, 0xFFFFFFFF}});
+  // A channel whose mask is empty reads as 0 rather than dividing by its zero range.
+  BmpRecipe noRed = w565;
+  noRed.masks[0] = 0;
+  cases.push_back(
+      {"16 bits without red mask", noRed, {0xFF000000, 0xFF008200, 0xFF000084, 0xFF00FFFF}});
   return cases;
 }
 
 TEST(ImageBmp, DecodesEveryLayout) {
   for (const BmpCase& c : BmpCases()) {
     SCOPED_TRACE(c.label);
-    const auto file = MakeBmp(c.spec);
+    const auto file = MakeBmp(c.recipe);
     const Pixels pixels = DecodeOk(file, PictureFormat::Bitmap);
-    EXPECT_EQ(pixels.width, c.spec.width);
-    EXPECT_EQ(pixels.height, c.spec.height);
+    EXPECT_EQ(pixels.width, c.recipe.width);
+    EXPECT_EQ(pixels.height, c.recipe.height);
     EXPECT_EQ(pixels.texels, c.expected);
     Picture picture;
     ASSERT_TRUE(picture.Assign(PictureFormat::Bitmap, file));
-    EXPECT_EQ(picture.Width(), c.spec.width);
-    EXPECT_EQ(picture.Height(), c.spec.height);
+    EXPECT_EQ(picture.Width(), c.recipe.width);
+    EXPECT_EQ(picture.Height(), c.recipe.height);
   }
 }
 
 TEST(ImageBmp, RejectsDamagedHeaders) {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.values = {1, 2, 3, 4};
-  const auto good = MakeBmp(spec);
+  BmpRecipe recipe;
+  recipe.width = 2;
+  recipe.height = 2;
+  recipe.values = {1, 2, 3, 4};
+  const auto good = MakeBmp(recipe);
   struct Damage {
     const char* label;
     std::size_t at;
@@ -181,13 +186,13 @@ TEST(ImageBmp, RejectsDamagedHeaders) {
 }
 
 TEST(ImageBmp, EveryTruncationFailsCleanly) {
-  BmpSpec spec;
-  spec.bits = 8;
-  spec.width = kW;
-  spec.height = kH;
-  spec.palette = kPalette;
-  spec.values = kIndices;
-  const auto file = MakeBmp(spec);
+  BmpRecipe recipe;
+  recipe.bits = 8;
+  recipe.width = kW;
+  recipe.height = kH;
+  recipe.palette = kPalette;
+  recipe.values = kIndices;
+  const auto file = MakeBmp(recipe);
   for (std::size_t cut = 0; cut < file.size(); ++cut) {
     // A copy of exactly `cut` bytes, so a read past the end shows under the sanitizers.
     std::vector<std::uint8_t> part(file.begin(), file.begin() + cut);
@@ -212,37 +217,37 @@ TEST(ImagePng, RoundTripKeepsStraightAlpha) {
 TEST(ImagePng, DecodesOtherColourTypes) {
   struct Case {
     const char* label;
-    PngSpec spec;
+    PngRecipe recipe;
     std::vector<std::uint32_t> expected;
   };
   std::vector<Case> cases;
   {
-    PngSpec grey{2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {{0, 255}, {128, 7}}};
+    PngRecipe grey{2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {{0, 255}, {128, 7}}};
     cases.push_back({"grey 8", grey, {0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF070707}});
   }
   {
-    PngSpec grey2{4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, {{0b00011011}}};
+    PngRecipe grey2{4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, {{0b00011011}}};
     cases.push_back({"grey 2", grey2, {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}});
   }
   {
-    PngSpec pal{3,        1,          PNG_COLOR_TYPE_PALETTE,
-                8,        false,      {{255, 0, 255}, {1, 2, 3}, {9, 9, 9}},
-                {0, 128}, {{0, 1, 2}}};
+    PngRecipe pal{3,        1,          PNG_COLOR_TYPE_PALETTE,
+                  8,        false,      {{255, 0, 255}, {1, 2, 3}, {9, 9, 9}},
+                  {0, 128}, {{0, 1, 2}}};
     cases.push_back({"palette with tRNS", pal, {0x00FF00FF, 0x80010203, 0xFF090909}});
   }
   {
-    PngSpec deep{1,
-                 1,
-                 PNG_COLOR_TYPE_RGB_ALPHA,
-                 16,
-                 false,
-                 {},
-                 {},
-                 {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF, 0x80, 0x00}}};
+    PngRecipe deep{1,
+                   1,
+                   PNG_COLOR_TYPE_RGB_ALPHA,
+                   16,
+                   false,
+                   {},
+                   {},
+                   {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF, 0x80, 0x00}}};
     cases.push_back({"RGBA 16", deep, {0x8012ABFF}});
   }
   {
-    PngSpec adam{9, 9, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
+    PngRecipe adam{9, 9, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
     std::vector<std::uint32_t> expected;
     for (int y = 0; y < 9; ++y) {
       std::vector<std::uint8_t> row;
@@ -256,7 +261,7 @@ TEST(ImagePng, DecodesOtherColourTypes) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto file = MakePng(c.spec);
+    const auto file = MakePng(c.recipe);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(DecodeOk(file, PictureFormat::Png).texels, c.expected);
   }
@@ -276,7 +281,7 @@ TEST(ImagePng, ColourKeyMatchesOnlyTheOpaqueColour) {
             (std::vector<std::uint32_t>{0xFFFF00FF, 0x80FF00FF, 0xFFFE00FF, 0}));
   EXPECT_EQ(DecodeOk(png, PictureFormat::Png, 0).texels, source.texels);
 
-  BmpSpec bmp;
+  BmpRecipe bmp;
   bmp.width = 2;
   bmp.height = 1;
   bmp.values = {0xFF00FF, 0x00FF00};
@@ -345,11 +350,11 @@ TEST(ImagePicture, AssignReadsSizeAndRefusesForeignData) {
 
 TEST(ImagePicture, LoadFromFileChoosesByExtension) {
   testsupport::TempDir dir;
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.values = {0x010203, 0x040506};
-  const auto bmp = MakeBmp(spec);
+  BmpRecipe recipe;
+  recipe.width = 2;
+  recipe.height = 1;
+  recipe.values = {0x010203, 0x040506};
+  const auto bmp = MakeBmp(recipe);
   std::ofstream("a.BMP", std::ios::binary)
       .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   ASSERT_TRUE(platform::WritePng("b.png", {3, 1, {0xFF000000, 0xFF000000, 0xFF000000}}));

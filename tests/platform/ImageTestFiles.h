@@ -11,7 +11,7 @@
 
 namespace testfiles {
 
-struct BmpSpec {
+struct BmpRecipe {
   int bits = 24;
   int width = 0;
   int height = 0;  // rows of `indices` / `texels`, top row first
@@ -32,47 +32,47 @@ inline void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t 
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
-  const std::size_t stride = ((static_cast<std::size_t>(spec.width) * spec.bits + 31) / 32) * 4;
-  const bool core = spec.headerSize == 12;
+inline std::vector<std::uint8_t> MakeBmp(const BmpRecipe& recipe) {
+  const std::size_t stride = ((static_cast<std::size_t>(recipe.width) * recipe.bits + 31) / 32) * 4;
+  const bool core = recipe.headerSize == 12;
   const std::size_t entry = core ? 3 : 4;
-  const std::size_t maskBytes = spec.bitfields && spec.headerSize == 40 ? 12 : 0;
-  const std::size_t offset = 14 + spec.headerSize + maskBytes + spec.palette.size() * entry;
-  std::vector<std::uint8_t> out(offset + stride * spec.height, 0);
+  const std::size_t maskBytes = recipe.bitfields && recipe.headerSize == 40 ? 12 : 0;
+  const std::size_t offset = 14 + recipe.headerSize + maskBytes + recipe.palette.size() * entry;
+  std::vector<std::uint8_t> out(offset + stride * recipe.height, 0);
   out[0] = 'B';
   out[1] = 'M';
   Put32(out, 2, static_cast<std::uint32_t>(out.size()));
   Put32(out, 10, static_cast<std::uint32_t>(offset));
-  Put32(out, 14, static_cast<std::uint32_t>(spec.headerSize));
+  Put32(out, 14, static_cast<std::uint32_t>(recipe.headerSize));
   if (core) {
-    Put16(out, 18, spec.width);
-    Put16(out, 20, spec.height);
+    Put16(out, 18, recipe.width);
+    Put16(out, 20, recipe.height);
     Put16(out, 22, 1);
-    Put16(out, 24, spec.bits);
+    Put16(out, 24, recipe.bits);
   } else {
-    Put32(out, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(out, 22, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Put32(out, 18, static_cast<std::uint32_t>(recipe.width));
+    Put32(out, 22, static_cast<std::uint32_t>(recipe.topDown ? -recipe.height : recipe.height));
     Put16(out, 26, 1);
-    Put16(out, 28, spec.bits);
-    Put32(out, 30, spec.bitfields ? 3 : 0);
-    Put32(out, 46, static_cast<std::uint32_t>(spec.palette.size()));
-    if (spec.bitfields)
-      for (int i = 0; i < (spec.headerSize >= 56 ? 4 : 3); ++i)
-        Put32(out, 54 + 4 * i, spec.masks[i]);
+    Put16(out, 28, recipe.bits);
+    Put32(out, 30, recipe.bitfields ? 3 : 0);
+    Put32(out, 46, static_cast<std::uint32_t>(recipe.palette.size()));
+    if (recipe.bitfields)
+      for (int i = 0; i < (recipe.headerSize >= 56 ? 4 : 3); ++i)
+        Put32(out, 54 + 4 * i, recipe.masks[i]);
   }
-  std::size_t at = 14 + spec.headerSize + maskBytes;
-  for (std::uint32_t color : spec.palette) {
+  std::size_t at = 14 + recipe.headerSize + maskBytes;
+  for (std::uint32_t color : recipe.palette) {
     out[at] = static_cast<std::uint8_t>(color);
     out[at + 1] = static_cast<std::uint8_t>(color >> 8);
     out[at + 2] = static_cast<std::uint8_t>(color >> 16);
     at += entry;
   }
-  for (int y = 0; y < spec.height; ++y) {
-    const int fileRow = spec.topDown ? y : spec.height - 1 - y;
+  for (int y = 0; y < recipe.height; ++y) {
+    const int fileRow = recipe.topDown ? y : recipe.height - 1 - y;
     std::uint8_t* row = out.data() + offset + fileRow * stride;
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t v = spec.values[static_cast<std::size_t>(y) * spec.width + x];
-      switch (spec.bits) {
+    for (int x = 0; x < recipe.width; ++x) {
+      const std::uint32_t v = recipe.values[static_cast<std::size_t>(y) * recipe.width + x];
+      switch (recipe.bits) {
         case 1:
           row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8));
           break;
@@ -100,7 +100,7 @@ inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
 }
 
 // PNG of the given colour type and depth from raw rows (already packed as libpng expects).
-struct PngSpec {
+struct PngRecipe {
   int width = 0;
   int height = 0;
   int colorType = PNG_COLOR_TYPE_RGB;
@@ -116,10 +116,10 @@ inline void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-inline std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> MakePng(const PngRecipe& recipe) {
   std::vector<std::uint8_t> out;
   std::vector<png_bytep> rows;
-  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  for (const auto& row : recipe.rows) rows.push_back(const_cast<png_bytep>(row.data()));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -127,14 +127,14 @@ inline std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &out, AppendBytes, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty())
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-  if (!spec.transparency.empty())
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()),
-                 nullptr);
+  if (!recipe.palette.empty())
+    png_set_PLTE(png, info, recipe.palette.data(), static_cast<int>(recipe.palette.size()));
+  if (!recipe.transparency.empty())
+    png_set_tRNS(png, info, recipe.transparency.data(),
+                 static_cast<int>(recipe.transparency.size()), nullptr);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, info);

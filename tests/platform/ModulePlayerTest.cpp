@@ -1,11 +1,10 @@
 // The module player: rendering, loop flag, end of module, damaged data.
-#include "platform/ModulePlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/AudioFixtures.h"
+#include "platform/ModulePlayer.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // family come from another font, and sizes, widths and drawing follow GDI's conventions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
 
 #include "platform/Encoding.h"
@@ -39,8 +40,9 @@ TEST(TextMetrics, MulDivRoundsHalvesAwayFromZero) {
   struct Case {
     int a, b, c, expected;
   };
-  const Case cases[] = {{10, 96, 72, 13}, {16, 96, 72, 21}, {20, 96, 72, 27}, {45, 96, 72, 60},
-                        {3, 1, 2, 2},     {-3, 1, 2, -2},   {5, 1, 0, -1},    {7, 2, -4, -4}};
+  const Case cases[] = {{10, 96, 72, 13}, {16, 96, 72, 21}, {20, 96, 72, 27},
+                        {45, 96, 72, 60}, {3, 1, 2, 2},     {-3, 1, 2, -2},
+                        {5, 1, 0, -1},    {7, 2, -4, -4},   {INT_MAX, 96, 72, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(platform::MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
   }
@@ -112,6 +114,13 @@ TEST(TextMetrics, HeightsFollowCreateFont) {
   ASSERT_TRUE(byCell);
   EXPECT_EQ(byCell->PixelSize(), 21);
   EXPECT_EQ(byCell->Height(), 23);
+  // Absurd heights (a damaged setting) are held to a sane size in both directions.
+  for (int height : {-100000, 100000, INT_MAX, -INT_MAX}) {
+    auto huge = platform::Font::Open("Arial", height, {});
+    ASSERT_TRUE(huge) << height;
+    EXPECT_LE(huge->PixelSize(), 1024) << height;
+    EXPECT_TRUE(huge->Glyph('W').found);
+  }
   // Zero is a default size, not an empty font.
   auto byDefault = platform::Font::Open("Arial", 0, {});
   ASSERT_TRUE(byDefault);

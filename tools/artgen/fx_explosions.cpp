@@ -22,15 +22,15 @@ using fx::SmoothStep;
 enum class Debris { None, Rock, Ice, Sparks };
 
 struct Burst {
-  Ramp fire;            // colour by temperature, 0 cold .. 1 white hot
-  Rgba smoke;           // smoke colour; alpha is its strength
-  double ball;          // fireball radius at its largest, in tile half-widths
-  double heat;          // how long the ball stays hot (1 = ordinary)
-  Rgba spark;           // sparks and the first flash
+  Ramp fire;    // colour by temperature, 0 cold .. 1 white hot
+  Rgba smoke;   // smoke colour; alpha is its strength
+  double ball;  // fireball radius at its largest, in tile half-widths
+  double heat;  // how long the ball stays hot (1 = ordinary)
+  Rgba spark;   // sparks and the first flash
   int sparks;
   Debris debris;
   Rgba debrisColor;
-  Rgba ring;            // shock ring; alpha 0 = none
+  Rgba ring;  // shock ring; alpha 0 = none
   std::uint32_t seed;
 };
 
@@ -60,8 +60,8 @@ void DrawFireball(cairo_t* cr, const Burst& b, double t, int size) {
         // Smoke rises a little and spreads wider than the fire.
         const double sr = std::hypot(dx, dy + 0.15 * t) / (radius * 1.15 * (0.75 + 0.5 * m));
         const double s = (1 - SmoothStep(0.45, 1.0, sr)) * smokeLeft * b.smoke.a;
-        smoke = MixColor(b.smoke, Rgba{b.smoke.r * 1.6, b.smoke.g * 1.6, b.smoke.b * 1.6, 1},
-                         m * 0.6);
+        smoke =
+            MixColor(b.smoke, Rgba{b.smoke.r * 1.6, b.smoke.g * 1.6, b.smoke.b * 1.6, 1}, m * 0.6);
         smoke.a = Clamp01(s * (0.6 + 0.6 * n));
       }
       // Temperature: hottest in the core and early on, with hot and cool billows.
@@ -86,7 +86,8 @@ void DrawBurst(cairo_t* cr, const Burst& b, int pattern, int patterns, int size)
   const double half = size / 2.0;
   // The flash: strongest on the first pattern.
   const double flash = 1 - SmoothStep(0, 0.3, t);
-  if (flash > 0) Glow(cr, half, half, half * (0.55 + 0.35 * t), {b.spark.r, b.spark.g, b.spark.b, 0.8 * flash});
+  if (flash > 0)
+    Glow(cr, half, half, half * (0.55 + 0.35 * t), {b.spark.r, b.spark.g, b.spark.b, 0.8 * flash});
   if (b.ring.a > 0) {
     const double rr = half * (0.25 + 0.72 * std::sqrt(t));
     const double ra = b.ring.a * (1 - SmoothStep(0.1, 0.85, t));
@@ -112,7 +113,8 @@ void DrawBurst(cairo_t* cr, const Burst& b, int pattern, int patterns, int size)
     const double a = 1 - SmoothStep(0.5 * life, life, t);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, std::max(1.0, size / 64.0) * rnd.Range(0.8, 1.4));
-    cairo_pattern_t* p = cairo_pattern_create_linear(x - std::cos(ang) * len, y - std::sin(ang) * len, x, y);
+    cairo_pattern_t* p =
+        cairo_pattern_create_linear(x - std::cos(ang) * len, y - std::sin(ang) * len, x, y);
     cairo_pattern_add_color_stop_rgba(p, 0, b.spark.r, b.spark.g, b.spark.b, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, Mix(b.spark.r, 1, 0.5), Mix(b.spark.g, 1, 0.5),
                                       Mix(b.spark.b, 1, 0.5), a);
@@ -155,12 +157,9 @@ void DrawBurst(cairo_t* cr, const Burst& b, int pattern, int patterns, int size)
   }
 }
 
-const Ramp kOrange{{0, Rgba{0.35, 0.05, 0.02, 0.0}},
-                   {0.2, Rgba{0.6, 0.1, 0.03, 0.6}},
-                   {0.45, Rgba{0.95, 0.35, 0.05, 0.9}},
-                   {0.7, Rgba{1.0, 0.65, 0.15, 1}},
-                   {0.88, Rgba{1.0, 0.9, 0.5, 1}},
-                   {1, Rgba{1, 1, 0.92, 1}}};
+const Ramp kOrange{{0, Rgba{0.35, 0.05, 0.02, 0.0}},    {0.2, Rgba{0.6, 0.1, 0.03, 0.6}},
+                   {0.45, Rgba{0.95, 0.35, 0.05, 0.9}}, {0.7, Rgba{1.0, 0.65, 0.15, 1}},
+                   {0.88, Rgba{1.0, 0.9, 0.5, 1}},      {1, Rgba{1, 1, 0.92, 1}}};
 const Ramp kDeepOrange{{0, Rgba{0.3, 0.02, 0.0, 0.0}},
                        {0.25, Rgba{0.55, 0.06, 0.02, 0.65}},
                        {0.5, Rgba{0.9, 0.22, 0.03, 0.92}},
@@ -194,35 +193,83 @@ struct Entry {
 
 const Entry kEntries[] = {
     // Ships, stations' parts, rams.
-    {"exploid", 128, 10,
-     {kOrange, Rgba{0.16, 0.14, 0.13, 0.85}, 0.9, 1.0, Hex(0xffd070), 22, Debris::None, {},
-      Rgba{1.0, 0.8, 0.5, 0.35}, 701}},
+    {"exploid",
+     128,
+     10,
+     {kOrange,
+      Rgba{0.16, 0.14, 0.13, 0.85},
+      0.9,
+      1.0,
+      Hex(0xffd070),
+      22,
+      Debris::None,
+      {},
+      Rgba{1.0, 0.8, 0.5, 0.35},
+      701}},
     // Enemy bullet on the ship, heavy player bullet.
-    {"exploidsmall", 64, 10,
-     {kOrange, Rgba{0.18, 0.16, 0.15, 0.6}, 0.85, 1.0, Hex(0xffc860), 10, Debris::None, {},
-      Rgba{0, 0, 0, 0}, 702}},
+    {"exploidsmall",
+     64,
+     10,
+     {kOrange,
+      Rgba{0.18, 0.16, 0.15, 0.6},
+      0.85,
+      1.0,
+      Hex(0xffc860),
+      10,
+      Debris::None,
+      {},
+      Rgba{0, 0, 0, 0},
+      702}},
     // Fast player bullet: cyan-white energy.
-    {"exploidsmall2", 56, 10,
-     {kCyan, Rgba{0, 0, 0, 0}, 0.6, 1.0, Hex(0x8ff0ff), 12, Debris::None, {},
-      Rgba{0.6, 0.95, 1.0, 0.6}, 703}},
+    {"exploidsmall2",
+     56,
+     10,
+     {kCyan,
+      Rgba{0, 0, 0, 0},
+      0.6,
+      1.0,
+      Hex(0x8ff0ff),
+      12,
+      Debris::None,
+      {},
+      Rgba{0.6, 0.95, 1.0, 0.6},
+      703}},
     // Twin player bullets: small yellow-white sparks.
-    {"exploidsmall3", 48, 10,
-     {kYellow, Rgba{0, 0, 0, 0}, 0.55, 1.0, Hex(0xfff0a0), 10, Debris::None, {},
-      Rgba{1.0, 0.95, 0.7, 0.5}, 704}},
+    {"exploidsmall3",
+     48,
+     10,
+     {kYellow,
+      Rgba{0, 0, 0, 0},
+      0.55,
+      1.0,
+      Hex(0xfff0a0),
+      10,
+      Debris::None,
+      {},
+      Rgba{1.0, 0.95, 0.7, 0.5},
+      704}},
     // Ice meteorite.
-    {"exp1", 96, 10,
-     {kIce, Rgba{0.75, 0.85, 0.95, 0.35}, 0.8, 0.8, Hex(0xc8f0ff), 16, Debris::Ice,
-      Hex(0xa8d8ff), Rgba{0.7, 0.9, 1.0, 0.45}, 705}},
+    {"exp1",
+     96,
+     10,
+     {kIce, Rgba{0.75, 0.85, 0.95, 0.35}, 0.8, 0.8, Hex(0xc8f0ff), 16, Debris::Ice, Hex(0xa8d8ff),
+      Rgba{0.7, 0.9, 1.0, 0.45}, 705}},
     // Fire meteorite.
-    {"exp2", 96, 10,
+    {"exp2",
+     96,
+     10,
      {kDeepOrange, Rgba{0.14, 0.1, 0.08, 0.8}, 0.9, 1.1, Hex(0xff9a30), 18, Debris::Rock,
       Hex(0x4a2a1a), Rgba{1.0, 0.5, 0.15, 0.3}, 706}},
     // Plain meteorite: a puff of grey dust and rock.
-    {"exp3", 96, 10,
-     {kDust, Rgba{0.55, 0.52, 0.5, 1.0}, 0.85, 0.45, Hex(0xe0d0b0), 6, Debris::Rock,
-      Hex(0x8a8078), Rgba{0, 0, 0, 0}, 707}},
+    {"exp3",
+     96,
+     10,
+     {kDust, Rgba{0.55, 0.52, 0.5, 1.0}, 0.85, 0.45, Hex(0xe0d0b0), 6, Debris::Rock, Hex(0x8a8078),
+      Rgba{0, 0, 0, 0}, 707}},
     // Stations and the mega-station.
-    {"megaexplose1", 256, 9,
+    {"megaexplose1",
+     256,
+     9,
      {kOrange, Rgba{0.15, 0.13, 0.12, 0.9}, 0.92, 1.1, Hex(0xffe090), 40, Debris::Rock,
       Hex(0x3a3a40), Rgba{1.0, 0.85, 0.6, 0.45}, 708}},
 };
@@ -231,10 +278,9 @@ struct Registrations {
   Registrations() {
     for (const Entry& e : kEntries) {
       const Burst* burst = &e.burst;
-      Register(Picture{Archive::Play, e.name, e.size, e.size, e.patterns,
-                       [burst](cairo_t* cr, int p, int n, int w, int) {
-                         DrawBurst(cr, *burst, p, n, w);
-                       }});
+      Register(Picture{
+          Archive::Play, e.name, e.size, e.size, e.patterns,
+          [burst](cairo_t* cr, int p, int n, int w, int) { DrawBurst(cr, *burst, p, n, w); }});
     }
   }
 };

@@ -32,11 +32,21 @@ constexpr int kIceTrailW = kRock - 24, kIceTrailH = 80 + kRock / 2;
 struct Vec {
   double x, y, z;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Vec a) { return std::sqrt(Dot(a, a)); }
-Vec Normalize(Vec a) { return a * (1.0 / Length(a)); }
+Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator*(Vec a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(Vec a) {
+  return std::sqrt(Dot(a, a));
+}
+Vec Normalize(Vec a) {
+  return a * (1.0 / Length(a));
+}
 
 const Vec kLight = Normalize({-0.6, -0.65, 0.5});
 
@@ -77,8 +87,8 @@ double Shape(const Body& b, Vec p) {
   const Vec q{p.x / 1.18, p.y, p.z / 0.92};
   const double r = Length(q);
   const Vec dir = q * (1 / std::max(r, 1e-6));
-  double surface = 0.62 + 0.3 * (fx::Fractal3(dir.x * 1.4 + 3, dir.y * 1.4, dir.z * 1.4, 3,
-                                              b.seed) - 0.5);
+  double surface =
+      0.62 + 0.3 * (fx::Fractal3(dir.x * 1.4 + 3, dir.y * 1.4, dir.z * 1.4, 3, b.seed) - 0.5);
   for (const Vec& c : b.craters) {
     const double size = Length(c);
     const double d = Length(dir + c * (-1 / size)) / size;
@@ -107,8 +117,8 @@ Rgba Shade(const Body& b, Vec p, Vec n) {
       const double light = 0.12 + 0.8 * diffuse;
       c = {c.r * light, c.g * light, c.b * light, 1};
       // Glowing veins, hottest on the leading (lower) face.
-      const double v = 1 - std::fabs(2 * fx::Fractal3(p.x * 3.5, p.y * 3.5, p.z * 3.5, 3,
-                                                      b.seed + 17) - 1);
+      const double v =
+          1 - std::fabs(2 * fx::Fractal3(p.x * 3.5, p.y * 3.5, p.z * 3.5, 3, b.seed + 17) - 1);
       const Vec world = n;
       const double lead = SmoothStep(-0.2, 0.9, world.y);
       const double vein = std::pow(v, 7.0) * (0.6 + 0.6 * lead);
@@ -202,7 +212,8 @@ void DrawFlame(cairo_t* cr, int w, int h, double t, const Ramp& ramp, double bas
       const double n = Fractal2((x + 0.5) / w * 3, ((y + 0.5) / h + t) * 4, 3, 4, 4, seed);
       const double m = Fractal2((x + 0.5) / w * 6, ((y + 0.5) / h + t) * 8, 6, 8, 2, seed + 1);
       const double halfWidth = baseWidth * std::pow(1 - v, 0.7) * (0.6 + 0.8 * n);
-      const double across = 1 - SmoothStep(halfWidth * 0.35, halfWidth, std::fabs(u + (n - 0.5) * 0.3));
+      const double across =
+          1 - SmoothStep(halfWidth * 0.35, halfWidth, std::fabs(u + (n - 0.5) * 0.3));
       const double along = 1 - SmoothStep(0.35 + 0.4 * n, 1.0, v);
       // Tongues: the flame breaks into separate licks toward its tip.
       const double licks = 1 - SmoothStep(0.3, 0.9, v) * SmoothStep(0.55, 0.3, m);
@@ -242,18 +253,15 @@ void DrawIceTrail(cairo_t* cr, int pattern, int patterns, int w, int h) {
   }
 }
 
-const Registrar kPlain{Picture{Archive::Play, "meteorit", kRock, kRock, kPatterns,
-                               [](cairo_t* cr, int p, int n, int w, int) {
-                                 DrawBody(cr, PlainBody(), p, n, w);
-                               }}};
-const Registrar kFire{Picture{Archive::Play, "firemeteorit", kRock, kRock, kPatterns,
-                              [](cairo_t* cr, int p, int n, int w, int) {
-                                DrawBody(cr, FireBody(), p, n, w);
-                              }}};
-const Registrar kIce{Picture{Archive::Play, "icemeteorit", kRock, kRock, kPatterns,
-                             [](cairo_t* cr, int p, int n, int w, int) {
-                               DrawBody(cr, IceBody(), p, n, w);
-                             }}};
+const Registrar kPlain{
+    Picture{Archive::Play, "meteorit", kRock, kRock, kPatterns,
+            [](cairo_t* cr, int p, int n, int w, int) { DrawBody(cr, PlainBody(), p, n, w); }}};
+const Registrar kFire{
+    Picture{Archive::Play, "firemeteorit", kRock, kRock, kPatterns,
+            [](cairo_t* cr, int p, int n, int w, int) { DrawBody(cr, FireBody(), p, n, w); }}};
+const Registrar kIce{
+    Picture{Archive::Play, "icemeteorit", kRock, kRock, kPatterns,
+            [](cairo_t* cr, int p, int n, int w, int) { DrawBody(cr, IceBody(), p, n, w); }}};
 const Registrar kFireTrail{
     Picture{Archive::Play, "fireshleif", kFireTrailW, kFireTrailH, kTrailPatterns, DrawFireTrail}};
 const Registrar kIceTrail{

@@ -6,14 +6,18 @@
 
 namespace art::fx {
 
-double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double Clamp01(double v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 double SmoothStep(double e0, double e1, double x) {
   const double t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
 
-double Mix(double a, double b, double t) { return a + (b - a) * t; }
+double Mix(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 Rgba MixColor(Rgba a, Rgba b, double t) {
   return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
@@ -92,7 +96,9 @@ double Hash3(int x, int y, int z, std::uint32_t seed) {
   h ^= h >> 16;
   return (h & 0xFFFFFF) / static_cast<double>(0x1000000);
 }
-double Fade(double t) { return t * t * (3 - 2 * t); }
+double Fade(double t) {
+  return t * t * (3 - 2 * t);
+}
 }  // namespace
 
 double Noise3(double x, double y, double z, std::uint32_t seed) {

@@ -192,7 +192,8 @@ void DrawOrb(cairo_t* cr, const Orb& orb, int pattern, int patterns, int size) {
   const Rgba lit = MixColor(orb.deep, orb.theme, 0.55);
   cairo_pattern_add_color_stop_rgba(body, 0, lit.r, lit.g, lit.b, 0.95);
   cairo_pattern_add_color_stop_rgba(body, 0.7, orb.deep.r, orb.deep.g, orb.deep.b, 0.92);
-  cairo_pattern_add_color_stop_rgba(body, 1, orb.deep.r * 0.6, orb.deep.g * 0.6, orb.deep.b * 0.6, 0.95);
+  cairo_pattern_add_color_stop_rgba(body, 1, orb.deep.r * 0.6, orb.deep.g * 0.6, orb.deep.b * 0.6,
+                                    0.95);
   cairo_set_source(cr, body);
   cairo_arc(cr, c, c, r, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -229,12 +230,9 @@ void DrawOrb(cairo_t* cr, const Orb& orb, int pattern, int patterns, int size) {
 
 const Orb& OrbOf(int index) {
   static const Orb orbs[] = {
-      {Hex(0x3fd0ff), Hex(0x08263e), TwinShotIcon},
-      {Hex(0xc45aff), Hex(0x240a3a), PlasmaIcon},
-      {Hex(0x4aff7a), Hex(0x06301a), LaserIcon},
-      {Hex(0x4f9fff), Hex(0x0a1c40), ShieldIcon},
-      {Hex(0xff4a6a), Hex(0x3a0814), HeartIcon},
-      {Hex(0xffd34d), Hex(0x3a2a06), LifeIcon},
+      {Hex(0x3fd0ff), Hex(0x08263e), TwinShotIcon}, {Hex(0xc45aff), Hex(0x240a3a), PlasmaIcon},
+      {Hex(0x4aff7a), Hex(0x06301a), LaserIcon},    {Hex(0x4f9fff), Hex(0x0a1c40), ShieldIcon},
+      {Hex(0xff4a6a), Hex(0x3a0814), HeartIcon},    {Hex(0xffd34d), Hex(0x3a2a06), LifeIcon},
   };
   return orbs[index];
 }
@@ -269,9 +267,9 @@ std::vector<Plane> GemPlanes(double spin) {
   };
   for (int k = 0; k < 6; ++k) {
     const double a = spin + k * M_PI / 3;
-    add(0.0, a, 0.62);                        // girdle
-    add(0.75, a + M_PI / 6, 0.6);             // crown
-    add(-0.62, a, 0.56);                      // pavilion
+    add(0.0, a, 0.62);             // girdle
+    add(0.75, a + M_PI / 6, 0.6);  // crown
+    add(-0.62, a, 0.56);           // pavilion
   }
   add(M_PI / 2, 0, 0.45);  // table
   return planes;
@@ -342,7 +340,8 @@ void DrawGem(cairo_t* cr, const Gem& g, int pattern, int patterns, int size) {
   canvas.PaintTo(cr);
   // A sparkle that moves across the crown as it turns.
   const double s = std::sin(M_PI * pattern / patterns);
-  fx::Star(cr, c - unit * 0.25 + unit * 0.4 * s, cy - unit * 0.35, 1.2, Rgba{1, 1, 1, 0.9}, 5 + 3 * s);
+  fx::Star(cr, c - unit * 0.25 + unit * 0.4 * s, cy - unit * 0.35, 1.2, Rgba{1, 1, 1, 0.9},
+           5 + 3 * s);
   fx::ClearFaint(cr, 8);
 }
 
@@ -357,19 +356,17 @@ struct Registrations {
         DrawOrb(cr, OrbOf(i), p, n, kOrbTile);
       };
       Register(Picture{Archive::Play, playOrbs[i], kOrbTile, kOrbTile, 9, draw});
-      Register(Picture{Archive::Menu, "priz" + std::to_string(i + 1), kHelpTile, kHelpTile, 9,
-                       draw});
+      Register(
+          Picture{Archive::Menu, "priz" + std::to_string(i + 1), kHelpTile, kHelpTile, 9, draw});
     }
     for (int v = 0; v < 3; ++v) {
-      Register(Picture{Archive::Play, "money" + std::to_string(v + 1), kGemTile, kGemTile, 7,
-                       [v](cairo_t* cr, int p, int n, int w, int) {
-                         DrawGem(cr, kGems[v], p, n, w);
-                       }});
+      Register(
+          Picture{Archive::Play, "money" + std::to_string(v + 1), kGemTile, kGemTile, 7,
+                  [v](cairo_t* cr, int p, int n, int w, int) { DrawGem(cr, kGems[v], p, n, w); }});
     }
-    Register(Picture{Archive::Menu, "priz7", kHelpTile, kHelpTile, 6,
-                     [](cairo_t* cr, int p, int n, int w, int) {
-                       DrawGem(cr, kGems[0], p, n, w);
-                     }});
+    Register(
+        Picture{Archive::Menu, "priz7", kHelpTile, kHelpTile, 6,
+                [](cairo_t* cr, int p, int n, int w, int) { DrawGem(cr, kGems[0], p, n, w); }});
   }
 };
 const Registrations kRegistrations;

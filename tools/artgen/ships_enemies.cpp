@@ -186,9 +186,9 @@ void DrawDart(cairo_t* cr, int grade, int, int w, int) {
   FillBody(cr, cx - 11, cx + 11);
   Canopy(cr, cx, 38, 3.6, 7);
   Chevrons(cr, cx, 14, grade, t);
-  Finish(cr, 41 + grade);
   Beacon(cr, cx - 33, 35, 1.3, kAmber);
   Beacon(cr, cx + 33, 35, 1.3, kAmber);
+  Finish(cr, 41 + grade);
 }
 
 // Aiming craft (ship type 1): crescent wings whose tips carry the guns 25 px out.
@@ -221,9 +221,9 @@ void DrawCrescent(cairo_t* cr, int grade, int, int w, int) {
   FillAccent(cr, 14, 30);
   Canopy(cr, cx, 46, 4.5, 8.5);
   Chevrons(cr, cx, 33, grade, t);
-  Finish(cr, 53 + grade);
   Beacon(cr, cx - 40, 28, 1.4, kAmber);
   Beacon(cr, cx + 40, 28, 1.4, kAmber);
+  Finish(cr, 53 + grade);
 }
 
 // Fan craft (ship type 2): a manta with one heavy emitter on its centre line.

@@ -281,12 +281,15 @@ void DrawBefore(cairo_t* cr, int, int, int w, int h) {
   cairo_move_to(cr, cx - 56 * s, sy + 18 * s);
   cairo_line_to(cr, cx + 56 * s, sy + 18 * s);
   cairo_stroke(cr);
-  // Guns at the wing tips and the canopy.
+  // Gun pods at the wing tips and the canopy.
   for (int side : {-1, 1}) {
-    cairo_rectangle(cr, cx + side * 50 * s - 2 * s, sy - 2 * s, 4 * s, 22 * s);
+    RoundedRect(cr, cx + side * 60 * s - 5 * s, sy - 12 * s, 10 * s, 50 * s, 5 * s);
+    cairo_set_source_rgba(cr, 0.45, 0.85, 1.0, 0.35);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_source_rgba(cr, 0.8, 0.97, 1.0, 0.9);
+    cairo_stroke(cr);
   }
-  cairo_set_source_rgba(cr, 0.8, 0.97, 1.0, 0.8);
-  cairo_fill(cr);
   cairo_save(cr);
   cairo_translate(cr, cx, sy - 30 * s);
   cairo_scale(cr, 0.5, 1);

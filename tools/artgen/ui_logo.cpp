@@ -68,7 +68,7 @@ void TitleLettering(cairo_t* cr, double cx, double baseline, double size) {
   cairo_save(cr);
   cairo_translate(cr, gx, gy);
   for (int i = 0; i < 4; ++i) {
-    const double len = (i % 2 == 0 ? 0.9 : 0.45) * size;
+    const double len = (i % 2 == 0 ? 0.55 : 0.3) * size;
     cairo_save(cr);
     cairo_rotate(cr, i * M_PI / 2 + 0.2);
     cairo_move_to(cr, 0, -size * 0.03);
@@ -118,7 +118,7 @@ void Wordmark(cairo_t* cr, const std::string& text, double cx, double baseline, 
 
 // The logo screen: the mark, the name and the line under it, on transparency over black.
 void DrawLogo(cairo_t* cr, int, int, int w, int h) {
-  Glow(cr, w / 2.0, 120, 170, Hex(0x1a4a8a, 0.5));
+  Glow(cr, w / 2.0, 120, 118, Hex(0x1a4a8a, 0.5));
   ui::StudioMark(cr, w / 2.0, 118, 92);
   Wordmark(cr, "NOVA ORBITA", w / 2.0, 252, 40, 7, ui::kWhite);
   cairo_pattern_t* rule = cairo_pattern_create_linear(40, 0, w - 40, 0);
@@ -158,7 +158,7 @@ const Registrar logoButton(Picture{
 // The title over the main menu at (70, 60).
 const Registrar title(Picture{
     Archive::Menu, "name", 660, 130, 1,
-    [](cairo_t* cr, int, int, int w, int) { ui::TitleLettering(cr, w / 2.0, 100, 96); }});
+    [](cairo_t* cr, int, int, int w, int) { ui::TitleLettering(cr, w / 2.0 + 8, 101, 90); }});
 
 }  // namespace
 }  // namespace art

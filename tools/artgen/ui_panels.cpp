@@ -304,6 +304,69 @@ const Registrar levelComplete(Picture{
       }
     }});
 
+// Line icons of the settings rows, about 24 px, centred on (cx, cy).
+void IconStroke(cairo_t* cr) {
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  SetColor(cr, Hex(0x7fe6ff));
+  cairo_stroke(cr);
+}
+
+void MonitorIcon(cairo_t* cr, double cx, double cy) {
+  RoundedRect(cr, cx - 12, cy - 10, 24, 16, 2);
+  IconStroke(cr);
+  cairo_move_to(cr, cx, cy + 6);
+  cairo_line_to(cr, cx, cy + 10);
+  cairo_move_to(cr, cx - 6, cy + 11);
+  cairo_line_to(cr, cx + 6, cy + 11);
+  IconStroke(cr);
+}
+
+void NoteIcon(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx - 4, cy + 7);
+  cairo_line_to(cr, cx - 4, cy - 10);
+  cairo_line_to(cr, cx + 9, cy - 12);
+  cairo_line_to(cr, cx + 9, cy + 4);
+  IconStroke(cr);
+  for (const double x : {cx - 8.0, cx + 5.0}) {
+    cairo_save(cr);
+    cairo_translate(cr, x, x < cx ? cy + 8 : cy + 5);
+    cairo_scale(cr, 1.25, 1);
+    cairo_arc(cr, 0, 0, 3.5, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SetColor(cr, Hex(0x7fe6ff));
+    cairo_fill(cr);
+  }
+}
+
+void SpeakerIcon(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx - 12, cy - 4);
+  cairo_line_to(cr, cx - 7, cy - 4);
+  cairo_line_to(cr, cx - 1, cy - 10);
+  cairo_line_to(cr, cx - 1, cy + 10);
+  cairo_line_to(cr, cx - 7, cy + 4);
+  cairo_line_to(cr, cx - 12, cy + 4);
+  cairo_close_path(cr);
+  IconStroke(cr);
+  for (const double r : {6.0, 11.0}) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, -0.8, 0.8);
+    IconStroke(cr);
+  }
+}
+
+void PinIcon(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx, cy + 12);
+  // Tangents from the tip meet the circle 60 degrees either side of straight down.
+  cairo_arc(cr, cx, cy - 4, 8, M_PI * 5 / 6, M_PI * 13 / 6);
+  cairo_close_path(cr);
+  IconStroke(cr);
+  cairo_arc(cr, cx, cy - 4, 3, 0, 2 * M_PI);
+  SetColor(cr, ui::kOrange);
+  cairo_fill(cr);
+}
+
 // Options panel at (70, 60): captions left of the switches at Y 230, 293, 356 and of the box at
 // Y 417 (panel rows 191, 254, 317, 377).
 const Registrar options(Picture{
@@ -316,11 +379,12 @@ const Registrar options(Picture{
         const char* caption;
         double centreY;
         double controlX;
+        void (*icon)(cairo_t*, double cx, double cy);
       };
-      const Row rows[] = {{"Режим экрана", 191, 366},
-                          {"Музыка", 254, 456},
-                          {"Звук", 317, 456},
-                          {"Ваш город", 377, 377}};
+      const Row rows[] = {{"Режим экрана", 191, 366, MonitorIcon},
+                          {"Музыка", 254, 456, NoteIcon},
+                          {"Звук", 317, 456, SpeakerIcon},
+                          {"Ваш город", 377, 377, PinIcon}};
       for (const Row& r : rows) {
         // Row plate, caption, and a dotted leader up to the control.
         ui::ChamferPath(cr, 36, r.centreY - 25, w - 72, 50, 8);
@@ -332,8 +396,9 @@ const Registrar options(Picture{
         cairo_rectangle(cr, 46, r.centreY - 9, 4, 18);
         SetColor(cr, ui::kOrange);
         cairo_fill(cr);
-        ui::Label(cr, r.caption, 62, r.centreY + 8, 22, ui::kWhite);
-        const double start = 62 + ui::TextWidth(cr, r.caption, Face::Bold, 22) + 14;
+        r.icon(cr, 76, r.centreY);
+        ui::Label(cr, r.caption, 100, r.centreY + 8, 22, ui::kWhite);
+        const double start = 100 + ui::TextWidth(cr, r.caption, Face::Bold, 22) + 14;
         for (double x = start; x < r.controlX - 12; x += 8) {
           cairo_rectangle(cr, x, r.centreY + 5, 2, 2);
         }

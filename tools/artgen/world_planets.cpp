@@ -35,13 +35,13 @@ struct World {
   Surface surface;
   Ramp palette;
   std::uint32_t seed;
-  double bandCount = 9;       // bands of a giant
-  double turbulence = 0.15;   // swirl of the bands
+  double bandCount = 9;      // bands of a giant
+  double turbulence = 0.15;  // swirl of the bands
   Rgba atmosphere{0, 0, 0, 0};
   int craters = 0;
-  double rings = 0;           // ring outer radius in planet radii, 0 = none
+  double rings = 0;  // ring outer radius in planet radii, 0 = none
   Rgba ringColor{0, 0, 0, 0};
-  double tiltDeg = 0;         // axis tilt of bands and rings
+  double tiltDeg = 0;  // axis tilt of bands and rings
 };
 
 // Surface colour at longitude/latitude (radians) and the sphere point (px, py, pz).
@@ -104,8 +104,8 @@ void DrawRings(cairo_t* cr, double cx, double cy, double r, const World& w, bool
   cairo_scale(cr, 1, 0.28);
   Random rnd(w.seed);
   for (double rr = 1.3; rr < w.rings; rr += 0.012) {
-    const double a = w.ringColor.a * (0.35 + 0.65 * rnd.Uniform()) *
-                     (rr > 1.75 && rr < 1.82 ? 0.15 : 1.0);
+    const double a =
+        w.ringColor.a * (0.35 + 0.65 * rnd.Uniform()) * (rr > 1.75 && rr < 1.82 ? 0.15 : 1.0);
     cairo_set_source_rgba(cr, w.ringColor.r, w.ringColor.g, w.ringColor.b, a);
     cairo_set_line_width(cr, r * 0.014);
     cairo_arc(cr, 0, 0, r * rr, 0, 2 * M_PI);
@@ -121,8 +121,8 @@ void DrawWorld(cairo_t* cr, int size, const World& w) {
   Random rnd(w.seed * 7 + 1);
   for (int i = 0; i < w.craters; ++i) {
     const double big = rnd.Uniform();
-    craters.push_back({rnd.Range(-M_PI, M_PI), std::asin(rnd.Range(-0.95, 0.95)),
-                       0.05 + 0.28 * big * big * big});
+    craters.push_back(
+        {rnd.Range(-M_PI, M_PI), std::asin(rnd.Range(-0.95, 0.95)), 0.05 + 0.28 * big * big * big});
   }
   // Atmosphere halo behind the disc.
   if (w.atmosphere.a > 0) {
@@ -184,43 +184,63 @@ void DrawWorld(cairo_t* cr, int size, const World& w) {
 
 std::vector<World> LargeWorlds() {
   return {
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x8a4a22)}, {0.35, Hex(0xd89a5a)}, {0.6, Hex(0xf2dcb0)}, {1, Hex(0xb86a3a)}},
-            101, 11, 0.13, Hex(0xffd9a0, 0.5)},
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x1b3f8a)}, {0.4, Hex(0x3f86d6)}, {0.75, Hex(0x9fd8f0)}, {1, Hex(0xe6f6ff)}},
-            102, 7, 0.12, Hex(0x8fd0ff, 0.55)},
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x9a7a4a)}, {0.4, Hex(0xd8c08a)}, {0.7, Hex(0xf4e8c4)}, {1, Hex(0xc0a070)}},
-            103, 14, 0.08, Hex(0xfff0c0, 0.35), 0, 2.05, Hex(0xe0d0a8, 0.55), -18},
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x4a1e6a)}, {0.35, Hex(0x9a4ab0)}, {0.65, Hex(0xe08ac0)}, {1, Hex(0xffd0e8)}},
-            104, 9, 0.18, Hex(0xff9ad8, 0.5), 0, 0, {}, 12},
+      World{
+          Surface::Bands,
+          Ramp{{0, Hex(0x8a4a22)}, {0.35, Hex(0xd89a5a)}, {0.6, Hex(0xf2dcb0)}, {1, Hex(0xb86a3a)}},
+          101, 11, 0.13, Hex(0xffd9a0, 0.5)},
+      World{
+          Surface::Bands,
+          Ramp{{0, Hex(0x1b3f8a)}, {0.4, Hex(0x3f86d6)}, {0.75, Hex(0x9fd8f0)}, {1, Hex(0xe6f6ff)}},
+          102, 7, 0.12, Hex(0x8fd0ff, 0.55)},
+      World{
+          Surface::Bands,
+          Ramp{{0, Hex(0x9a7a4a)}, {0.4, Hex(0xd8c08a)}, {0.7, Hex(0xf4e8c4)}, {1, Hex(0xc0a070)}},
+          103, 14, 0.08, Hex(0xfff0c0, 0.35), 0, 2.05, Hex(0xe0d0a8, 0.55), -18},
+      World{
+          Surface::Bands,
+          Ramp{
+              {0, Hex(0x4a1e6a)}, {0.35, Hex(0x9a4ab0)}, {0.65, Hex(0xe08ac0)}, {1, Hex(0xffd0e8)}},
+          104,
+          9,
+          0.18,
+          Hex(0xff9ad8, 0.5),
+          0,
+          0,
+          {},
+          12},
   };
 }
 
 std::vector<World> SmallWorlds() {
   return {
-      World{Surface::Rock,
-            Ramp{{0, Hex(0x55575c)}, {0.5, Hex(0x9a9ca2)}, {1, Hex(0xd4d6da)}}, 201, 0, 0, Rgba{0, 0, 0, 0}, 26},
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x2a6a5a)}, {0.45, Hex(0x5ab8a0)}, {0.8, Hex(0xc0f0e0)}, {1, Hex(0xf0fff8)}},
-            202, 8, 0.2, Hex(0x9affe0, 0.5), 0, 1.9, Hex(0xb0e8e0, 0.45), 22},
+      World{Surface::Rock, Ramp{{0, Hex(0x55575c)}, {0.5, Hex(0x9a9ca2)}, {1, Hex(0xd4d6da)}}, 201,
+            0, 0, Rgba{0, 0, 0, 0}, 26},
+      World{
+          Surface::Bands,
+          Ramp{{0, Hex(0x2a6a5a)}, {0.45, Hex(0x5ab8a0)}, {0.8, Hex(0xc0f0e0)}, {1, Hex(0xf0fff8)}},
+          202, 8, 0.2, Hex(0x9affe0, 0.5), 0, 1.9, Hex(0xb0e8e0, 0.45), 22},
       World{Surface::Ocean, Ramp{{0, Hex(0)}, {1, Hex(0)}}, 203, 0, 0, Hex(0x7ac8ff, 0.7)},
-      World{Surface::Rock,
-            Ramp{{0, Hex(0x5a2a18)}, {0.5, Hex(0xb05a30)}, {1, Hex(0xe8a070)}}, 204, 0, 0,
-            Hex(0xffa070, 0.35), 18},
-      World{Surface::Lava,
-            Ramp{{0, Hex(0x1a0c08)}, {0.5, Hex(0x3a1a10)}, {0.8, Hex(0x6a2a14)}, {1, Hex(0x9a3a18)}},
-            205, 0, 0, Hex(0xff7030, 0.45)},
-      World{Surface::Ice,
-            Ramp{{0, Hex(0x7aa0c8)}, {0.5, Hex(0xc0dcf0)}, {1, Hex(0xf4fbff)}}, 206, 0, 0,
-            Hex(0xc8ecff, 0.5), 12},
-      World{Surface::Bands,
-            Ramp{{0, Hex(0x7a1a1a)}, {0.4, Hex(0xc84a2a)}, {0.75, Hex(0xf0a060)}, {1, Hex(0xffe0b0)}},
-            207, 6, 0.35, Hex(0xffa080, 0.45), 0, 0, {}, -8},
-      World{Surface::Rock,
-            Ramp{{0, Hex(0x4a4030)}, {0.5, Hex(0x8a7a5a)}, {1, Hex(0xc8b890)}}, 208, 0, 0, Rgba{0, 0, 0, 0}, 34},
+      World{Surface::Rock, Ramp{{0, Hex(0x5a2a18)}, {0.5, Hex(0xb05a30)}, {1, Hex(0xe8a070)}}, 204,
+            0, 0, Hex(0xffa070, 0.35), 18},
+      World{
+          Surface::Lava,
+          Ramp{{0, Hex(0x1a0c08)}, {0.5, Hex(0x3a1a10)}, {0.8, Hex(0x6a2a14)}, {1, Hex(0x9a3a18)}},
+          205, 0, 0, Hex(0xff7030, 0.45)},
+      World{Surface::Ice, Ramp{{0, Hex(0x7aa0c8)}, {0.5, Hex(0xc0dcf0)}, {1, Hex(0xf4fbff)}}, 206,
+            0, 0, Hex(0xc8ecff, 0.5), 12},
+      World{
+          Surface::Bands,
+          Ramp{{0, Hex(0x7a1a1a)}, {0.4, Hex(0xc84a2a)}, {0.75, Hex(0xf0a060)}, {1, Hex(0xffe0b0)}},
+          207,
+          6,
+          0.35,
+          Hex(0xffa080, 0.45),
+          0,
+          0,
+          {},
+          -8},
+      World{Surface::Rock, Ramp{{0, Hex(0x4a4030)}, {0.5, Hex(0x8a7a5a)}, {1, Hex(0xc8b890)}}, 208,
+            0, 0, Rgba{0, 0, 0, 0}, 34},
   };
 }
 

@@ -28,7 +28,9 @@ double TileFractal(double x, double y, int w, int h, int periodX, int periodY, i
   return Fractal2(x / w * periodX, y / h * periodY, periodX, periodY, octaves, seed);
 }
 
-double Ridge(double n) { return 1.0 - std::fabs(2.0 * n - 1.0); }
+double Ridge(double n) {
+  return 1.0 - std::fabs(2.0 * n - 1.0);
+}
 
 void DrawSea(cairo_t* cr, int, int, int w, int h) {
   Canvas c(w, h);
@@ -93,16 +95,17 @@ void DrawClouds(cairo_t* cr, int, int, int w, int h) {
       const double wy = TileFractal(x, y, w, h, 6, 3, 3, 62) - 0.5;
       auto density = [&](double px, double py) {
         // Banks stretched along the flight so they read as layers the ship passes over.
-        return TileFractal(px + wx * 140, py + wy * 140, w, h, 7, 2, 6, 71);
+        return TileFractal(px + wx * 120, py + wy * 120, w, h, 6, 3, 6, 71);
       };
       const double d = density(x, y);
       const double edge = SmoothStep(0, 90, x) * SmoothStep(0, 90, w - 1 - x);
-      const double a = SmoothStep(0.5, 0.72, d) * edge;
+      const double a = SmoothStep(0.47, 0.68, d) * edge;
       if (a <= 0.002) continue;
       // Light from the upper left: denser toward the light means the far side is in shadow.
       const double toward = density(x - 6, y - 6);
       const double shade = Clamp01(0.55 + (d - toward) * 9.0);
-      Rgba col = shade < 0.5 ? MixColor(shadow, body, shade * 2) : MixColor(body, lit, shade * 2 - 1);
+      Rgba col =
+          shade < 0.5 ? MixColor(shadow, body, shade * 2) : MixColor(body, lit, shade * 2 - 1);
       col = MixColor(col, lit, 0.3 * SmoothStep(0.7, 0.95, d));
       col.a = a * (0.35 + 0.35 * SmoothStep(0.55, 0.9, d));
       c.Set(x, y, col);

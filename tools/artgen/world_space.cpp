@@ -25,15 +25,19 @@ constexpr int kSpaceTile = 1536;
 constexpr int kHyperTile = 256;
 
 // Alpha of the disc mask at distance `d` from the centre, in tile half-widths.
-double DiscMask(double d) { return 1 - SmoothStep(0.93, 1.0, d); }
+double DiscMask(double d) {
+  return 1 - SmoothStep(0.93, 1.0, d);
+}
 
 void DrawNebula(cairo_t* cr, int size, std::uint32_t seed, double strength, bool opaque) {
   // Soft clouds need no full resolution: a quarter-size canvas scaled up bilinearly.
   const int n = size / 4;
   Canvas c(n, n);
   const Rgba base = Hex(0x03050c);
-  const Ramp violet{{0, Hex(0x0a0820)}, {0.5, Hex(0x3a1a6a)}, {0.8, Hex(0x8a3aa0)}, {1, Hex(0xf0a0e0)}};
-  const Ramp teal{{0, Hex(0x051820)}, {0.5, Hex(0x0d4a5a)}, {0.8, Hex(0x2a90a0)}, {1, Hex(0xb0f0f0)}};
+  const Ramp violet{
+      {0, Hex(0x0a0820)}, {0.5, Hex(0x3a1a6a)}, {0.8, Hex(0x8a3aa0)}, {1, Hex(0xf0a0e0)}};
+  const Ramp teal{
+      {0, Hex(0x051820)}, {0.5, Hex(0x0d4a5a)}, {0.8, Hex(0x2a90a0)}, {1, Hex(0xb0f0f0)}};
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
@@ -48,8 +52,8 @@ void DrawNebula(cairo_t* cr, int size, std::uint32_t seed, double strength, bool
       const double va = std::pow(SmoothStep(0.36, 0.8, a), 1.5) * strength;
       const double vb = std::pow(SmoothStep(0.4, 0.82, b), 1.5) * strength;
       // Dark dust lanes cut through the glow.
-      const double dust = SmoothStep(0.55, 0.75, Fractal2(fx * 1.3 + wx * 3, fy * 1.3, 0, 0, 5,
-                                                          seed + 5));
+      const double dust =
+          SmoothStep(0.55, 0.75, Fractal2(fx * 1.3 + wx * 3, fy * 1.3, 0, 0, 5, seed + 5));
       Rgba col = opaque ? base : Rgba{0, 0, 0, 0};
       Rgba glow = MixColor(violet.At(va), teal.At(vb), vb / (va + vb + 1e-6));
       const double amount = Clamp01((va + vb) * 1.3) * (1 - 0.7 * dust);
@@ -58,8 +62,8 @@ void DrawNebula(cairo_t* cr, int size, std::uint32_t seed, double strength, bool
         col.a = mask;
       } else {
         // Over the opaque layer only light may be added, never a dark veil.
-        col = MixColor(violet.At(0.75 + 0.25 * va), teal.At(0.75 + 0.25 * vb),
-                       vb / (va + vb + 1e-6));
+        col =
+            MixColor(violet.At(0.75 + 0.25 * va), teal.At(0.75 + 0.25 * vb), vb / (va + vb + 1e-6));
         col.a = amount * 0.3 * mask;
       }
       c.Set(x, y, col);

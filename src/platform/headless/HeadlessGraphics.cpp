@@ -9,10 +9,18 @@ int failCreations = 0;
 int creations = 0;
 }  // namespace
 
-HeadlessGraphicsDevice* HeadlessDevice() { return currentDevice; }
-void FailHeadlessDeviceCreation(int count) { failCreations = count; }
-int HeadlessDeviceCreations() { return creations; }
-void ResetHeadlessDeviceCreations() { creations = 0; }
+HeadlessGraphicsDevice* HeadlessDevice() {
+  return currentDevice;
+}
+void FailHeadlessDeviceCreation(int count) {
+  failCreations = count;
+}
+int HeadlessDeviceCreations() {
+  return creations;
+}
+void ResetHeadlessDeviceCreations() {
+  creations = 0;
+}
 
 HeadlessGraphicsDevice::HeadlessGraphicsDevice(const PresentParams& params, DeviceType type)
     : type_(type) {
@@ -46,7 +54,9 @@ bool HeadlessGraphicsDevice::BeginScene() {
   return true;
 }
 
-void HeadlessGraphicsDevice::EndScene() { inScene_ = false; }
+void HeadlessGraphicsDevice::EndScene() {
+  inScene_ = false;
+}
 
 void HeadlessGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
   const int count = primitiveCount + 2;

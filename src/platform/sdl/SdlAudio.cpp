@@ -55,6 +55,8 @@ class SdlAudioOutput final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput() {
+  return std::make_unique<SdlAudioOutput>();
+}
 
 }  // namespace platform

@@ -28,17 +28,28 @@ namespace {
 
 SDL_BlendFactor SdlFactor(std::uint32_t factor) {
   switch (factor) {
-    case BLEND_ZERO: return SDL_BLENDFACTOR_ZERO;
-    case BLEND_ONE: return SDL_BLENDFACTOR_ONE;
-    case BLEND_SRCCOLOR: return SDL_BLENDFACTOR_SRC_COLOR;
-    case BLEND_INVSRCCOLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-    case BLEND_SRCALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
-    case BLEND_INVSRCALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-    case BLEND_DESTALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
-    case BLEND_INVDESTALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-    case BLEND_DESTCOLOR: return SDL_BLENDFACTOR_DST_COLOR;
-    case BLEND_INVDESTCOLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-    default: return SDL_BLENDFACTOR_ONE;
+    case BLEND_ZERO:
+      return SDL_BLENDFACTOR_ZERO;
+    case BLEND_ONE:
+      return SDL_BLENDFACTOR_ONE;
+    case BLEND_SRCCOLOR:
+      return SDL_BLENDFACTOR_SRC_COLOR;
+    case BLEND_INVSRCCOLOR:
+      return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA:
+      return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BLEND_INVSRCALPHA:
+      return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA:
+      return SDL_BLENDFACTOR_DST_ALPHA;
+    case BLEND_INVDESTALPHA:
+      return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR:
+      return SDL_BLENDFACTOR_DST_COLOR;
+    case BLEND_INVDESTCOLOR:
+      return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default:
+      return SDL_BLENDFACTOR_ONE;
   }
 }
 
@@ -53,9 +64,8 @@ bool SupportsCustomBlend(SDL_Renderer* renderer) {
   SDL_Texture* probe =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (!probe) return false;
-  const bool ok =
-      SDL_SetTextureBlendMode(probe, Compose(BLEND_SRCCOLOR, BLEND_INVSRCCOLOR)) == 0 &&
-      SDL_SetTextureBlendMode(probe, Compose(BLEND_INVDESTCOLOR, BLEND_DESTCOLOR)) == 0;
+  const bool ok = SDL_SetTextureBlendMode(probe, Compose(BLEND_SRCCOLOR, BLEND_INVSRCCOLOR)) == 0 &&
+                  SDL_SetTextureBlendMode(probe, Compose(BLEND_INVDESTCOLOR, BLEND_DESTCOLOR)) == 0;
   SDL_DestroyTexture(probe);
   return ok;
 }
@@ -77,8 +87,7 @@ bool SdlGraphicsAvailable() {
 }
 
 std::unique_ptr<GraphicsDevice> CreateSdlGraphicsDevice(DeviceType, const PresentParams& params,
-                                                        CreateResult* result,
-                                                        std::string* error) {
+                                                        CreateResult* result, std::string* error) {
   auto fail = [&](CreateResult why, const std::string& text) -> std::unique_ptr<GraphicsDevice> {
     if (result) *result = why;
     if (error) *error = text;
@@ -89,7 +98,8 @@ std::unique_ptr<GraphicsDevice> CreateSdlGraphicsDevice(DeviceType, const Presen
   if (!window) return fail(CreateResult::NoDevice, "no main window");
 
   std::vector<std::string> drivers;
-  if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named) drivers.push_back(named);
+  if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named)
+    drivers.push_back(named);
   for (const char* name : {"opengl", "opengles2"}) {
     if (std::find(drivers.begin(), drivers.end(), name) == drivers.end()) drivers.push_back(name);
   }
@@ -186,15 +196,16 @@ void SdlGraphicsDevice::ApplyWindowMode() {
 void SdlGraphicsDevice::ApplyView() {
   // The field is scaled into the letterboxed viewport. The back end already maps mouse
   // coordinates onto the field, so SDL's logical size (which rewrites them) stays unused.
-  const Rect field = Sdl() ? Sdl()->FieldViewport() : Rect{0, 0, params_.backBufferWidth,
-                                                           params_.backBufferHeight};
+  const Rect field = Sdl() ? Sdl()->FieldViewport()
+                           : Rect{0, 0, params_.backBufferWidth, params_.backBufferHeight};
   int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
   const float dpiX = windowW > 0 && outputW > 0 ? static_cast<float>(outputW) / windowW : 1.0f;
   const float dpiY = windowH > 0 && outputH > 0 ? static_cast<float>(outputH) / windowH : 1.0f;
   SDL_Rect viewport{static_cast<int>(field.left * dpiX), static_cast<int>(field.top * dpiY),
-                    static_cast<int>(field.Width() * dpiX), static_cast<int>(field.Height() * dpiY)};
+                    static_cast<int>(field.Width() * dpiX),
+                    static_cast<int>(field.Height() * dpiY)};
   SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
   SDL_RenderSetViewport(renderer_, &viewport);
   const int bbW = std::max(1, params_.backBufferWidth);
@@ -204,8 +215,7 @@ void SdlGraphicsDevice::ApplyView() {
 }
 
 void SdlGraphicsDevice::Clear(std::uint32_t argb, bool) {
-  SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255,
-                         argb >> 24);
+  SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
   SDL_RenderClear(renderer_);
 }
 
@@ -215,7 +225,9 @@ bool SdlGraphicsDevice::BeginScene() {
   return true;
 }
 
-void SdlGraphicsDevice::Present() { SDL_RenderPresent(renderer_); }
+void SdlGraphicsDevice::Present() {
+  SDL_RenderPresent(renderer_);
+}
 
 SDL_BlendMode SdlGraphicsDevice::BlendModeOfStates() {
   const std::uint32_t enable = GetRenderState(RenderState::AlphaBlendEnable) ? 1 : 0;
@@ -248,9 +260,9 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     texture->SetNativeData(std::move(fresh));
   }
   if (!native->texture) {
-    native->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                        texture->Height());
+    native->texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          texture->Width(), texture->Height());
     if (!native->texture) return nullptr;
     native->uploaded = 0;
     native->blendMode = SDL_BLENDMODE_INVALID;
@@ -265,7 +277,8 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
       convert_.resize(static_cast<std::size_t>(texture->Width()) * texture->Height());
       std::size_t i = 0;
       for (int row = 0; row < texture->Height(); ++row) {
-        const std::uint8_t* src = texture->Bits() + static_cast<std::size_t>(row) * texture->Pitch();
+        const std::uint8_t* src =
+            texture->Bits() + static_cast<std::size_t>(row) * texture->Pitch();
         for (int col = 0; col < texture->Width(); ++col, src += bytes) {
           convert_[i++] = TexelToArgb(format, src);
         }
@@ -302,13 +315,16 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     drawBlendMode_ = mode;
   }
-  // Pixel centres lie on integer coordinates for the engine and half-way for SDL.
+  // Pixel centres lie on integer coordinates for the engine and half-way for SDL. The extra
+  // nudge up and left settles centres lying exactly on an edge the engine's way: inside on the
+  // top and left edges, outside on the bottom and right ones (GL's rule differs with y flipped).
+  constexpr float kShift = 0.5f - 1.0f / 128.0f;
   const Vertex* in = StreamVertices() + startVertex;
   vertices_.resize(count);
   for (int i = 0; i < count; ++i) {
     SDL_Vertex& v = vertices_[i];
-    v.position.x = in[i].x + 0.5f;
-    v.position.y = in[i].y + 0.5f;
+    v.position.x = in[i].x + kShift;
+    v.position.y = in[i].y + kShift;
     const std::uint32_t c = in[i].color;
     v.color = SDL_Color{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                         static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
