@@ -73,14 +73,27 @@ click() {
 }
 key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 
+# Clicks (x, y) until the game reports entering `state` for the `seen`-th time: a button may
+# still be sliding into place on a slow machine.
+click_until() {
+  local x=$1 y=$2 state=$3 seen=${4:-1}
+  for _ in $(seq 1 20); do
+    click "$x" "$y"
+    for _ in $(seq 1 20); do
+      [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking ($x, $y) never led to state $state"
+}
+
 sleep 1
 shot logo
 wait_state 3
 sleep 4
 shot main_menu
 
-click 600 270          # Настройки
-wait_state 6
+click_until 600 270 6           # Настройки
 sleep 3
 shot options
 click 560 308          # music off
@@ -89,28 +102,22 @@ xdotool mousemove --window "$window" 500 430
 xdotool type --delay 120 'ЗВЕЗДА 7'
 sleep 0.5
 shot options_changed
-click 140 528          # Применить
-wait_state 3 2
+click_until 140 528 3 2         # Применить
 
 sleep 3
-click 600 330          # Рекорды
-wait_state 7
+click_until 600 330 7           # Рекорды
 sleep 3
 shot hiscores
-click 200 500          # Очистить
-wait_state 8
+click_until 200 500 8           # Очистить
 sleep 3
 shot clear_confirm
-click 478 460          # Да
-wait_state 7 2
+click_until 478 460 7 2         # Да
 sleep 2
 shot hiscores_cleared
-click 650 535          # Назад
-wait_state 3 3
+click_until 650 535 3 3         # Назад
 
 sleep 3
-click 600 390          # Помощь
-wait_state 5
+click_until 600 390 5           # Помощь
 sleep 3
 shot help_1
 click 560 535; sleep 1; shot help_2
@@ -124,11 +131,14 @@ key Escape
 wait_state 9
 sleep 3
 shot exit_confirm
-click 478 460          # Да
-
-for _ in $(seq 1 100); do
+# Да: the panel may still be sliding down on a slow machine, so click until the game ends.
+for _ in $(seq 1 20); do
   kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
+  click 478 460 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
 done
 kill -0 "$game" 2>/dev/null && fail "the game did not end after the exit confirmation"
 wait "$game" && code=0 || code=$?
