@@ -99,7 +99,9 @@ shot options
 click 560 308          # music off
 click 560 371          # sound off
 xdotool mousemove --window "$window" 500 430
-xdotool type --delay 120 'ЗВЕЗДА 7'
+# A Russian layout, as the player would have: the letters then come from real keys.
+setxkbmap -layout us,ru 2>/dev/null || true
+xdotool type --delay 150 'ЗВЕЗДА 7'
 sleep 0.5
 shot options_changed
 click_until 140 528 3 2         # Применить
