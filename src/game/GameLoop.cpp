@@ -9,6 +9,7 @@
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
+#include "engine/VornelInput.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "game/Prizes.h"
@@ -249,6 +250,7 @@ void GameOverSend() { LeaveGame(true); }
 void GameOverNoSend() { LeaveGame(false); }
 
 void TForm1::GameTimerTimer() {
+  VornelInput1->Update();
   switch (Space.ScreenState) {
     case stLevelIntro: LevelIntroStep(); break;
     case stPlaying: PlayingStep(); break;

@@ -8,6 +8,7 @@
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
+#include "engine/VornelInput.h"
 #include "engine/VornelMusic.h"
 #include "engine/VornelSound3D.h"
 #include "engine/VornelScreen.h"
@@ -64,13 +65,16 @@ TForm1::TForm1() {
   VornelMusic1->LoadFormSettings();
   Sound3D = std::make_unique<engine::TVornelSound3D>();
   Sound3D->LoadFormSettings();
+  VornelInput1 = std::make_unique<engine::TVornelInput>(this);
+  VornelInput1->LoadFormSettings();
   ShareList = std::make_unique<engine::TVornelImageList>();
   VornelFont3 = std::make_unique<engine::TVornelFont>();
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
   for (engine::TComponent* component :
        std::initializer_list<engine::TComponent*>{
            VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
-           VornelSprite1.get(), VornelGUI1.get(), ShareList.get(), VornelFont3.get(),
+           VornelSprite1.get(), VornelGUI1.get(), VornelInput1.get(), ShareList.get(),
+           VornelFont3.get(),
            VornelBitmapFont1.get()}) {
     AddComponent(component);
   }
@@ -255,6 +259,8 @@ int RunZvezdolom() {
   };
   events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
   events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
+  events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
+  events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
   app.SetWindowEvents(std::move(events));
   form.FormCreate();
   form.FormShow();

@@ -27,6 +27,7 @@ class TVornelButton;
 class TVornelEdit;
 class TVornelSound3D;
 class TVornelMusic;
+class TVornelInput;
 }  // namespace engine
 
 class TPlayer;
@@ -125,6 +126,7 @@ class TForm1 : public engine::TComponentOwner {
   std::unique_ptr<engine::TVornelGUI> VornelGUI1;
   std::unique_ptr<engine::TVornelMusic> VornelMusic1;
   std::unique_ptr<engine::TVornelSound3D> Sound3D;
+  std::unique_ptr<engine::TVornelInput> VornelInput1;
   std::unique_ptr<engine::TVornelImageList> ShareList;
   std::unique_ptr<engine::TVornelFont> VornelFont3;
   std::unique_ptr<engine::TVornelBitmapFont> VornelBitmapFont1;
