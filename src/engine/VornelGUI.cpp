@@ -17,7 +17,9 @@ float GUIScaleY = 1.0f;
 
 namespace {
 // Round half to even, as the window coordinates are rounded.
-std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+std::int32_t RoundEven(double value) {
+  return static_cast<std::int32_t>(std::nearbyint(value));
+}
 
 int ScaledWidth(TVornelBitmapFont* font, const std::string& text, float scale) {
   if (!font) return 0;
@@ -29,8 +31,8 @@ int ScaledHeight(TVornelBitmapFont* font, float scale) {
   return static_cast<int>(font->TextHeight() * scale);
 }
 
-void DrawString(TVornelBitmapFont* font, int x, int y, float scaleX, float scaleY,
-                D3DCOLOR color, const std::string& text) {
+void DrawString(TVornelBitmapFont* font, int x, int y, float scaleX, float scaleY, D3DCOLOR color,
+                const std::string& text) {
   if (!font || text.empty()) return;
   font->DrawText(x, y, 0.0f, scaleX, scaleY, color, text, 0);
 }
@@ -43,13 +45,16 @@ TVornelGUIComponent::TVornelGUIComponent(TVornelGUIList* list) : List(list) {
   ID = gui.NextID;
   Font = gui.VornelBitmapFont;
   if (Font) {
-    FontColor = MakeARGB(static_cast<std::uint8_t>(Font->Red()), static_cast<std::uint8_t>(Font->Green()),
-                         static_cast<std::uint8_t>(Font->Blue()), static_cast<std::uint8_t>(Font->Alpha()));
+    FontColor =
+        MakeARGB(static_cast<std::uint8_t>(Font->Red()), static_cast<std::uint8_t>(Font->Green()),
+                 static_cast<std::uint8_t>(Font->Blue()), static_cast<std::uint8_t>(Font->Alpha()));
   }
   gui.Register(*this);
 }
 
-TVornelGUI& TVornelGUIComponent::Manager() const { return *List->GUI; }
+TVornelGUI& TVornelGUIComponent::Manager() const {
+  return *List->GUI;
+}
 
 // Handlers are called through a copy: a handler may destroy the widget's page, and with it
 // the stored handler, while it runs.
@@ -90,7 +95,9 @@ TVornelButton::TVornelButton(TVornelGUIList* list) : TVornelGUIComponent(list) {
   Caption = std::to_string(ID);
 }
 
-void TVornelButton::Click() { TVornelGUIComponent::Click(); }
+void TVornelButton::Click() {
+  TVornelGUIComponent::Click();
+}
 
 void TVornelButton::KeyPress(int mode, std::uint16_t& key) {
   TVornelGUIComponent::KeyPress(mode, key);
@@ -101,15 +108,17 @@ void TVornelButton::Draw() {
   TVornelGUIComponent::Draw();
   if (Caption.empty() || !Font) return;
   const int width = ScaledWidth(Font, Caption, FontScaleX);
-  const int x = CenterCaption ? X + CaptionOffsetX + Width / 2 - width / 2
-                              : X + CaptionOffsetX + Width / 4;
+  const int x =
+      CenterCaption ? X + CaptionOffsetX + Width / 2 - width / 2 : X + CaptionOffsetX + Width / 4;
   const int y = Y + CaptionOffsetY + Height / 2 - ScaledHeight(Font, FontScaleY) / 2;
   DrawString(Font, x, y, FontScaleX, FontScaleY, FontColor, Caption);
 }
 
 TVornelEdit::TVornelEdit(TVornelGUIList* list) : TVornelGUIComponent(list) {}
 
-void TVornelEdit::Unfocus() { Manager().Current.FocusID = -1; }
+void TVornelEdit::Unfocus() {
+  Manager().Current.FocusID = -1;
+}
 
 void TVornelEdit::Click() {
   TVornelGUI& gui = Manager();
@@ -126,16 +135,25 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   const int length = TextLength();
   if (mode == 0) {
     switch (key) {
-      case 35: CaretPos = length; break;
-      case 36: CaretPos = 0; break;
-      case 37: CaretPos = std::max(CaretPos, 1) - 1; break;
-      case 39: CaretPos = std::min(CaretPos + 1, length); break;
+      case 35:
+        CaretPos = length;
+        break;
+      case 36:
+        CaretPos = 0;
+        break;
+      case 37:
+        CaretPos = std::max(CaretPos, 1) - 1;
+        break;
+      case 39:
+        CaretPos = std::min(CaretPos + 1, length);
+        break;
       case 46:
         if (length > 0 && CaretPos != length && CaretPos >= 0 && CaretPos < length) {
           Text.erase(static_cast<std::size_t>(CaretPos), 1);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
@@ -186,11 +204,15 @@ void TVornelGUIList::BringToFront() {
   lists.push_back(std::move(self));
 }
 
-void TVornelGUIList::Destroy() { GUI->RemoveList(this); }
+void TVornelGUIList::Destroy() {
+  GUI->RemoveList(this);
+}
 
 // ---- manager ----
 
-TVornelGUI::TVornelGUI() { Components.push_back(nullptr); }
+TVornelGUI::TVornelGUI() {
+  Components.push_back(nullptr);
+}
 
 TVornelGUI::~TVornelGUI() {
   Lists.clear();

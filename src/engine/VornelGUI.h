@@ -45,8 +45,8 @@ struct TStateImage {
 };
 
 using TNotifyEvent = std::function<void(TVornelGUIComponent& sender)>;
-using TMouseEvent = std::function<void(TVornelGUI& sender, TMouseButton button, TShiftState shift,
-                                       int x, int y)>;
+using TMouseEvent =
+    std::function<void(TVornelGUI& sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TKeyPressEvent = std::function<void(TVornelGUIComponent& sender, std::uint16_t& key)>;
 
 class TVornelGUIComponent {

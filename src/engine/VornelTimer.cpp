@@ -71,7 +71,9 @@ void TVornelTimer::SetLossyMode(bool value) {
   UpdateState();
 }
 
-void TVornelTimer::SetOnTimer(NotifyEvent handler) { onTimer_ = std::move(handler); }
+void TVornelTimer::SetOnTimer(NotifyEvent handler) {
+  onTimer_ = std::move(handler);
+}
 
 void TVornelTimer::UpdateState() {
   Application& app = Application::Instance();

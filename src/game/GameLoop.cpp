@@ -22,8 +22,12 @@
 
 namespace {
 
-TForm1& F() { return *Form1; }
-engine::TVornelSprite& Sprites() { return *Form1->VornelSprite1; }
+TForm1& F() {
+  return *Form1;
+}
+engine::TVornelSprite& Sprites() {
+  return *Form1->VornelSprite1;
+}
 
 bool TakeReleased(int key) {
   if (!Space.KeyReleased[static_cast<std::size_t>(key)]) return false;
@@ -31,13 +35,8 @@ bool TakeReleased(int key) {
   return true;
 }
 
-template <class Drawing>
-void DrawFrame(Drawing&& drawing) {
-  engine::TVornelScreen& screen = *F().VornelScreen1;
-  screen.Clear(0, 0, 0, 0);
-  screen.BeginScene();
-  drawing();
-  screen.EndScene();
+void DrawFrame(const std::function<void()>& drawing) {
+  F().DrawFrame(drawing);
 }
 
 void CreateDialogLights() {
@@ -111,21 +110,7 @@ void PlayingStep() {
 }
 
 void InGameMenuStep() {
-  if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
-    for (TLight* light : F().MenuLights) {
-      if (light) light->Visible = false;
-    }
-    if (TMenuScreen* panel = F().MenuScreen) {
-      if (panel->Y < 140) {
-        panel->SetY(panel->Y + 25);
-      } else if (panel->Y > 140) {
-        panel->SetY(140);
-        if (F().Buttons[0]) F().Buttons[0]->Visible = true;
-        if (F().Buttons[1]) F().Buttons[1]->Visible = true;
-      }
-    }
-    Space.ScreenFrame += 1;
-  }
+  F().SlideQuestionPanel();
   if (TakeReleased(platform::VK_ESCAPE)) {
     if (Space.SoundOn) F().PlaySound("check2");
     LeaveScreen(stInGameMenu);
@@ -139,17 +124,6 @@ void InGameMenuStep() {
     F().VornelGUI1->Draw();
     if (Space.Cursor) Space.Cursor->Draw();
   });
-}
-
-void DriveCaret(engine::TVornelEdit& edit) {
-  edit.CaretPos = edit.TextLength() + 1;
-  if (Space.CaretFrame % 31 == 0) {
-    edit.CaretText.clear();
-  } else if (Space.CaretFrame % 63 == 0) {
-    edit.CaretText.assign(1, '_');
-    Space.CaretFrame = 0;
-  }
-  Space.CaretFrame += 1;
 }
 
 void ShowPanel(const std::string& image) {
@@ -182,9 +156,8 @@ void GameOverStep() {
     Space.NameEntryActive = true;
   }
   if (Space.NameEntryActive && !Space.GameOverSliding && edit) {
-    DriveCaret(*edit);
+    F().DriveEditBox(*edit);
     if (Space.ScreenFrame == 0) Space.ScreenFrame = 1;
-    if (TakeReleased(platform::VK_BACK) && !edit->Text.empty()) edit->Text.pop_back();
     if (Space.KeyReleased[platform::VK_RETURN] && !edit->Text.empty()) {
       Space.KeyReleased[platform::VK_RETURN] = false;
       Space.NameEntryActive = false;
@@ -214,20 +187,6 @@ void GameOverStep() {
   });
 }
 
-// The menu background of the main menu, as leaving the logo builds it.
-void BuildMenuBackground() {
-  for (const int layer : {0, 1}) {
-    for (const double y : {0.0, -599.0, -1198.0}) new TTitleSpace(&Sprites(), -209, y, layer);
-  }
-  for (int kind = 1; kind <= 5; ++kind) {
-    F().MenuLights[static_cast<std::size_t>(kind - 1)] = new TLight(&Sprites(), 0, 0, kind);
-  }
-  F().PlaceLights(false);
-  new TMenuPlanet(&Sprites(), Random(700), -Random(500));
-  F().VornelFont2->SetFont("DS Crystal", 18, 0);
-  F().RunningString = new TRunningString(&Sprites());
-}
-
 void LeaveGame(bool send) {
   if (Space.MusicOn) {
     F().StopMusic("losemusic");
@@ -239,24 +198,37 @@ void LeaveGame(bool send) {
   const bool placed = OfferScore(Space.Score, Space.PlayerName);
   F().LoadArchive("Data\\data.oil");
   F().SwitchToMenuTimer();
-  BuildMenuBackground();
+  F().BuildMenuBackground();
   EnterScreen(placed ? stHiScores : stMainMenu);
   Space.ReturnToMenu = true;
 }
 
 }  // namespace
 
-void GameOverSend() { LeaveGame(true); }
-void GameOverNoSend() { LeaveGame(false); }
+void GameOverSend() {
+  LeaveGame(true);
+}
+void GameOverNoSend() {
+  LeaveGame(false);
+}
 
 void TForm1::GameTimerTimer() {
   VornelInput1->Update();
   switch (Space.ScreenState) {
-    case stLevelIntro: LevelIntroStep(); break;
-    case stPlaying: PlayingStep(); break;
-    case stInGameMenu: InGameMenuStep(); break;
-    case stGameOver: GameOverStep(); break;
-    default: break;
+    case stLevelIntro:
+      LevelIntroStep();
+      break;
+    case stPlaying:
+      PlayingStep();
+      break;
+    case stInGameMenu:
+      InGameMenuStep();
+      break;
+    case stGameOver:
+      GameOverStep();
+      break;
+    default:
+      break;
   }
 }
 
@@ -377,7 +349,9 @@ void LeaveGameOver() {
   F().FreeGUIPage();
 }
 
-void EnterLevelComplete() { Space.ScreenState = stLevelComplete; }
+void EnterLevelComplete() {
+  Space.ScreenState = stLevelComplete;
+}
 
 void LeaveLevelComplete() {
   F().KillMenuScreen();

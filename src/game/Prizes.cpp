@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "engine/VornelScreen.h"
-#include "engine/VornelGUI.h"
 #include "game/Scenery.h"
 #include "platform/Backend.h"
 #include "shell/Unit_space.h"

@@ -80,7 +80,9 @@ TTitleSpace::TTitleSpace(engine::TVornelSprite* engine, double x, double y, std:
   SetPatternIndex(0);
 }
 
-void TTitleSpace::Move(float) { Angle += Layer == 0 ? 0.12f : 0.24f; }
+void TTitleSpace::Move(float) {
+  Angle += Layer == 0 ? 0.12f : 0.24f;
+}
 
 TMenuPlanet::TMenuPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
   UseImage(*this, "planets2");

@@ -11,8 +11,7 @@
 class TMenuScreen : public engine::TSprite {
  public:
   TMenuScreen(engine::TVornelSprite* engine, double x, double y, int z,
-              const std::string& imageName, const std::string& spriteName, int alpha,
-              bool visible);
+              const std::string& imageName, const std::string& spriteName, int alpha, bool visible);
 };
 
 // A decorative light that flashes at random moments.

@@ -15,9 +15,13 @@ Application& Application::Instance() {
   return application;
 }
 
-void Application::Initialize() { terminated_ = false; }
+void Application::Initialize() {
+  terminated_ = false;
+}
 
-void Application::SetTitle(const std::string& titleCp1251) { title_ = titleCp1251; }
+void Application::SetTitle(const std::string& titleCp1251) {
+  title_ = titleCp1251;
+}
 
 WindowHandle Application::CreateMainWindow(const std::string& captionCp1251, int clientWidth,
                                            int clientHeight) {
@@ -28,7 +32,9 @@ WindowHandle Application::CreateMainWindow(const std::string& captionCp1251, int
   return CurrentBackend().CreateMainWindow(spec);
 }
 
-WindowHandle Application::MainWindow() const { return CurrentBackend().MainWindow(); }
+WindowHandle Application::MainWindow() const {
+  return CurrentBackend().MainWindow();
+}
 
 void Application::SetIdleHandler(IdleHandler handler, const void* owner) {
   idle_ = std::move(handler);

@@ -23,8 +23,12 @@ Backend& CurrentBackend() {
   return *g_backend;
 }
 
-bool IsHeadless() { return g_kind == BackendKind::Headless; }
+bool IsHeadless() {
+  return g_kind == BackendKind::Headless;
+}
 
-void ShutdownBackend() { g_backend.reset(); }
+void ShutdownBackend() {
+  g_backend.reset();
+}
 
 }  // namespace platform

@@ -35,15 +35,21 @@ void Clock::SetManual(bool manual) {
   g_msBase = -1;
 }
 
-bool Clock::IsManual() { return g_manual; }
+bool Clock::IsManual() {
+  return g_manual;
+}
 
-void Clock::Advance(std::int64_t ticks) { g_manualCounter += ticks; }
+void Clock::Advance(std::int64_t ticks) {
+  g_manualCounter += ticks;
+}
 
 void Clock::AdvanceSeconds(double seconds) {
   Advance(static_cast<std::int64_t>(seconds * static_cast<double>(kManualFrequency)));
 }
 
-void Clock::Set(std::int64_t counter) { g_manualCounter = counter; }
+void Clock::Set(std::int64_t counter) {
+  g_manualCounter = counter;
+}
 
 void Clock::SleepUntil(std::int64_t deadline) {
   if (g_manual) {

@@ -31,7 +31,9 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
     int count = 0;
     switch (buttons) {
       case MessageButtons::Ok:
-        data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+        data[count++] = {
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+            "OK"};
         break;
       case MessageButtons::OkCancel:
         data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
@@ -45,15 +47,19 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
     if (icon == MessageIcon::Error) flags = SDL_MESSAGEBOX_ERROR;
     if (icon == MessageIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
-    const SDL_MessageBoxData box{flags, window, caption.c_str(), text.c_str(), count, data,
-                                 nullptr};
+    const SDL_MessageBoxData box{flags, window, caption.c_str(), text.c_str(),
+                                 count, data,   nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed != 0) return pressed;
   }
   return DefaultResult(buttons);
 }
 
-const std::vector<ShownMessage>& ShownMessages() { return g_shown; }
-void ClearShownMessages() { g_shown.clear(); }
+const std::vector<ShownMessage>& ShownMessages() {
+  return g_shown;
+}
+void ClearShownMessages() {
+  g_shown.clear();
+}
 
 }  // namespace platform

@@ -18,13 +18,16 @@ bool Spawn(const std::string& file, const std::vector<std::string>& arguments, b
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int result = searchPath ? posix_spawnp(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ)
-                                : posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int result = searchPath
+                         ? posix_spawnp(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ)
+                         : posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ);
   return result == 0;
 }
 }  // namespace
 
-bool OpenWithDesktop(const std::string& target) { return Spawn("xdg-open", {target}, true); }
+bool OpenWithDesktop(const std::string& target) {
+  return Spawn("xdg-open", {target}, true);
+}
 
 bool StartProgram(const std::string& hostPath, const std::vector<std::string>& arguments) {
   return Spawn(hostPath, arguments, false);

@@ -133,7 +133,8 @@ bool SaveConfig() {
   // "Не удалось сохранить настройки" in Windows-1251.
   platform::ShowMessageBox(
       "\xcd\xe5 \xf3\xe4\xe0\xeb\xee\xf1\xfc \xf1\xee\xf5\xf0\xe0\xed\xe8\xf2\xfc "
-      "\xed\xe0\xf1\xf2\xf0\xee\xe9\xea\xe8 (Config.cfg): " + error,
+      "\xed\xe0\xf1\xf2\xf0\xee\xe9\xea\xe8 (Config.cfg): " +
+          error,
       "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return false;
 }

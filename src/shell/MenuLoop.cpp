@@ -14,7 +14,9 @@
 
 namespace {
 
-TForm1& F() { return *Form1; }
+TForm1& F() {
+  return *Form1;
+}
 
 // Esc was released since the flag was last consumed.
 bool TakeEsc() {
@@ -27,14 +29,8 @@ void EscSound() {
   if (Space.SoundOn) F().PlaySound("check2");
 }
 
-// Clear, begin the scene, draw, end the scene and present.
-template <class Drawing>
-void DrawFrame(Drawing&& drawing) {
-  engine::TVornelScreen& screen = *F().VornelScreen1;
-  screen.Clear(0, 0, 0, 0);
-  screen.BeginScene();
-  drawing();
-  screen.EndScene();
+void DrawFrame(const std::function<void()>& drawing) {
+  F().DrawFrame(drawing);
 }
 
 void DrawLights() {
@@ -55,6 +51,19 @@ void DrawMenuScreen() {
   if (F().MenuScreen) F().MenuScreen->Draw();
 }
 
+// Help and options: the panel over the menu background.
+void DrawPanelScreen() {
+  DrawFrame([] {
+    F().VornelSprite1->DrawAll();
+    F().DrawImage("mainback", 0, 0);
+    DrawLights();
+    DrawMenuScreen();
+    F().VornelGUI1->Draw();
+    DrawTicker();
+    DrawCursor();
+  });
+}
+
 void LogoStep() {
   TMenuScreen* logo = F().MenuScreen;
   if (logo && Space.ScreenFrame > 30 && Space.ScreenFrame < 115) logo->SetAlpha(logo->Alpha + 3);
@@ -71,7 +80,7 @@ void MainMenuStep() {
   // Each button slides in from the right during its window of frames.
   constexpr struct {
     int from, to, step;
-  } kSlides[6] = {{0, 80, 15}, {10, 110, 25}, {20, 140, 25},
+  } kSlides[6] = {{0, 80, 15},   {10, 110, 25}, {20, 140, 25},
                   {30, 180, 25}, {40, 210, 30}, {50, 240, 25}};
   for (int i = 0; i < 6; ++i) {
     engine::TVornelButton* button = F().Buttons[static_cast<std::size_t>(i)];
@@ -119,15 +128,7 @@ void HelpStep() {
     EnterScreen(stMainMenu);
     return;
   }
-  DrawFrame([] {
-    F().VornelSprite1->DrawAll();
-    F().DrawImage("mainback", 0, 0);
-    DrawLights();
-    DrawMenuScreen();
-    F().VornelGUI1->Draw();
-    DrawTicker();
-    DrawCursor();
-  });
+  DrawPanelScreen();
 }
 
 void OptionsStep() {
@@ -138,20 +139,7 @@ void OptionsStep() {
     }
     Space.ScreenFrame += 1;
   }
-  if (engine::TVornelEdit* edit = F().EditBox) {
-    edit->CaretPos = edit->TextLength() + 1;
-    if (Space.CaretFrame % 31 == 0) {
-      edit->CaretText.clear();
-    } else if (Space.CaretFrame % 63 == 0) {
-      edit->CaretText.assign(1, '_');
-      Space.CaretFrame = 0;
-    }
-    Space.CaretFrame += 1;
-    if (Space.KeyReleased[platform::VK_BACK]) {
-      Space.KeyReleased[platform::VK_BACK] = false;
-      if (!edit->Text.empty()) edit->Text.pop_back();
-    }
-  }
+  if (engine::TVornelEdit* edit = F().EditBox) F().DriveEditBox(*edit);
   if (TakeEsc()) {
     EscSound();
     LeaveScreen(stOptions);
@@ -159,15 +147,7 @@ void OptionsStep() {
     EnterScreen(stMainMenu);
     return;
   }
-  DrawFrame([] {
-    F().VornelSprite1->DrawAll();
-    F().DrawImage("mainback", 0, 0);
-    DrawLights();
-    DrawMenuScreen();
-    F().VornelGUI1->Draw();
-    DrawTicker();
-    DrawCursor();
-  });
+  DrawPanelScreen();
 }
 
 void HiScoresStep() {
@@ -205,21 +185,7 @@ void HiScoresStep() {
 }
 
 void ConfirmStep(std::uint8_t state) {
-  if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
-    for (TLight* light : F().MenuLights) {
-      if (light) light->Visible = false;
-    }
-    if (TMenuScreen* panel = F().MenuScreen) {
-      if (panel->Y < 140) {
-        panel->SetY(panel->Y + 25);
-      } else if (panel->Y > 140) {
-        panel->SetY(140);
-        if (F().Buttons[0]) F().Buttons[0]->Visible = true;
-        if (F().Buttons[1]) F().Buttons[1]->Visible = true;
-      }
-    }
-    Space.ScreenFrame += 1;
-  }
+  F().SlideQuestionPanel();
   if (TakeEsc()) {
     EscSound();
     LeaveScreen(state);
@@ -259,14 +225,31 @@ void TForm1::VornelTimer1Timer() {
   ServiceMusic();
   VornelSprite1->MoveAll(0.00001f);
   switch (Space.ScreenState) {
-    case stLogo: LogoStep(); break;
-    case stMainMenu: MainMenuStep(); break;
-    case stHelp: HelpStep(); break;
-    case stOptions: OptionsStep(); break;
-    case stHiScores: HiScoresStep(); break;
-    case stClearHiScores: ConfirmStep(stClearHiScores); break;
-    case stExitConfirm: ConfirmStep(stExitConfirm); break;
-    case stExitScreen: ExitScreenStep(); break;
-    default: break;
+    case stLogo:
+      LogoStep();
+      break;
+    case stMainMenu:
+      MainMenuStep();
+      break;
+    case stHelp:
+      HelpStep();
+      break;
+    case stOptions:
+      OptionsStep();
+      break;
+    case stHiScores:
+      HiScoresStep();
+      break;
+    case stClearHiScores:
+      ConfirmStep(stClearHiScores);
+      break;
+    case stExitConfirm:
+      ConfirmStep(stExitConfirm);
+      break;
+    case stExitScreen:
+      ExitScreenStep();
+      break;
+    default:
+      break;
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/VornelSprite.h"
 #include "game/Prizes.h"
 #include "game/Scenery.h"
+#include "platform/Messages.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
@@ -18,8 +19,12 @@
 
 namespace {
 
-TForm1& F() { return *Form1; }
-engine::TVornelSprite& Sprites() { return *Form1->VornelSprite1; }
+TForm1& F() {
+  return *Form1;
+}
+engine::TVornelSprite& Sprites() {
+  return *Form1->VornelSprite1;
+}
 
 // The text boxes' 109 characters: space to "@", the capital Russian letters in keyboard order,
 // "[" to "`", the small Russian letters in keyboard order, "{" to "~" (Windows-1251).
@@ -86,7 +91,9 @@ void KillHelpIcons() {
 void HelpNext() {
   F().ClickSound();
   switch (F().HelpPage) {
-    case 1: ShowHelpPage("scr_help2"); break;
+    case 1:
+      ShowHelpPage("scr_help2");
+      break;
     case 2:
       CreateHelpIcons();
       ShowHelpPage("scr_help3");
@@ -95,14 +102,16 @@ void HelpNext() {
       KillHelpIcons();
       ShowHelpPage("scr_help4");
       break;
-    default: return;  // page 4: nothing but the sound
+    default:
+      return;  // page 4: nothing but the sound
   }
   F().HelpPage += 1;
 }
 
 void HelpPrevious() {
   switch (F().HelpPage) {
-    case 1: break;
+    case 1:
+      break;
     case 2:
       ShowHelpPage("scr_help");
       F().HelpPage -= 1;
@@ -117,7 +126,8 @@ void HelpPrevious() {
       ShowHelpPage("scr_help3");
       F().HelpPage -= 1;
       break;
-    default: break;
+    default:
+      break;
   }
   F().ClickSound();
 }
@@ -171,7 +181,9 @@ void TForm1::FreeGUIPage() {
   EditBox = nullptr;
 }
 
-void TForm1::NewCursor() { Space.Cursor = new TCursor(VornelSprite1.get()); }
+void TForm1::NewCursor() {
+  Space.Cursor = new TCursor(VornelSprite1.get());
+}
 
 void TForm1::KillCursor() {
   if (Space.Cursor) Space.Cursor->Kill();
@@ -200,6 +212,60 @@ void TForm1::DrawImage(const std::string& name, int x, int y) {
   if (item && item->Renderer) item->DrawPattern(x, y, 0);
 }
 
+void TForm1::DrawFrame(const std::function<void()>& drawing) {
+  VornelScreen1->Clear(0, 0, 0, 0);
+  VornelScreen1->BeginScene();
+  drawing();
+  VornelScreen1->EndScene();
+}
+
+void TForm1::SlideQuestionPanel() {
+  if (Space.ScreenFrame < 0 || Space.ScreenFrame >= 200) return;
+  for (TLight* light : MenuLights) {
+    if (light) light->Visible = false;
+  }
+  if (MenuScreen) {
+    if (MenuScreen->Y < 140) {
+      MenuScreen->SetY(MenuScreen->Y + 25);
+    } else if (MenuScreen->Y > 140) {
+      MenuScreen->SetY(140);
+      if (Buttons[0]) Buttons[0]->Visible = true;
+      if (Buttons[1]) Buttons[1]->Visible = true;
+    }
+  }
+  Space.ScreenFrame += 1;
+}
+
+void TForm1::DriveEditBox(engine::TVornelEdit& edit) {
+  edit.CaretPos = edit.TextLength() + 1;
+  if (Space.CaretFrame % 31 == 0) {
+    edit.CaretText.clear();
+  } else if (Space.CaretFrame % 63 == 0) {
+    edit.CaretText.assign(1, '_');
+    Space.CaretFrame = 0;
+  }
+  Space.CaretFrame += 1;
+  if (Space.KeyReleased[platform::VK_BACK]) {
+    Space.KeyReleased[platform::VK_BACK] = false;
+    if (!edit.Text.empty()) edit.Text.pop_back();
+  }
+}
+
+void TForm1::BuildMenuBackground() {
+  for (const int layer : {0, 1}) {
+    for (const double y : {0.0, -599.0, -1198.0})
+      new TTitleSpace(VornelSprite1.get(), -209, y, layer);
+  }
+  for (int kind = 1; kind <= 5; ++kind) {
+    const LightPlace& place = kMenuLights[kind - 1];
+    MenuLights[static_cast<std::size_t>(kind - 1)] =
+        new TLight(VornelSprite1.get(), place.x, place.y, kind);
+  }
+  VornelFont2->SetFont("DS Crystal", 18, 0);
+  RunningString = new TRunningString(VornelSprite1.get());
+  new TMenuPlanet(VornelSprite1.get(), Random(700), -Random(500));
+}
+
 void TForm1::SetBitmapFontColor(int red, int green, int blue, int alpha) {
   VornelBitmapFont1->SetRed(red);
   VornelBitmapFont1->SetGreen(green);
@@ -226,8 +292,8 @@ engine::TVornelButton* TForm1::MakeButton(int slot, const std::string& image, in
   return button;
 }
 
-engine::TVornelButton* TForm1::MakeToggle(int slot, const std::string& image, int x, int y,
-                                          bool on, std::function<void()> onClick) {
+engine::TVornelButton* TForm1::MakeToggle(int slot, const std::string& image, int x, int y, bool on,
+                                          std::function<void()> onClick) {
   auto* button = CurrentGUI->Add<engine::TVornelButton>();
   button->Caption.clear();
   button->FontColor = 0xFF000000;
@@ -264,25 +330,15 @@ void EnterLogo() {
   engine::TImageListItem* logo = FindImage("logo");
   const int w = logo ? logo->TileWidth : 0;
   const int h = logo ? logo->TileHeight : 0;
-  F().MenuScreen = new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo",
-                                   0, true);
+  F().MenuScreen =
+      new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
   Sprites().MoveAll(0.00001f);
 }
 
 void LeaveLogo() {
   F().KillAllSprites();
   Sprites().RemoveDead();
-  for (const int layer : {0, 1}) {
-    for (const double y : {0.0, -599.0, -1198.0}) new TTitleSpace(&Sprites(), -209, y, layer);
-  }
-  for (int kind = 1; kind <= 5; ++kind) {
-    const LightPlace& place = kMenuLights[kind - 1];
-    F().MenuLights[static_cast<std::size_t>(kind - 1)] =
-        new TLight(&Sprites(), place.x, place.y, kind);
-  }
-  F().VornelFont2->SetFont("DS Crystal", 18, 0);
-  F().RunningString = new TRunningString(&Sprites());
-  new TMenuPlanet(&Sprites(), Random(700), -Random(500));
+  F().BuildMenuBackground();
 }
 
 // ---- state 3: main menu ----

@@ -14,38 +14,88 @@ void EnterScreen(std::uint8_t state) {
     std::fflush(stdout);
   }
   switch (state) {
-    case stInGameMenu: EnterInGameMenu(); break;
-    case stLogo: EnterLogo(); break;
-    case stMainMenu: EnterMainMenu(); break;
-    case stHelp: EnterHelp(); break;
-    case stOptions: EnterOptions(); break;
-    case stHiScores: EnterHiScores(); break;
-    case stClearHiScores: EnterClearHiScores(); break;
-    case stExitConfirm: EnterExitConfirm(); break;
-    case stPlaying: EnterPlaying(); break;
-    case stGameOver: EnterGameOver(); break;
-    case stLevelIntro: EnterLevelIntro(); break;
-    case stLevelComplete: EnterLevelComplete(); break;
-    case stExitScreen: EnterExitScreen(); break;
-    default: break;
+    case stInGameMenu:
+      EnterInGameMenu();
+      break;
+    case stLogo:
+      EnterLogo();
+      break;
+    case stMainMenu:
+      EnterMainMenu();
+      break;
+    case stHelp:
+      EnterHelp();
+      break;
+    case stOptions:
+      EnterOptions();
+      break;
+    case stHiScores:
+      EnterHiScores();
+      break;
+    case stClearHiScores:
+      EnterClearHiScores();
+      break;
+    case stExitConfirm:
+      EnterExitConfirm();
+      break;
+    case stPlaying:
+      EnterPlaying();
+      break;
+    case stGameOver:
+      EnterGameOver();
+      break;
+    case stLevelIntro:
+      EnterLevelIntro();
+      break;
+    case stLevelComplete:
+      EnterLevelComplete();
+      break;
+    case stExitScreen:
+      EnterExitScreen();
+      break;
+    default:
+      break;
   }
 }
 
 void LeaveScreen(std::uint8_t state) {
   switch (state) {
-    case stInGameMenu: LeaveInGameMenu(); break;
-    case stLogo: LeaveLogo(); break;
-    case stMainMenu: LeaveMainMenu(); break;
-    case stHelp: LeaveHelp(); break;
-    case stOptions: LeaveOptions(); break;
-    case stHiScores: LeaveHiScores(); break;
-    case stClearHiScores: LeaveClearHiScores(); break;
-    case stExitConfirm: LeaveExitConfirm(); break;
-    case stPlaying: LeavePlaying(); break;
-    case stGameOver: LeaveGameOver(); break;
-    case stLevelComplete: LeaveLevelComplete(); break;
+    case stInGameMenu:
+      LeaveInGameMenu();
+      break;
+    case stLogo:
+      LeaveLogo();
+      break;
+    case stMainMenu:
+      LeaveMainMenu();
+      break;
+    case stHelp:
+      LeaveHelp();
+      break;
+    case stOptions:
+      LeaveOptions();
+      break;
+    case stHiScores:
+      LeaveHiScores();
+      break;
+    case stClearHiScores:
+      LeaveClearHiScores();
+      break;
+    case stExitConfirm:
+      LeaveExitConfirm();
+      break;
+    case stPlaying:
+      LeavePlaying();
+      break;
+    case stGameOver:
+      LeaveGameOver();
+      break;
+    case stLevelComplete:
+      LeaveLevelComplete();
+      break;
     // The level intro has nothing to tear down, and the exit screen is never left.
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -78,4 +128,6 @@ bool IsGameState(std::uint8_t state) {
   }
 }
 
-void ClearKeyReleased() { Space.KeyReleased.fill(false); }
+void ClearKeyReleased() {
+  Space.KeyReleased.fill(false);
+}

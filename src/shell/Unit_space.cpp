@@ -10,8 +10,8 @@
 #include "engine/VornelImageList.h"
 #include "engine/VornelInput.h"
 #include "engine/VornelMusic.h"
-#include "engine/VornelSound3D.h"
 #include "engine/VornelScreen.h"
+#include "engine/VornelSound3D.h"
 #include "engine/VornelSprite.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -37,21 +37,27 @@ std::mt19937& Generator() {
 constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 }  // namespace
 
-void ResetSharedState() { Space = TSharedState{}; }
+void ResetSharedState() {
+  Space = TSharedState{};
+}
 
 int Random(int n) {
   if (n <= 0) return 0;
   return static_cast<int>(Generator()() % static_cast<std::uint32_t>(n));
 }
 
-double RandomFloat() { return std::generate_canonical<double, 32>(Generator()); }
+double RandomFloat() {
+  return std::generate_canonical<double, 32>(Generator());
+}
 
 void Randomize() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   Generator().seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
 
-void RandSeed(std::uint32_t seed) { Generator().seed(seed); }
+void RandSeed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 TForm1::TForm1() {
   Form1 = this;
@@ -70,12 +76,10 @@ TForm1::TForm1() {
   ShareList = std::make_unique<engine::TVornelImageList>();
   VornelFont3 = std::make_unique<engine::TVornelFont>();
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
-  for (engine::TComponent* component :
-       std::initializer_list<engine::TComponent*>{
+  for (engine::TComponent* component : std::initializer_list<engine::TComponent*>{
            VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
            VornelSprite1.get(), VornelGUI1.get(), VornelInput1.get(), ShareList.get(),
-           VornelFont3.get(),
-           VornelBitmapFont1.get()}) {
+           VornelFont3.get(), VornelBitmapFont1.get()}) {
     AddComponent(component);
   }
   // The screen's settings on the form.
@@ -212,7 +216,9 @@ void TForm1::StartMusic(const std::string& name) {
   }
 }
 
-void TForm1::StopMusic(const std::string& name) { Sound3D->StopModule(name); }
+void TForm1::StopMusic(const std::string& name) {
+  Sound3D->StopModule(name);
+}
 
 void TForm1::ServiceMusic() {
   if (Space.MusicOn && VornelMusic1) VornelMusic1->Update();
@@ -228,7 +234,9 @@ void TForm1::SwitchToMenuTimer() {
   VornelTimer1.SetEnabled(true);
 }
 
-void TForm1::Close() { platform::Application::Instance().Close(); }
+void TForm1::Close() {
+  platform::Application::Instance().Close();
+}
 
 void TForm1::LoadArchive(const std::string& fileName) {
   if (engine::TImageListItem* loading = VornelImageList1->Find("loading")) {

@@ -182,6 +182,16 @@ class TForm1 : public engine::TComponentOwner {
   void KillMenuScreen();
   // The five menu lights in their main-menu (false) or dialog (true) placement.
   void PlaceLights(bool dialog);
+  // Clear to black, begin the scene, `drawing`, end the scene and present.
+  void DrawFrame(const std::function<void()>& drawing);
+  // One tick of a question panel sliding down from above (hidden lights, panel to Y 140, the
+  // yes/no buttons shown on the tick it arrives), while ScreenFrame is below 200.
+  void SlideQuestionPanel();
+  // Drives the edit box's caret blink, and takes a released Backspace as "remove the last
+  // character".
+  void DriveEditBox(engine::TVornelEdit& edit);
+  // The turning star field, the lights, the ticker and a planet behind the main menu.
+  void BuildMenuBackground();
   // Draws an image of the current list, pattern 0, opaque white, unscaled, at (x, y).
   void DrawImage(const std::string& name, int x, int y);
   void SetBitmapFontColor(int red, int green, int blue, int alpha);
@@ -191,8 +201,8 @@ class TForm1 : public engine::TComponentOwner {
                                     std::function<void()> onClick);
   engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
                                     std::function<void()> onClick);
-  engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x,
-                                   int y, const std::string& text);
+  engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x, int y,
+                                   const std::string& text);
 
  private:
   std::unique_ptr<TShareScreen> shareScreen_;

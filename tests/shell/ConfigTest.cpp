@@ -147,8 +147,8 @@ TEST(HiScoresTest, OfferFollowsTheTableRules) {
     bool placed;
     int entry;  // entry that now holds the score
   };
-  const Case cases[] = {{950, true, 2}, {100, true, 10}, {99, false, 0}, {5000, true, 1},
-                        {900, true, 2}};
+  const Case cases[] = {
+      {950, true, 2}, {100, true, 10}, {99, false, 0}, {5000, true, 1}, {900, true, 2}};
   for (const Case& c : cases) {
     ResetHiScores();
     EXPECT_EQ(OfferScore(c.score, "X"), c.placed) << c.score;

@@ -121,7 +121,7 @@ TEST_F(MenuScreensTest, EscOnOptionsRestoresSettingsAfterWritingTheCancelledOnes
 TEST_F(MenuScreensTest, ApplyKeepsTheNewSettingsAndTheTypedText) {
   Ticks(300);
   ClickButton(1);
-  ClickButton(3);  // sound toggle
+  ClickButton(3);             // sound toggle
   platform::QueueChar(0xCC);  // "М"
   platform::QueueChar('1');
   platform::QueueChar('Q');  // Latin: refused
@@ -130,7 +130,9 @@ TEST_F(MenuScreensTest, ApplyKeepsTheNewSettingsAndTheTypedText) {
   ClickButton(0);  // Применить
   EXPECT_EQ(Space.ScreenState, stMainMenu);
   EXPECT_FALSE(Space.SoundOn);
-  EXPECT_EQ(StripPadding(Space.AddInfo), "\xcc" "1");
+  EXPECT_EQ(StripPadding(Space.AddInfo),
+            "\xcc"
+            "1");
 }
 
 TEST_F(MenuScreensTest, YesOnTheClearPanelShowsTheDefaultTable) {

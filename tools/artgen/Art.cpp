@@ -19,7 +19,9 @@ double Hash(int x, int y, std::uint32_t seed) {
   return (h & 0xFFFFFF) / static_cast<double>(0x1000000);
 }
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+  return t * t * (3 - 2 * t);
+}
 
 int Wrap(int v, int period) {
   if (period <= 0) return v;
@@ -28,15 +30,20 @@ int Wrap(int v, int period) {
 }
 }  // namespace
 
-void Register(Picture picture) { MutableBook().push_back(std::move(picture)); }
-const std::vector<Picture>& Book() { return MutableBook(); }
-
-Rgba Hex(std::uint32_t rgb, double alpha) {
-  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-          alpha};
+void Register(Picture picture) {
+  MutableBook().push_back(std::move(picture));
+}
+const std::vector<Picture>& Book() {
+  return MutableBook();
 }
 
-void SetColor(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+Rgba Hex(std::uint32_t rgb, double alpha) {
+  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
+}
+
+void SetColor(cairo_t* cr, Rgba c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 std::uint32_t Random::Next() {
   state_ ^= state_ << 13;
@@ -44,8 +51,12 @@ std::uint32_t Random::Next() {
   state_ ^= state_ << 5;
   return state_;
 }
-double Random::Uniform() { return (Next() & 0xFFFFFF) / static_cast<double>(0x1000000); }
-double Random::Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+double Random::Uniform() {
+  return (Next() & 0xFFFFFF) / static_cast<double>(0x1000000);
+}
+double Random::Range(double lo, double hi) {
+  return lo + (hi - lo) * Uniform();
+}
 
 double Noise2(double x, double y, int periodX, int periodY, std::uint32_t seed) {
   const int x0 = static_cast<int>(std::floor(x));

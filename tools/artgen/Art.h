@@ -17,8 +17,7 @@ namespace art {
 enum class Archive { Menu, Play };  // Data\data.oil and Data\data1.oil
 
 // Draws pattern `pattern` (0-based) of `patterns` into a cleared, tile-sized surface.
-using DrawTile = std::function<void(cairo_t* cr, int pattern, int patterns, int width,
-                                    int height)>;
+using DrawTile = std::function<void(cairo_t* cr, int pattern, int patterns, int width, int height)>;
 
 struct Picture {
   Archive archive;
@@ -27,8 +26,8 @@ struct Picture {
   int tileHeight;
   int patterns;
   DrawTile draw;
-  int columns = 0;         // tiles per row; 0 = as many as fit in 2048 pixels
-  bool glyphSheet = false; // the bitmap-font glyph sheet, item 0 of its archive
+  int columns = 0;              // tiles per row; 0 = as many as fit in 2048 pixels
+  bool glyphSheet = false;      // the bitmap-font glyph sheet, item 0 of its archive
   bool transparentKey = false;  // stored with the colour key on (clFuchsia)
 };
 

@@ -116,8 +116,9 @@ void ContactSheet(const std::vector<Laid>& laid, const std::string& path) {
     cairo_stroke(cr);
     cairo_restore(cr);
     char text[200];
-    std::snprintf(text, sizeof text, "%s%s %dx%d x%d", p.archive == art::Archive::Menu ? "" : "1:",
-                  p.name.c_str(), p.tileWidth, p.tileHeight, p.patterns);
+    std::snprintf(text, sizeof text, "%s%s %dx%d x%d",
+                  p.archive == art::Archive::Menu ? "" : "1:", p.name.c_str(), p.tileWidth,
+                  p.tileHeight, p.patterns);
     art::TextAt(cr, text, c.x, c.y + c.h + 13, 11, art::Hex(0xdddddd), false);
   }
   cairo_destroy(cr);

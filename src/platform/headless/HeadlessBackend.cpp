@@ -5,7 +5,9 @@
 
 namespace platform {
 
-std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> CreateHeadlessBackend() {
+  return std::make_unique<HeadlessBackend>();
+}
 
 WindowHandle HeadlessBackend::CreateMainWindow(const WindowSpec& spec) {
   caption_ = spec.captionUtf8;
@@ -48,10 +50,18 @@ void Post(std::uint32_t id, std::uintptr_t wParam, int x = 0, int y = 0, bool mo
 }
 }  // namespace
 
-void QueueKeyDown(std::uint16_t key) { Post(WM_KEYDOWN, key); }
-void QueueKeyUp(std::uint16_t key) { Post(WM_KEYUP, key); }
-void QueueChar(std::uint8_t code) { Post(WM_CHAR, code); }
-void QueueMouseMove(int x, int y) { Post(WM_MOUSEMOVE, 0, x, y, true); }
+void QueueKeyDown(std::uint16_t key) {
+  Post(WM_KEYDOWN, key);
+}
+void QueueKeyUp(std::uint16_t key) {
+  Post(WM_KEYUP, key);
+}
+void QueueChar(std::uint8_t code) {
+  Post(WM_CHAR, code);
+}
+void QueueMouseMove(int x, int y) {
+  Post(WM_MOUSEMOVE, 0, x, y, true);
+}
 
 void QueueMouseButton(MouseButton button, bool down, int x, int y) {
   std::uint32_t id = 0;
@@ -73,6 +83,8 @@ void QueueMouseButton(MouseButton button, bool down, int x, int y) {
   Post(id, flags, x, y, true);
 }
 
-void QueueClose() { Post(WM_CLOSE, 0); }
+void QueueClose() {
+  Post(WM_CLOSE, 0);
+}
 
 }  // namespace platform
