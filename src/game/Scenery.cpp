@@ -104,7 +104,9 @@ TMenuPlanet::TMenuPlanet(engine::TVornelSprite* engine, double x, double y) : TS
 void TMenuPlanet::Move(float) {
   SetY(static_cast<float>(Y + 2 * FallRate));
   SetX(static_cast<float>(X + Drift));
-  if (Y > 600) {
+  // A killed planet keeps moving until the dead are removed, which the menus do only when they
+  // change screens: it must hand over to its successor once, not on every tick.
+  if (Y > 600 && !Dead) {
     new TMenuPlanet(Engine, Random(700), Y - 600 - Random(500));
     Kill();
   }

@@ -183,8 +183,14 @@ void PrizesPage(cairo_t* cr, int, int, int w, int h) {
   };
   for (const PrizeNote& n : notes) {
     const double x = n.iconX - kPanelX, y = n.iconY - kPanelY;
-    // A soft pad under the icon; the icon itself is a sprite drawn by the program.
+    // A window in the panel for the icon: the icon is a sprite drawn before the panel, so the
+    // panel must be clear where it shows. A soft glow rings the window.
     Glow(cr, x + 28, y + 28, 40, Hex(0x3fd0ff, 0.22));
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, x + 28, y + 28, 30, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_arc(cr, x + 28, y + 28, 31, 0, 2 * M_PI);
     cairo_set_line_width(cr, 1);
     SetColor(cr, Hex(0x3fd0ff, 0.35));
