@@ -18,23 +18,6 @@ namespace engine {
 
 namespace {
 
-enum ValueType : std::uint8_t {
-  vaNull = 0x00,
-  vaList = 0x01,
-  vaInt8 = 0x02,
-  vaInt16 = 0x03,
-  vaInt32 = 0x04,
-  vaString = 0x06,
-  vaIdent = 0x07,
-  vaFalse = 0x08,
-  vaTrue = 0x09,
-  vaBinary = 0x0A,
-  vaLString = 0x0C,
-  vaCollection = 0x0E,
-  vaWString = 0x12,
-  vaUTF8String = 0x14,
-};
-
 constexpr std::uint8_t kChildPosFlag = 0x02;
 
 struct NamedColor {

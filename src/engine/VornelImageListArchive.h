@@ -16,6 +16,24 @@
 
 namespace engine {
 
+// Value-type bytes of the component stream (shared with the archive writer in tools/).
+enum ValueType : std::uint8_t {
+  vaNull = 0x00,
+  vaList = 0x01,
+  vaInt8 = 0x02,
+  vaInt16 = 0x03,
+  vaInt32 = 0x04,
+  vaString = 0x06,
+  vaIdent = 0x07,
+  vaFalse = 0x08,
+  vaTrue = 0x09,
+  vaBinary = 0x0A,
+  vaLString = 0x0C,
+  vaCollection = 0x0E,
+  vaWString = 0x12,
+  vaUTF8String = 0x14,
+};
+
 // A malformed stream: bad header or signature, truncated data, unknown property, wrong value
 // type, or a picture that does not decode.
 class ArchiveError : public std::runtime_error {
