@@ -16,10 +16,7 @@ namespace {
 using art::Archive;
 
 const art::Picture* Find(const std::string& name) {
-  for (const art::Picture& p : art::Book()) {
-    if (p.archive == Archive::Play && p.name == name) return &p;
-  }
-  return nullptr;
+  return art::FindPicture(Archive::Play, name);
 }
 
 struct Tile {

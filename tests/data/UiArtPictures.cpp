@@ -14,10 +14,7 @@ namespace {
 using art::Archive;
 
 const art::Picture* Find(Archive archive, const std::string& name) {
-  for (const art::Picture& p : art::Book()) {
-    if (p.archive == archive && p.name == name) return &p;
-  }
-  return nullptr;
+  return art::FindPicture(archive, name);
 }
 
 struct Surface {

@@ -37,6 +37,13 @@ const std::vector<Picture>& Book() {
   return MutableBook();
 }
 
+const Picture* FindPicture(Archive archive, const std::string& name) {
+  for (const Picture& p : Book()) {
+    if (p.archive == archive && p.name == name) return &p;
+  }
+  return nullptr;
+}
+
 Rgba Hex(std::uint32_t rgb, double alpha) {
   return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }

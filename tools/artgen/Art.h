@@ -34,6 +34,8 @@ struct Picture {
 // Adds a picture to the book; call it from a static Registrar in the file that draws it.
 void Register(Picture picture);
 const std::vector<Picture>& Book();
+// The registered picture of that archive and name, or nullptr.
+const Picture* FindPicture(Archive archive, const std::string& name);
 
 struct Registrar {
   explicit Registrar(Picture picture) { Register(std::move(picture)); }
