@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   }
 
   constexpr int kRounds = 5;
+  double loadFirst = 0;
   double loadBest = 1e300;
   double readBest = 1e300;
   double libpngBest = 1e300;
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
     images.ImageList().LoadFromFile(path);
     const auto read = Clock::now();
     images.Init();
-    loadBest = std::min(loadBest, Milliseconds(Clock::now() - start));
+    const double load = Milliseconds(Clock::now() - start);
+    if (round == 0) loadFirst = load;
+    loadBest = std::min(loadBest, load);
     readBest = std::min(readBest, Milliseconds(read - start));
 
     if (pngs.empty()) {
@@ -138,6 +141,9 @@ int main(int argc, char** argv) {
   std::printf("archive_items: %d\n", images.ImageList().Count());
   std::printf("archive_textures: %d\n", textures);
   std::printf("archive_png_megabytes: %.2f\n", static_cast<double>(bytes) / (1 << 20));
+  // The first round also pays for memory fresh from the system; the best round is the one
+  // compared, as libpng's side decodes into one buffer it keeps.
+  std::printf("archive_first_load_ms: %.1f\n", loadFirst);
   std::printf("archive_load_ms: %.1f\n", loadBest);
   std::printf("archive_read_and_decode_ms: %.1f\n", readBest);
   std::printf("archive_libpng_decode_ms: %.1f\n", libpngBest);

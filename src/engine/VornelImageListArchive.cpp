@@ -210,13 +210,13 @@ platform::Picture ReadPictureData(Reader& reader) {
     return {};
   }
 
-  platform::Pixels pixels;
+  platform::Canvas canvas;
   std::string why;
-  if (!platform::DecodePicture(bytes.data(), bytes.size(), format, pixels, &why))
+  if (!platform::DecodeToCanvas(bytes.data(), bytes.size(), format, canvas, &why))
     throw ArchiveError("picture does not decode: " + why);
   platform::Picture picture;
   if (!picture.Assign(format, std::move(bytes), &why)) throw ArchiveError("picture header: " + why);
-  picture.KeepDecoded(std::move(pixels));
+  picture.KeepDecoded(std::move(canvas));
   return picture;
 }
 

@@ -83,7 +83,14 @@ Texture::Texture(TextureFormat format, int width, int height)
       width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
       pitch_(width_ * BytesPerTexel(format)),
-      texels_(static_cast<std::size_t>(pitch_) * height_, 0) {}
+      texels_(static_cast<std::size_t>(pitch_) * height_) {}
+
+Texture::Texture(Canvas&& canvas)
+    : format_(TextureFormat::A8R8G8B8),
+      width_(canvas.width),
+      height_(canvas.height),
+      pitch_(canvas.width * 4),
+      texels_(std::move(canvas.texels)) {}
 
 Texture::~Texture() = default;
 
@@ -91,7 +98,7 @@ bool Texture::Lock(LockedRect& out, bool readOnly) {
   if (locked_) return false;
   locked_ = true;
   lockedForWrite_ = !readOnly;
-  out.bits = texels_.data();
+  out.bits = texels_.Data();
   out.pitch = pitch_;
   out.format = format_;
   out.width = width_;
@@ -124,25 +131,13 @@ TexturePtr GraphicsDevice::CreateTexture(int width, int height, TextureFormat fo
 
 TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std::uint32_t colorKey,
                                                     std::string* error) {
-  Pixels pixels;
-  if (!DecodePicture(picture, pixels, error, colorKey)) return nullptr;
-  int texWidth = 1, texHeight = 1;
-  while (texWidth < pixels.width) texWidth *= 2;
-  while (texHeight < pixels.height) texHeight *= 2;
-  if (texWidth > MaxTextureSize() || texHeight > MaxTextureSize()) {
+  Canvas canvas;
+  if (!DecodeToCanvas(picture, canvas, error, colorKey)) return nullptr;
+  if (canvas.width > MaxTextureSize() || canvas.height > MaxTextureSize()) {
     if (error) *error = "picture larger than the largest texture";
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(TextureFormat::A8R8G8B8, texWidth, texHeight);
-  LockedRect locked;
-  texture->Lock(locked, false);
-  for (int row = 0; row < pixels.height; ++row) {
-    std::memcpy(locked.bits + static_cast<std::size_t>(row) * locked.pitch,
-                pixels.texels.data() + static_cast<std::size_t>(row) * pixels.width,
-                static_cast<std::size_t>(pixels.width) * 4);
-  }
-  texture->Unlock();
-  return texture;
+  return std::make_shared<Texture>(std::move(canvas));
 }
 
 namespace {

@@ -106,7 +106,10 @@ class GraphicsDevice;
 // may outlive its device, keeping its texels.
 class Texture {
  public:
+  // Blank: every texel zero (transparent black).
   Texture(TextureFormat format, int width, int height);
+  // A8R8G8B8, the size of the canvas, taking over its texels without a copy.
+  explicit Texture(Canvas&& canvas);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -115,7 +118,7 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }
-  const std::uint8_t* Bits() const { return texels_.data(); }
+  const std::uint8_t* Bits() const { return texels_.Data(); }
 
   // Locks the whole level. A lock for writing marks the texels for upload at Unlock. Returns
   // false while the texture is already locked.
@@ -138,7 +141,7 @@ class Texture {
   int width_;
   int height_;
   int pitch_;
-  std::vector<std::uint8_t> texels_;
+  ZeroedBlock texels_;
   bool locked_ = false;
   bool lockedForWrite_ = false;
   std::uint64_t version_ = 1;

@@ -10,9 +10,12 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <utility>
 
 namespace platform {
 
@@ -326,7 +329,11 @@ bool PngReadRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, Pixels& out, std::string* error) {
+// Decodes a PNG file into rows that `prepare(width, height, pitch)` provides once the header is
+// read: it returns the first row (or null) and sets the distance between rows in texels.
+template <class Prepare>
+bool DecodePngRows(const std::uint8_t* data, std::size_t size, std::string* error,
+                   Prepare prepare) {
   if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) {
     SetError(error, "not a PNG file");
     return false;
@@ -349,24 +356,88 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Pixels& out, std::str
   bool ok = false;
   PngInfo header;
   if (PngReadHeader(png, info, header)) {
-    Pixels pixels;
-    pixels.width = static_cast<int>(header.width);
-    pixels.height = static_cast<int>(header.height);
-    pixels.texels.resize(static_cast<std::size_t>(header.width) * header.height);
-    std::vector<png_bytep> rows(header.height);
-    for (png_uint_32 y = 0; y < header.height; ++y)
-      rows[y] = reinterpret_cast<png_bytep>(pixels.texels.data() +
-                                            static_cast<std::size_t>(y) * header.width);
-    if (PngReadRows(png, info, rows.data())) {
-      // libpng wrote B, G, R, A bytes: native words 0xAARRGGBB on little-endian machines.
-      if constexpr (std::endian::native == std::endian::big)
-        for (auto& texel : pixels.texels) texel = __builtin_bswap32(texel);
-      out = std::move(pixels);
-      ok = true;
+    std::size_t pitch = 0;
+    std::uint32_t* first = nullptr;
+    std::vector<png_bytep> rows;
+    try {
+      first = prepare(static_cast<int>(header.width), static_cast<int>(header.height), pitch);
+      rows.resize(header.height);
+    } catch (const std::bad_alloc&) {
+      first = nullptr;
+    }
+    if (!first) {
+      SetError(error, "out of memory");
+    } else {
+      for (png_uint_32 y = 0; y < header.height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(first + y * pitch);
+      if (PngReadRows(png, info, rows.data())) {
+        // libpng wrote B, G, R, A bytes: native words 0xAARRGGBB on little-endian machines.
+        if constexpr (std::endian::native == std::endian::big)
+          for (png_uint_32 y = 0; y < header.height; ++y)
+            for (png_uint_32 x = 0; x < header.width; ++x)
+              first[y * pitch + x] = __builtin_bswap32(first[y * pitch + x]);
+        ok = true;
+      }
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return ok;
+}
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, Pixels& out, std::string* error) {
+  Pixels pixels;
+  const bool ok = DecodePngRows(data, size, error, [&](int width, int height, std::size_t& pitch) {
+    pixels.width = width;
+    pixels.height = height;
+    pixels.texels.resize(static_cast<std::size_t>(width) * height);
+    pitch = static_cast<std::size_t>(width);
+    return pixels.texels.data();
+  });
+  if (ok) out = std::move(pixels);
+  return ok;
+}
+
+int NextPowerOfTwo(int value) {
+  int result = 1;
+  while (result < value) result *= 2;
+  return result;
+}
+
+Canvas EmptyCanvas(int pictureWidth, int pictureHeight) {
+  Canvas canvas;
+  canvas.pictureWidth = pictureWidth;
+  canvas.pictureHeight = pictureHeight;
+  canvas.width = NextPowerOfTwo(pictureWidth);
+  canvas.height = NextPowerOfTwo(pictureHeight);
+  canvas.texels = ZeroedBlock(static_cast<std::size_t>(canvas.width) * canvas.height * 4);
+  return canvas;
+}
+
+void ApplyColorKey(Canvas& canvas, std::uint32_t colorKey) {
+  if (colorKey == 0) return;
+  for (int y = 0; y < canvas.pictureHeight; ++y) {
+    std::uint32_t* row = canvas.Row(y);
+    for (int x = 0; x < canvas.pictureWidth; ++x)
+      if (row[x] == colorKey) row[x] = 0;
+  }
+}
+
+void CopyPictureArea(const Canvas& canvas, Pixels& out) {
+  Pixels pixels;
+  pixels.width = canvas.pictureWidth;
+  pixels.height = canvas.pictureHeight;
+  pixels.texels.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(pixels.texels.data() + static_cast<std::size_t>(y) * pixels.width, canvas.Row(y),
+                static_cast<std::size_t>(pixels.width) * 4);
+  out = std::move(pixels);
+}
+
+Canvas CopyCanvas(const Canvas& canvas) {
+  Canvas copy = EmptyCanvas(canvas.pictureWidth, canvas.pictureHeight);
+  for (int y = 0; y < canvas.pictureHeight; ++y)
+    std::memcpy(copy.Row(y), canvas.Row(y), static_cast<std::size_t>(canvas.pictureWidth) * 4);
+  return copy;
 }
 
 bool ReadPngSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
@@ -458,8 +529,43 @@ void Picture::Clear() {
   decoded_.reset();
 }
 
-void Picture::KeepDecoded(Pixels pixels) {
-  decoded_ = std::make_shared<Pixels>(std::move(pixels));
+void Picture::KeepDecoded(Canvas canvas) {
+  decoded_ = std::make_shared<Canvas>(std::move(canvas));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zeroed blocks and canvases
+
+ZeroedBlock::ZeroedBlock(std::size_t bytes) : size_(bytes) {
+  if (bytes == 0) return;
+  // calloc hands out fresh zero pages for large blocks without writing them, and reuses freed
+  // memory otherwise (clearing it then, which is cheaper than faulting in new pages).
+  data_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+  if (!data_) throw std::bad_alloc();
+}
+
+ZeroedBlock::~ZeroedBlock() {
+  std::free(data_);
+}
+
+ZeroedBlock::ZeroedBlock(ZeroedBlock&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+ZeroedBlock& ZeroedBlock::operator=(ZeroedBlock&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+Canvas MakeCanvas(const Pixels& pixels) {
+  Canvas canvas = EmptyCanvas(pixels.width, pixels.height);
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(canvas.Row(y), pixels.texels.data() + static_cast<std::size_t>(y) * pixels.width,
+                static_cast<std::size_t>(pixels.width) * 4);
+  return canvas;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,17 +591,64 @@ bool DecodePicture(const std::uint8_t* data, std::size_t size, PictureFormat for
 bool DecodePicture(const Picture& picture, Pixels& out, std::string* error,
                    std::uint32_t colorKey) {
   if (picture.decoded_) {
-    // A copy of the picture may share the pixels; only the last holder may take them.
-    if (picture.decoded_.use_count() == 1)
-      out = std::move(*picture.decoded_);
-    else
-      out = *picture.decoded_;
+    CopyPictureArea(*picture.decoded_, out);
     picture.decoded_.reset();
     ApplyColorKey(out, colorKey);
     return true;
   }
   return DecodePicture(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out, error,
                        colorKey);
+}
+
+bool DecodeToCanvas(const std::uint8_t* data, std::size_t size, PictureFormat format, Canvas& out,
+                    std::string* error, std::uint32_t colorKey) {
+  if (!data && size > 0) {
+    SetError(error, "no picture data");
+    return false;
+  }
+  if (format == PictureFormat::Png) {
+    Canvas canvas;
+    const bool ok =
+        DecodePngRows(data, size, error, [&](int width, int height, std::size_t& pitch) {
+          canvas = EmptyCanvas(width, height);
+          pitch = static_cast<std::size_t>(canvas.width);
+          return canvas.Row(0);
+        });
+    if (!ok) return false;
+    ApplyColorKey(canvas, colorKey);
+    out = std::move(canvas);
+    return true;
+  }
+  Pixels pixels;
+  if (!DecodePicture(data, size, format, pixels, error, colorKey)) return false;
+  try {
+    out = MakeCanvas(pixels);
+  } catch (const std::bad_alloc&) {
+    SetError(error, "out of memory");
+    return false;
+  }
+  return true;
+}
+
+bool DecodeToCanvas(const Picture& picture, Canvas& out, std::string* error,
+                    std::uint32_t colorKey) {
+  if (picture.decoded_) {
+    // A copy of the picture may share the canvas; only the last holder may take it.
+    try {
+      if (picture.decoded_.use_count() == 1)
+        out = std::move(*picture.decoded_);
+      else
+        out = CopyCanvas(*picture.decoded_);
+    } catch (const std::bad_alloc&) {
+      SetError(error, "out of memory");
+      return false;
+    }
+    picture.decoded_.reset();
+    ApplyColorKey(out, colorKey);
+    return true;
+  }
+  return DecodeToCanvas(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out,
+                        error, colorKey);
 }
 
 namespace {

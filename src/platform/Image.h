@@ -12,6 +12,7 @@ namespace platform {
 enum class PictureFormat { None, Bitmap, Png };
 
 struct Pixels;
+struct Canvas;
 
 // A picture object: holds one graphic as its file bytes (empty = no graphic). Width and height
 // are read from the file's header when it is assigned.
@@ -30,14 +31,16 @@ class Picture {
   bool LoadFromFile(const std::string& hostPath, std::string* error = nullptr);
   void Clear();
 
-  // Pixels already decoded from these bytes (the archive reader decodes every picture to check
-  // it). The next DecodePicture of this picture takes them instead of decoding the file again.
-  void KeepDecoded(Pixels pixels);
+  // A canvas already decoded from these bytes (the archive reader decodes every picture to check
+  // it). The next DecodePicture or DecodeToCanvas of this picture takes it instead of decoding
+  // the file again.
+  void KeepDecoded(Canvas canvas);
   bool HasDecoded() const { return decoded_ != nullptr; }
 
  private:
   friend bool DecodePicture(const Picture&, Pixels&, std::string*, std::uint32_t);
-  mutable std::shared_ptr<Pixels> decoded_;
+  friend bool DecodeToCanvas(const Picture&, Canvas&, std::string*, std::uint32_t);
+  mutable std::shared_ptr<Canvas> decoded_;
   PictureFormat format_ = PictureFormat::None;
   std::vector<std::uint8_t> bytes_;
   int width_ = 0;
@@ -52,6 +55,45 @@ struct Pixels {
   std::vector<std::uint32_t> texels;
 };
 
+// A heap block that comes zeroed (calloc): large fresh blocks are zero pages from the system that
+// cost nothing until written, so a texture canvas that is mostly padding stays cheap.
+class ZeroedBlock {
+ public:
+  ZeroedBlock() = default;
+  // Throws std::bad_alloc when the memory is not there.
+  explicit ZeroedBlock(std::size_t bytes);
+  ~ZeroedBlock();
+  ZeroedBlock(ZeroedBlock&& other) noexcept;
+  ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
+  ZeroedBlock(const ZeroedBlock&) = delete;
+  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
+
+  std::uint8_t* Data() const { return data_; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// A picture decoded for a texture: its texels (0xAARRGGBB, as in Pixels) in the top-left corner
+// of a canvas whose width and height are the next powers of two, the rest transparent black.
+// Rows are `width` texels apart.
+struct Canvas {
+  int width = 0;
+  int height = 0;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  ZeroedBlock texels;
+
+  std::uint32_t* Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(texels.Data()) + static_cast<std::size_t>(y) * width;
+  }
+};
+
+// The canvas for pixels: a copy of them in the corner of a zeroed power-of-two canvas.
+Canvas MakeCanvas(const Pixels& pixels);
+
 // Decodes a BMP (1, 4, 8, 16, 24 and 32 bits, uncompressed, bottom-up or top-down) or PNG file.
 // With `colorKey` set (0xFFRRGGBB), every texel of that colour becomes transparent black (0).
 // Never crashes on damaged input: returns false with a reason in `error`.
@@ -59,6 +101,12 @@ bool DecodePicture(const std::uint8_t* data, std::size_t size, PictureFormat for
                    std::string* error = nullptr, std::uint32_t colorKey = 0);
 bool DecodePicture(const Picture& picture, Pixels& out, std::string* error = nullptr,
                    std::uint32_t colorKey = 0);
+
+// The same decoders, writing into a canvas (PNG rows go straight into it).
+bool DecodeToCanvas(const std::uint8_t* data, std::size_t size, PictureFormat format, Canvas& out,
+                    std::string* error = nullptr, std::uint32_t colorKey = 0);
+bool DecodeToCanvas(const Picture& picture, Canvas& out, std::string* error = nullptr,
+                    std::uint32_t colorKey = 0);
 
 // Writes pixels as a PNG file (screenshots, test scenes). Returns false on failure.
 bool WritePng(const std::string& hostPath, const Pixels& pixels);

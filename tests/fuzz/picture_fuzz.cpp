@@ -47,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t inp
         pixels.texels.size() != static_cast<std::size_t>(pixels.width) * pixels.height)
       __builtin_trap();
   }
+  // The texture path: the same picture in the corner of its power-of-two canvas.
+  platform::Canvas canvas;
+  if (platform::DecodeToCanvas(data, size, format, canvas, &error, 0xFFFF00FF)) {
+    if (canvas.pictureWidth > canvas.width || canvas.pictureHeight > canvas.height ||
+        canvas.texels.Size() != static_cast<std::size_t>(canvas.width) * canvas.height * 4)
+      __builtin_trap();
+  }
   platform::Picture picture;
   if (picture.Assign(format, std::vector<std::uint8_t>(data, data + size))) {
     platform::Pixels again;

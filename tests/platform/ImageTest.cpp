@@ -13,6 +13,7 @@
 namespace {
 
 using platform::DecodePicture;
+using platform::MakeCanvas;
 using platform::Picture;
 using platform::PictureFormat;
 using platform::Pixels;
@@ -377,7 +378,7 @@ TEST(ImagePicture, KeptPixelsAreHandedOutOnceThenTheFileIsDecoded) {
   Picture picture;
   ASSERT_TRUE(picture.Assign(PictureFormat::Png, testfiles::EncodeOrDie(fromFile)));
   // Different pixels than the file holds show which path answered.
-  picture.KeepDecoded({1, 1, {0xFFFF00FF}});
+  picture.KeepDecoded(MakeCanvas({1, 1, {0xFFFF00FF}}));
   const Picture copy = picture;
 
   Pixels out;
@@ -389,10 +390,87 @@ TEST(ImagePicture, KeptPixelsAreHandedOutOnceThenTheFileIsDecoded) {
   ASSERT_TRUE(DecodePicture(copy, out));
   EXPECT_EQ(out.texels, std::vector<std::uint32_t>{0xFFFF00FF});
 
-  picture.KeepDecoded({1, 1, {0}});
+  picture.KeepDecoded(MakeCanvas({1, 1, {0}}));
   picture.Clear();
   EXPECT_FALSE(picture.HasDecoded());
   EXPECT_FALSE(DecodePicture(picture, out));
+}
+
+}  // namespace
+
+namespace {
+
+// The canvas of a picture against the plain decode of the same file: the picture in the corner,
+// zero everywhere else, the key applied only where the picture is.
+void ExpectCanvasHolds(const platform::Canvas& canvas, const Pixels& picture, int width,
+                       int height) {
+  ASSERT_EQ(canvas.width, width);
+  ASSERT_EQ(canvas.height, height);
+  ASSERT_EQ(canvas.pictureWidth, picture.width);
+  ASSERT_EQ(canvas.pictureHeight, picture.height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x < picture.width && y < picture.height;
+      const std::uint32_t expected =
+          inside ? picture.texels[static_cast<std::size_t>(y) * picture.width + x] : 0;
+      ASSERT_EQ(canvas.Row(y)[x], expected) << "at " << x << "," << y;
+    }
+}
+
+TEST(ImageCanvas, PicturesLandInTheCornerOfAPowerOfTwoCanvas) {
+  using platform::Canvas;
+  using platform::DecodeToCanvas;
+  Pixels small{kW, kH, {}};
+  for (int i = 0; i < kW * kH; ++i) small.texels.push_back(i % 2 ? 0xFFFF00FF : 0x80123456u + i);
+  // Large enough for a block of its own pages; power of two in one direction only.
+  Pixels large{600, 256, std::vector<std::uint32_t>(600 * 256, 0xFF336699)};
+  large.texels[5] = 0xFFFF00FF;
+
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> file;
+    PictureFormat format;
+    int width, height;
+  };
+  BmpRecipe bmp;
+  bmp.width = 3;
+  bmp.height = 2;
+  bmp.values = {0xFF00FF, 0x00FF00, 0x0000FF, 0x123456, 0xFF00FF, 0xFFFFFF};
+  const std::vector<Case> cases = {
+      {"small png", testfiles::EncodeOrDie(small), PictureFormat::Png, 8, 4},
+      {"large png", testfiles::EncodeOrDie(large), PictureFormat::Png, 1024, 256},
+      {"bmp", MakeBmp(bmp), PictureFormat::Bitmap, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (std::uint32_t key : {0u, 0xFFFF00FFu}) {
+      Canvas canvas;
+      std::string error;
+      ASSERT_TRUE(DecodeToCanvas(c.file.data(), c.file.size(), c.format, canvas, &error, key))
+          << error;
+      ExpectCanvasHolds(canvas, DecodeOk(c.file, c.format, key), c.width, c.height);
+    }
+  }
+
+  // A picture keeps its canvas for the next taker; a copy of the picture gets its own.
+  Picture picture;
+  ASSERT_TRUE(picture.Assign(PictureFormat::Png, cases[0].file));
+  Canvas kept;
+  ASSERT_TRUE(DecodeToCanvas(cases[0].file.data(), cases[0].file.size(), PictureFormat::Png, kept));
+  picture.KeepDecoded(std::move(kept));
+  const Picture copy = picture;
+  Canvas fromCopy;
+  Canvas fromPicture;
+  ASSERT_TRUE(DecodeToCanvas(copy, fromCopy, nullptr, 0xFFFF00FF));
+  ASSERT_TRUE(DecodeToCanvas(picture, fromPicture));
+  ExpectCanvasHolds(fromCopy, DecodeOk(cases[0].file, PictureFormat::Png, 0xFFFF00FF), 8, 4);
+  ExpectCanvasHolds(fromPicture, small, 8, 4);
+
+  Canvas none;
+  std::string error;
+  const std::vector<std::uint8_t> damaged(cases[0].file.begin(), cases[0].file.begin() + 40);
+  EXPECT_FALSE(DecodeToCanvas(damaged.data(), damaged.size(), PictureFormat::Png, none, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
