@@ -293,6 +293,16 @@ TEST_F(RenderScene, ScreenTransformAndTextureUpdates) {
   glyphs->Unlock();
   quad(40, 10);
 
+  // Quads of two textures interleaved keep their order, and a quad of the same texture drawn
+  // with another blend mode is blended its own way.
+  quad(200, 60);
+  white->DrawPattern(210, 60, 0);
+  quad(240, 60);
+  white->DrawPattern(300, 60, 0);
+  screen->SetBlendMode(5);  // destination times source
+  quad(330, 60);
+  screen->SetBlendMode(0);
+
   // The screen's offset, scale and tint apply to everything drawn.
   screen->OffsetX = 100;
   screen->SetColor(0xFF808080);
@@ -305,6 +315,11 @@ TEST_F(RenderScene, ScreenTransformAndTextureUpdates) {
   EXPECT_COLOR(frame, 50, 20, 0, 254, 0, 1);
   EXPECT_COLOR(frame, 120, 120, 127, 127, 127, 1);
   EXPECT_COLOR(frame, 20, 120, 0, 0, 0, 0);
+  EXPECT_COLOR(frame, 205, 65, 0, 254, 0, 1);
+  EXPECT_COLOR(frame, 230, 65, 254, 254, 254, 1);
+  EXPECT_COLOR(frame, 245, 65, 0, 254, 0, 1);
+  EXPECT_COLOR(frame, 335, 65, 0, 253, 0, 2);
+  EXPECT_COLOR(frame, 345, 65, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
 
   ~NativeTexture() override {
     if (!device) return;
+    if (texture && texture == device->batchTexture_) device->Flush();
     if (texture) SDL_DestroyTexture(texture);
     device->natives_.erase(this);
   }
@@ -150,6 +151,7 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Window* window, SDL_Renderer* renderer,
 }
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
+  Flush();
   DropNativeTextures();
   SDL_DestroyRenderer(renderer_);
 }
@@ -161,6 +163,7 @@ std::string SdlGraphicsDevice::DriverName() const {
 }
 
 void SdlGraphicsDevice::DropNativeTextures() {
+  Flush();
   for (NativeTexture* native : natives_) {
     if (native->texture) SDL_DestroyTexture(native->texture);
     native->texture = nullptr;
@@ -175,6 +178,7 @@ CooperativeLevel SdlGraphicsDevice::TestCooperativeLevel() {
 
 bool SdlGraphicsDevice::Reset(const PresentParams& params) {
   params_ = params;
+  Flush();
   if (lost_) {
     // The back end's copies are gone; the managed texels are uploaded again when next drawn.
     DropNativeTextures();
@@ -194,6 +198,7 @@ void SdlGraphicsDevice::ApplyWindowMode() {
 }
 
 void SdlGraphicsDevice::ApplyView() {
+  Flush();
   // The field is scaled into the letterboxed viewport. The back end already maps mouse
   // coordinates onto the field, so SDL's logical size (which rewrites them) stays unused.
   const Rect field = Sdl() ? Sdl()->FieldViewport()
@@ -215,6 +220,7 @@ void SdlGraphicsDevice::ApplyView() {
 }
 
 void SdlGraphicsDevice::Clear(std::uint32_t argb, bool) {
+  Flush();
   SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
   SDL_RenderClear(renderer_);
 }
@@ -225,8 +231,22 @@ bool SdlGraphicsDevice::BeginScene() {
   return true;
 }
 
+void SdlGraphicsDevice::EndScene() {
+  Flush();
+}
+
 void SdlGraphicsDevice::Present() {
+  Flush();
   SDL_RenderPresent(renderer_);
+}
+
+void SdlGraphicsDevice::Flush() {
+  if (indices_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+  batchTexture_ = nullptr;
 }
 
 SDL_BlendMode SdlGraphicsDevice::BlendModeOfStates() {
@@ -259,6 +279,7 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     natives_.insert(native);
     texture->SetNativeData(std::move(fresh));
   }
+  if (!native->texture || native->uploaded != texture->Version()) Flush();
   if (!native->texture) {
     native->texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -295,18 +316,26 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
   const int count = primitiveCount + 2;
   if (startVertex < 0 || primitiveCount < 1 || startVertex + count > StreamCount()) return;
   const SDL_BlendMode mode = BlendModeOfStates();
+  const SDL_ScaleMode scale = GetTextureStageState(StageState::MagFilter) == FILTER_LINEAR
+                                  ? SDL_ScaleModeLinear
+                                  : SDL_ScaleModeNearest;
   SDL_Texture* sdlTexture = nullptr;
+  NativeTexture* native = nullptr;
   if (Texture* texture = CurrentTexture()) {
-    NativeTexture* native = nullptr;
     sdlTexture = Bind(texture, &native);
     if (!sdlTexture) return;
+  }
+  // SDL takes the blend and scale modes from the texture (or the renderer) when the geometry is
+  // handed over, so gathered geometry goes before they change.
+  constexpr std::size_t kMostGathered = 16384;
+  if (batchTexture_ != sdlTexture || batchBlend_ != mode || (sdlTexture && batchScale_ != scale) ||
+      vertices_.size() + count > kMostGathered)
+    Flush();
+  if (native) {
     if (native->blendMode != mode) {
       SDL_SetTextureBlendMode(sdlTexture, mode);
       native->blendMode = mode;
     }
-    const SDL_ScaleMode scale = GetTextureStageState(StageState::MagFilter) == FILTER_LINEAR
-                                    ? SDL_ScaleModeLinear
-                                    : SDL_ScaleModeNearest;
     if (native->scaleMode != scale) {
       SDL_SetTextureScaleMode(sdlTexture, scale);
       native->scaleMode = scale;
@@ -315,14 +344,18 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     drawBlendMode_ = mode;
   }
+  batchTexture_ = sdlTexture;
+  batchBlend_ = mode;
+  batchScale_ = scale;
+
   // Pixel centres lie on integer coordinates for the engine and half-way for SDL. The extra
   // nudge up and left settles centres lying exactly on an edge the engine's way: inside on the
   // top and left edges, outside on the bottom and right ones (GL's rule differs with y flipped).
   constexpr float kShift = 0.5f - 1.0f / 128.0f;
   const Vertex* in = StreamVertices() + startVertex;
-  vertices_.resize(count);
+  const int first = static_cast<int>(vertices_.size());
   for (int i = 0; i < count; ++i) {
-    SDL_Vertex& v = vertices_[i];
+    SDL_Vertex v;
     v.position.x = in[i].x + kShift;
     v.position.y = in[i].y + kShift;
     const std::uint32_t c = in[i].color;
@@ -330,18 +363,17 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
                         static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
     v.tex_coord.x = in[i].u;
     v.tex_coord.y = in[i].v;
+    vertices_.push_back(v);
   }
-  indices_.resize(static_cast<std::size_t>(primitiveCount) * 3);
   for (int i = 0; i < primitiveCount; ++i) {
-    indices_[i * 3] = 0;
-    indices_[i * 3 + 1] = i + 1;
-    indices_[i * 3 + 2] = i + 2;
+    indices_.push_back(first);
+    indices_.push_back(first + i + 1);
+    indices_.push_back(first + i + 2);
   }
-  SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), count, indices_.data(),
-                     static_cast<int>(indices_.size()));
 }
 
 bool SdlGraphicsDevice::ReadPixels(Pixels& out) {
+  Flush();
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   // The viewport is kept in output pixels divided by the scale; read it in output pixels.

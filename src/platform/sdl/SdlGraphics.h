@@ -25,7 +25,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   bool Reset(const PresentParams& params) override;
   void Clear(std::uint32_t argb, bool clearDepth) override;
   bool BeginScene() override;
-  void EndScene() override {}
+  void EndScene() override;
   void Present() override;
   void DrawTriangleFan(int startVertex, int primitiveCount) override;
   int MaxTextureSize() const override { return maxTextureSize_; }
@@ -43,6 +43,10 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   void ApplyView();
   void ApplyWindowMode();
   void DropNativeTextures();
+  // Consecutive quads with the same texture and states go to SDL as one piece of geometry; this
+  // hands over what has gathered. Called before anything that changes state, a texture or the
+  // frame, so the drawing order is kept.
+  void Flush();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -54,8 +58,12 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   SDL_BlendMode drawBlendMode_ = SDL_BLENDMODE_INVALID;
   std::unordered_set<NativeTexture*> natives_;
   std::vector<std::uint32_t> convert_;
+  // The geometry gathered since the last flush and the state it is drawn with.
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_INVALID;
+  SDL_ScaleMode batchScale_ = SDL_ScaleModeNearest;
 
   friend struct NativeTexture;
 };
