@@ -15,6 +15,7 @@
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Image.h"
+#include "support/SceneShot.h"
 
 namespace {
 
@@ -120,15 +121,7 @@ class RenderScene : public testing::Test {
 
   // Ends the frame with a screenshot and reads it back.
   platform::Pixels Finish(const std::string& name) {
-    const std::string file = std::string(ZV_BINARY_DIR) + "/" + name;
-    std::remove(file.c_str());
-    screen->RequestScreenshot(file);
-    screen->EndScene();
-    platform::Picture shot;
-    platform::Pixels pixels;
-    EXPECT_TRUE(shot.LoadFromFile(file)) << file;
-    EXPECT_TRUE(platform::DecodePicture(shot, pixels));
-    return pixels;
+    return testsupport::FinishWithScreenshot(*screen, std::string(ZV_BINARY_DIR) + "/" + name);
   }
 
   static inline platform::WindowHandle window = 0;

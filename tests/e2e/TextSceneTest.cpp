@@ -16,6 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
 #include "platform/Image.h"
+#include "support/SceneShot.h"
 #include "platform/Text.h"
 
 namespace {
@@ -74,15 +75,7 @@ class TextScene : public testing::Test {
   }
 
   platform::Pixels Finish(const std::string& name) {
-    const std::string file = std::string(ZV_BINARY_DIR) + "/" + name;
-    std::remove(file.c_str());
-    screen->RequestScreenshot(file);
-    screen->EndScene();
-    platform::Picture shot;
-    platform::Pixels pixels;
-    EXPECT_TRUE(shot.LoadFromFile(file)) << file;
-    EXPECT_TRUE(platform::DecodePicture(shot, pixels));
-    return pixels;
+    return testsupport::FinishWithScreenshot(*screen, std::string(ZV_BINARY_DIR) + "/" + name);
   }
 
   static inline platform::WindowHandle window = 0;
