@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Art.h"
+#include "DrawnTile.h"
 
 namespace {
 
@@ -19,36 +20,10 @@ const art::Picture* Find(Archive archive, const std::string& name) {
   return art::FindPicture(archive, name);
 }
 
-struct Tile {
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s{nullptr,
-                                                                       cairo_surface_destroy};
-  int width = 0, height = 0;
-  std::uint32_t Texel(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(s.get());
-    return reinterpret_cast<const std::uint32_t*>(data +
-                                                  y * cairo_image_surface_get_stride(s.get()))[x];
-  }
-  unsigned Alpha(int x, int y) const { return Texel(x, y) >> 24; }
-  // Sum of absolute channel differences (premultiplied) between two texels.
-  static int Distance(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-    }
-    return d;
-  }
-};
+using Tile = testart::DrawnTile;
 
 Tile Draw(const art::Picture& p, int pattern) {
-  Tile t;
-  t.width = p.tileWidth;
-  t.height = p.tileHeight;
-  t.s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.tileWidth, p.tileHeight));
-  cairo_t* cr = cairo_create(t.s.get());
-  p.draw(cr, pattern, p.patterns, p.tileWidth, p.tileHeight);
-  cairo_destroy(cr);
-  cairo_surface_flush(t.s.get());
-  return t;
+  return testart::DrawTile(p, pattern);
 }
 
 struct Expected {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "DrawnTile.h"
 
 namespace {
 
@@ -19,41 +20,11 @@ const art::Picture* Find(const std::string& name) {
   return art::FindPicture(Archive::Play, name);
 }
 
-struct Tile {
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s{nullptr,
-                                                                       cairo_surface_destroy};
-  int width = 0, height = 0;
-  std::uint32_t Texel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const unsigned char* data = cairo_image_surface_get_data(s.get());
-    return reinterpret_cast<const std::uint32_t*>(data +
-                                                  y * cairo_image_surface_get_stride(s.get()))[x];
-  }
-  unsigned Alpha(int x, int y) const { return Texel(x, y) >> 24; }
-  // Highest alpha in the box of half-size r around (x, y).
-  unsigned MaxAlphaNear(double x, double y, int r) const {
-    unsigned best = 0;
-    for (int dy = -r; dy <= r; ++dy) {
-      for (int dx = -r; dx <= r; ++dx) {
-        best = std::max(best, Alpha(static_cast<int>(x) + dx, static_cast<int>(y) + dy));
-      }
-    }
-    return best;
-  }
-};
+using Tile = testart::DrawnTile;
 
 Tile Draw(const std::string& name, int pattern) {
   const art::Picture* p = Find(name);
-  Tile t;
-  if (p == nullptr) return t;
-  t.width = p->tileWidth;
-  t.height = p->tileHeight;
-  t.s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p->tileWidth, p->tileHeight));
-  cairo_t* cr = cairo_create(t.s.get());
-  p->draw(cr, pattern, p->patterns, p->tileWidth, p->tileHeight);
-  cairo_destroy(cr);
-  cairo_surface_flush(t.s.get());
-  return t;
+  return p ? testart::DrawTile(*p, pattern) : Tile{};
 }
 
 TEST(ShipArtPictures, NamesSizesAndPatternCountsTheGameUses) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Art.h"
+#include "DrawnTile.h"
 
 namespace {
 
@@ -17,37 +18,10 @@ const art::Picture* Find(Archive archive, const std::string& name) {
   return art::FindPicture(archive, name);
 }
 
-struct Surface {
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s{nullptr,
-                                                                       cairo_surface_destroy};
-  int width = 0, height = 0;
-  // Straight-alpha channel values of texel (x, y).
-  unsigned Alpha(int x, int y) const { return Texel(x, y) >> 24; }
-  double Luminance(int x, int y) const {
-    const std::uint32_t t = Texel(x, y);
-    const unsigned a = t >> 24;
-    if (a == 0) return 0;
-    const double r = ((t >> 16) & 0xFF) * 255.0 / a, g = ((t >> 8) & 0xFF) * 255.0 / a,
-                 b = (t & 0xFF) * 255.0 / a;
-    return (0.3 * r + 0.59 * g + 0.11 * b) / 255.0;
-  }
-  std::uint32_t Texel(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(s.get());
-    return reinterpret_cast<const std::uint32_t*>(data +
-                                                  y * cairo_image_surface_get_stride(s.get()))[x];
-  }
-};
+using Surface = testart::DrawnTile;
 
 Surface Draw(const art::Picture& p, int pattern) {
-  Surface out;
-  out.width = p.tileWidth;
-  out.height = p.tileHeight;
-  out.s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.tileWidth, p.tileHeight));
-  cairo_t* cr = cairo_create(out.s.get());
-  p.draw(cr, pattern, p.patterns, p.tileWidth, p.tileHeight);
-  cairo_destroy(cr);
-  cairo_surface_flush(out.s.get());
-  return out;
+  return testart::DrawTile(p, pattern);
 }
 
 TEST(UiArtPictures, EveryInterfacePictureIsInItsArchivesWithItsPatterns) {
