@@ -31,15 +31,8 @@ void PageFrame(cairo_t* cr, int w, int h, const char* title, int page) {
   }
 }
 
-// A keyboard key with its legend; returns the right edge.
-double Key(cairo_t* cr, double x, double y, const std::string& legend, double minWidth = 38) {
-  const double size = legend.size() > 3 ? 14 : 17;
-  const double w = std::max(minWidth, ui::TextWidth(cr, legend, Face::Bold, size) + 20);
-  const double h = 38;
-  RoundedRect(cr, x, y + 3, w, h, 6);
-  SetColor(cr, Hex(0x02060e, 0.9));
-  cairo_fill(cr);
-  RoundedRect(cr, x, y, w, h, 6);
+// Fills the current path (a key or the mouse, `h` tall from `y`) as a lit key cap with its rim.
+void KeyCap(cairo_t* cr, double y, double h) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.36, 0.52);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.15, 0.27);
@@ -49,6 +42,18 @@ double Key(cairo_t* cr, double x, double y, const std::string& legend, double mi
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, Hex(0x7fdcff, 0.9));
   cairo_stroke(cr);
+}
+
+// A keyboard key with its legend; returns the right edge.
+double Key(cairo_t* cr, double x, double y, const std::string& legend, double minWidth = 38) {
+  const double size = legend.size() > 3 ? 14 : 17;
+  const double w = std::max(minWidth, ui::TextWidth(cr, legend, Face::Bold, size) + 20);
+  const double h = 38;
+  RoundedRect(cr, x, y + 3, w, h, 6);
+  SetColor(cr, Hex(0x02060e, 0.9));
+  cairo_fill(cr);
+  RoundedRect(cr, x, y, w, h, 6);
+  KeyCap(cr, y, h);
   RoundedRect(cr, x + 4, y + 3, w - 8, h - 12, 4);
   SetColor(cr, Rgba{1, 1, 1, 0.07});
   cairo_fill(cr);
@@ -111,15 +116,7 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   // Mouse.
   const double mx = 60, my = 370;
   RoundedRect(cr, mx, my, 40, 58, 19);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, my, 0, my + 58);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.36, 0.52);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.15, 0.27);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, Hex(0x7fdcff, 0.9));
-  cairo_stroke(cr);
+  KeyCap(cr, my, 58);
   cairo_move_to(cr, mx + 20, my);
   cairo_line_to(cr, mx + 20, my + 22);
   cairo_move_to(cr, mx, my + 22);

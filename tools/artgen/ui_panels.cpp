@@ -1,6 +1,8 @@
 // Menu panels (options, high-score table, the two confirmation dialogs) and the in-game panels
 // (quit, game over, name entry, send the result, level complete).
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "Art.h"
 #include "ui_style.h"
@@ -14,6 +16,32 @@ using ui::Face;
 // the score and the name box centred on X 385, i.e. 265 px into the panel.
 constexpr int kDialogW = 560;
 constexpr double kContentCx = 265;
+
+// A bold title centred over the content on `baseline`: fitted to `maxWidth`, ringed by a soft
+// glow of `glow` and filled top to bottom through `stops` (offset, red, green, blue).
+struct Stop {
+  double offset, r, g, b;
+};
+void GlowingTitle(cairo_t* cr, const std::string& text, double maxSize, double maxWidth,
+                  double baseline, Rgba glow, std::initializer_list<Stop> stops) {
+  const double size = ui::FitSize(cr, text, Face::Bold, maxSize, maxWidth);
+  const double tw = ui::TextWidth(cr, text, Face::Bold, size);
+  ui::SelectFace(cr, Face::Bold, size);
+  cairo_move_to(cr, kContentCx - tw / 2, baseline);
+  cairo_text_path(cr, text.c_str());
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int i = 5; i >= 1; --i) {
+    cairo_set_line_width(cr, i * 3.0);
+    cairo_set_source_rgba(cr, glow.r, glow.g, glow.b, glow.a);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - size * 0.75, 0, baseline);
+  for (const Stop& stop : stops)
+    cairo_pattern_add_color_stop_rgb(fill, stop.offset, stop.r, stop.g, stop.b);
+  cairo_set_source(cr, fill);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fill);
+}
 
 // Lamp sockets where the five flashing lights sit in their dialog layout (panel coordinates).
 void LampSockets(cairo_t* cr) {
@@ -191,25 +219,8 @@ const Registrar gameOver(Picture{
     Archive::Play, "scr_gameover", kDialogW, 240, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
       // Large red-orange lettering with a hot glow.
-      const std::string text = "ИГРА ОКОНЧЕНА";
-      const double size = ui::FitSize(cr, text, Face::Bold, 52, 440);
-      const double tw = ui::TextWidth(cr, text, Face::Bold, size);
-      ui::SelectFace(cr, Face::Bold, size);
-      cairo_move_to(cr, kContentCx - tw / 2, 138);
-      cairo_text_path(cr, text.c_str());
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      for (int i = 5; i >= 1; --i) {
-        cairo_set_line_width(cr, i * 3.0);
-        cairo_set_source_rgba(cr, 1.0, 0.35, 0.1, 0.08);
-        cairo_stroke_preserve(cr);
-      }
-      cairo_pattern_t* fill = cairo_pattern_create_linear(0, 138 - size * 0.75, 0, 138);
-      cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 0.93, 0.6);
-      cairo_pattern_add_color_stop_rgb(fill, 0.55, 1.0, 0.55, 0.12);
-      cairo_pattern_add_color_stop_rgb(fill, 1, 0.85, 0.16, 0.1);
-      cairo_set_source(cr, fill);
-      cairo_fill(cr);
-      cairo_pattern_destroy(fill);
+      GlowingTitle(cr, "ИГРА ОКОНЧЕНА", 52, 440, 138, Rgba{1.0, 0.35, 0.1, 0.08},
+                   {{0, 1.0, 0.93, 0.6}, {0.55, 1.0, 0.55, 0.12}, {1, 0.85, 0.16, 0.1}});
       ui::CentredLabel(cr, "Спасибо за полёт, пилот!", kContentCx, 186, 20, Hex(0xcdefff));
       // Hazard stripes along the bottom.
       cairo_save(cr);
@@ -268,24 +279,8 @@ const Registrar youLose(Picture{
 const Registrar levelComplete(Picture{
     Archive::Play, "scr_levcompl", kDialogW, 220, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
-      const std::string text = "УРОВЕНЬ ПРОЙДЕН!";
-      const double size = ui::FitSize(cr, text, Face::Bold, 44, 360);
-      const double tw = ui::TextWidth(cr, text, Face::Bold, size);
-      ui::SelectFace(cr, Face::Bold, size);
-      cairo_move_to(cr, kContentCx - tw / 2, 120);
-      cairo_text_path(cr, text.c_str());
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      for (int i = 5; i >= 1; --i) {
-        cairo_set_line_width(cr, i * 3.0);
-        cairo_set_source_rgba(cr, 0.3, 1.0, 0.6, 0.07);
-        cairo_stroke_preserve(cr);
-      }
-      cairo_pattern_t* fill = cairo_pattern_create_linear(0, 120 - size * 0.75, 0, 120);
-      cairo_pattern_add_color_stop_rgb(fill, 0, 0.9, 1.0, 0.95);
-      cairo_pattern_add_color_stop_rgb(fill, 1, 0.3, 0.95, 0.65);
-      cairo_set_source(cr, fill);
-      cairo_fill(cr);
-      cairo_pattern_destroy(fill);
+      GlowingTitle(cr, "УРОВЕНЬ ПРОЙДЕН!", 44, 360, 120, Rgba{0.3, 1.0, 0.6, 0.07},
+                   {{0, 0.9, 1.0, 0.95}, {1, 0.3, 0.95, 0.65}});
       ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19, Hex(0xcdefff));
       // Upward chevrons on both sides: the ship is leaving through the gate.
       for (double cx : {50.0, 480.0}) {
