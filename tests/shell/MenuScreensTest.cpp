@@ -6,7 +6,7 @@
 
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
-#include "game/Scenery.h"
+#include "shell/MenuSprites.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"

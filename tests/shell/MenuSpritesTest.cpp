@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/VornelSprite.h"
-#include "game/Scenery.h"
+#include "shell/MenuSprites.h"
 #include "shell/Unit_space.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Scenery sprites of the menus and of play: panels, lights, the turning star field, planets,
-// the jump gate and the text ticker. None of them fights.
+// Sprites of the menus: panels, lights, the turning star field, the drifting planet, the text
+// ticker, the prize icons of the help page and the mouse cursor. None of them fights.
 #pragma once
 
 #include <cstdint>
@@ -45,13 +45,6 @@ class TMenuPlanet : public engine::TSprite {
   double Drift = 0;
 };
 
-// The jump-gate swirl of the level intro and outro.
-class THyper : public engine::TSprite {
- public:
-  THyper(engine::TVornelSprite* engine, double centerX, double y);
-  void Move(float factor) override;
-};
-
 // The text ticker of the menus: a ring of characters of which the first 41 show, advancing one
 // character at a time (wide characters wait longer).
 class TRunningString : public engine::TSprite {
@@ -65,6 +58,27 @@ class TRunningString : public engine::TSprite {
   std::int32_t WidthW = 1;
   std::int32_t WidthFirst = 1;
   std::int32_t Counter = 0;
+};
+
+class TMenuPriz : public engine::TSprite {
+ public:
+  TMenuPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t kind);
+  void Move(float factor) override;
+
+  std::int32_t FrameCounter = 0;
+  std::int32_t LastPattern = 8;
+  std::int32_t FrameDelay = 6;
+};
+
+class TCursor : public engine::TSprite {
+ public:
+  explicit TCursor(engine::TVornelSprite* engine);
+  void Move(float factor) override;
+
+  std::int32_t FrameCounter = 0;
+
+ private:
+  void FollowPointer();
 };
 
 // Picture of the current image list by name, or nullptr.
