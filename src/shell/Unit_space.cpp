@@ -147,7 +147,6 @@ void TForm1::FormCreate() {
   VornelFont1->SetFont("Friday13", 30, 0);
   VornelFont1->SetColor(0xFFFFFFFF);
   Space.ScreenFrame = 0;
-  Space.Island.Active = false;
   Sound3D->CreateAudioPaths();
   shareScreen_ = std::make_unique<TShareScreen>();
   Space.ShareScreen = shareScreen_.get();

@@ -38,28 +38,11 @@ class TMenuScreen;
 class TLight;
 class TRunningString;
 class THyper;
-class TIslandPushka;
-class TIslandBack;
-class TIslandRound;
 
 struct THiScoreEntry {
   std::string Place;
   std::string Name;
   std::string Points;
-};
-
-// The island in play with its cannons (at most one island exists at a time).
-struct TIslandRecord {
-  TIslandPushka* Cannon1 = nullptr;
-  TIslandPushka* Cannon2 = nullptr;
-  TIslandPushka* Cannon3 = nullptr;
-  bool Alive1 = false;
-  bool Alive2 = false;
-  bool Alive3 = false;
-  TIslandBack* Back = nullptr;
-  TIslandRound* Core = nullptr;
-  bool Active = false;
-  std::int32_t FireCounter = 0;
 };
 
 struct TSharedState {
@@ -94,7 +77,6 @@ struct TSharedState {
   std::int32_t ShotTimer = 0;
   bool GunSide = false;
   std::int32_t BirdCount = 0;
-  TIslandRecord Island;
 };
 
 extern TSharedState Space;
@@ -141,7 +123,6 @@ class TForm1 : public engine::TComponentOwner {
   engine::TVornelEdit* EditBox = nullptr;
   int HelpPage = 1;
   std::int32_t CarriedHealth = 100;
-  std::int32_t IslandFirePeriod = 0;
 
   // Published event handlers.
   void FormCreate();

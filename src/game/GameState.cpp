@@ -1,0 +1,8 @@
+// The state of a game in play.
+#include "game/GameState.h"
+
+TPlayState Play;
+
+void ResetPlayState() {
+  Play = TPlayState{};
+}

@@ -1,0 +1,81 @@
+// The state of a game in play that outlives single sprites: the ship's weapon and shield bonuses,
+// the per-game tuning of difficulty, the formation rows, the bonus indicators and the references
+// to the level's controller objects. One instance, `Play`; ResetPlayState() gives a new process's
+// values (for tests). Sprites referred to here are owned by the sprite engine; a reference is
+// cleared when the level's sprites are killed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class TPlayerPriz;
+class TEnemySeries;
+class TStation;
+class TMegaStation;
+class TLastWall;
+class TIslandPushka;
+class TIslandBack;
+class TIslandRound;
+
+// One member's movement parameters, written by the formation spawner and copied by the ship.
+struct TFormationRow {
+  double Vx = 0;
+  double Vy = 0;
+  double Range = 0;
+  double TurnY = 0;
+  double Amp = 0;
+  bool Dir = false;
+};
+
+// One weapon-bonus icon of the HUD.
+struct TBonusIndicator {
+  TPlayerPriz* Icon = nullptr;
+  std::int32_t Group = 0;
+  std::int32_t IndicatorKind = 0;
+};
+
+// The island in play with its cannons (at most one island is active at a time).
+struct TIslandRecord {
+  TIslandPushka* Cannon1 = nullptr;
+  TIslandPushka* Cannon2 = nullptr;
+  TIslandPushka* Cannon3 = nullptr;
+  bool Alive1 = false;
+  bool Alive2 = false;
+  bool Alive3 = false;
+  TIslandBack* Back = nullptr;
+  TIslandRound* Core = nullptr;
+  bool Active = false;
+  std::int32_t FireCounter = 0;
+};
+
+struct TPlayState {
+  // Weapon bonus: -1 none, 0, 1, 2 for the prizes "priz1", "priz2", "priz3".
+  std::int32_t PowerLevel = -1;
+  bool Invulnerable = false;
+  bool ShieldOn = false;
+  double ShieldTime = 0;
+
+  // Difficulty that runs through a game (new-game values here and in NewGameTuning()).
+  std::int32_t PatternRollA = 600;
+  std::int32_t PatternRollB = 960;
+  std::int32_t StationFirePeriod = 100;
+  std::int32_t MegaFirePeriod = 100;
+  std::int32_t IslandFirePeriod = 150;
+  std::int32_t NextIslandGun = 1;
+
+  TEnemySeries* EnemySeries = nullptr;
+  std::array<TFormationRow, 11> FormationRows{};
+
+  std::vector<TBonusIndicator> BonusIndicators;
+  // Index of the entry FindBonusIndicator found last, or -1.
+  std::int32_t FoundIndicator = -1;
+
+  TStation* CurrentStation = nullptr;
+  TMegaStation* CurrentMegaStation = nullptr;
+  TLastWall* LastWall = nullptr;
+  TIslandRecord Island;
+};
+
+extern TPlayState Play;
+void ResetPlayState();

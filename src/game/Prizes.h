@@ -1,0 +1,37 @@
+// Prizes that destroyed meteorites leave, their effects on pick-up, and the HUD indicator of
+// the running weapon bonus.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/VornelSprite.h"
+
+class TPriz : public engine::TSprite {
+ public:
+  TPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t kind);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+
+  std::int32_t FrameCounter = 0;
+  std::int32_t LastPattern = 8;
+  std::int32_t FrameDelay = 12;
+};
+
+// The HUD icon of a bonus indicator; it neither moves nor collides.
+class TPlayerPriz : public engine::TSprite {
+ public:
+  TPlayerPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t group,
+              std::int32_t indicatorKind);
+};
+
+// Rolls a prize kind and drops it at (x, y).
+void DropPrize(double x, double y);
+
+void AddBonusIndicator(std::int32_t group, std::int32_t indicatorKind);
+// Index of the last entry with both values, or -1; remembered for RemoveBonusIndicator.
+std::int32_t FindBonusIndicator(std::int32_t group, std::int32_t indicatorKind);
+// Removes the entry found last (nothing when none was found).
+void RemoveBonusIndicator();
+void DrawBonusIndicators();
+// Hides every indicator icon (level complete, game over).
+void HideBonusIndicators();

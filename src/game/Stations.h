@@ -1,0 +1,96 @@
+// Stations and mega-stations: large targets with rotating cannons and an invisible core that
+// hurts the ship once when rammed; they slow the scroll while they approach.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/VornelSprite.h"
+
+class TStationPushka;
+class TMegaStationPushka;
+class TFortRound;
+class TMegaStationRound;
+
+class TStation : public engine::TSprite {
+ public:
+  TStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
+           std::int32_t fireMode, std::int32_t hitPoints);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+  void Damage(std::int32_t amount);
+  void Fire();
+
+  bool Rammed = false;
+  std::array<TStationPushka*, 4> Cannons{};
+  std::array<bool, 4> CannonAlive{};
+  std::int32_t FireMode = 0;
+  std::int32_t NextGun = 1;
+  std::int32_t FireCounter = 0;
+  TFortRound* Core = nullptr;
+  std::int32_t MaxHitPoints = 0;
+  std::int32_t HitPoints = 0;
+  std::int32_t DeathCounter = 0;
+  bool Destroyed = false;
+};
+
+class TMegaStation : public engine::TSprite {
+ public:
+  TMegaStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
+               std::int32_t fireMode, std::int32_t hitPoints);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+  void Damage(std::int32_t amount);
+  void Fire();
+
+  bool Rammed = false;
+  std::array<TMegaStationPushka*, 6> Cannons{};
+  std::array<bool, 6> CannonAlive{};
+  std::int32_t FireMode = 0;
+  std::int32_t StationType = 0;
+  std::int32_t NextGun = 1;
+  std::int32_t FireCounter = 0;
+  TMegaStationRound* Core = nullptr;
+  std::int32_t MaxHitPoints = 0;
+  std::int32_t HitPoints = 0;
+  std::int32_t DeathCounter = 0;
+  bool Destroyed = false;
+};
+
+// A turning cannon; station and mega-station cannons are placed by their station.
+class TStationPushka : public engine::TSprite {
+ public:
+  TStationPushka(engine::TVornelSprite* engine, double x, double y, std::int32_t index);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+
+  std::int32_t Index = 0;
+  double SweepLimit = 90.0;
+  double SweepSpeed = 0;
+  bool Sweeping = false;
+};
+
+class TMegaStationPushka : public TStationPushka {
+ public:
+  TMegaStationPushka(engine::TVornelSprite* engine, double x, double y, std::int32_t index);
+};
+
+class TFortRound : public engine::TSprite {
+ public:
+  TFortRound(engine::TVornelSprite* engine, double centerX, double centerY);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+};
+
+class TMegaStationRound : public engine::TSprite {
+ public:
+  TMegaStationRound(engine::TVornelSprite* engine, double centerX, double centerY);
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+};
+
+// Fires one cannon's bullet along its barrel (stations and islands alike).
+void FireCannon(const engine::TSprite& cannon);
+// The station schedule of the ship creates these and keeps them as the current ones.
+TStation* SpawnStation();
+TMegaStation* SpawnMegaStation();
