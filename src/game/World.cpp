@@ -1,6 +1,7 @@
 // The world of play.
 #include "game/World.h"
 
+#include "game/GameKit.h"
 #include "shell/MenuSprites.h"
 
 THyper::THyper(engine::TVornelSprite* engine, double centerX, double y) : TSprite(engine) {
