@@ -112,8 +112,10 @@ class TImageListCollection {
   // Replaces the items by copies of `source`'s.
   void Assign(const TImageListCollection& source);
 
-  void LoadFromFile(const std::string& fileName);
-  void LoadFromStream(std::vector<std::uint8_t> stream);
+  // True when the whole archive was read; after a failure (already reported in a box) the
+  // collection holds what it held before (unreadable file) or the items read so far.
+  bool LoadFromFile(const std::string& fileName);
+  bool LoadFromStream(std::vector<std::uint8_t> stream);
 
  private:
   TVornelImageList* owner_;

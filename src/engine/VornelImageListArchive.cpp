@@ -346,18 +346,18 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-void TImageListCollection::LoadFromFile(const std::string& fileName) {
+bool TImageListCollection::LoadFromFile(const std::string& fileName) {
   std::vector<std::uint8_t> stream;
   if (!ReadWholeFile(platform::HostPath(fileName), stream)) {
     // The collection keeps what it had: nothing has been cleared yet.
     platform::ShowMessageBox("Cannot be loaded - file error or file crypted!",
                              platform::Application::Instance().Title());
-    return;
+    return false;
   }
-  LoadFromStream(std::move(stream));
+  return LoadFromStream(std::move(stream));
 }
 
-void TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
+bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
   Clear();
   TImageListCollectionComponent root;
   root.List = this;
@@ -365,10 +365,12 @@ void TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
     if (StreamHook) stream = StreamHook(std::move(stream));
     CollectionSink sink(root);
     ReadImageArchive(stream, sink);
+    return true;
   } catch (const std::exception&) {
     // Whatever was read before the damage stays in the collection.
     platform::ShowMessageBox("The stream could not be loaded, either it is corrupt or encrypted!",
                              "Error!", platform::MessageButtons::OkCancel);
+    return false;
   }
 }
 

@@ -1,5 +1,6 @@
-// Message boxes: an SDL dialog over the main window, or standard error where there is no
-// display (headless back end, or SDL without a video device). Texts are Windows-1251.
+// Message boxes the player always sees: over the main window when there is one, as a window of
+// their own before it exists (or after it is gone), and always also on standard error, so that a
+// report survives in logs. The headless back end shows no window. Texts are Windows-1251.
 #pragma once
 
 #include <string>
@@ -22,5 +23,10 @@ struct ShownMessage {
 };
 const std::vector<ShownMessage>& ShownMessages();
 void ClearShownMessages();
+
+// The display's own dialog, implemented by the windowing back end: texts in UTF-8. Returns the
+// button pressed, or 0 when no dialog could be shown (no display).
+int ShowDisplayMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                          MessageButtons buttons, MessageIcon icon);
 
 }  // namespace platform

@@ -2,19 +2,25 @@
 #include "shell/Config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/Encoding.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/Unit_space.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // 32 symbols that travel unescaped in a URL query and cannot be confused with each other.
@@ -28,37 +34,90 @@ int SymbolValue(char c) {
   return -1;
 }
 
-// Writes `data` to `path` through a temporary file in the same directory renamed over it.
-bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& error) {
-  const std::string temp = path + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+constexpr const char* kSaveLockFile = "Config.cfg.lock";
+constexpr const char* kRunLockFile = "Zvezdolom.lock";
+// Temporary files are "Config.cfg.tmp" and six characters of mkstemp's; "Config.cfg.new" is the
+// single name earlier versions used.
+constexpr const char* kTempPrefix = "Config.cfg.tmp";
+constexpr const char* kOldTempName = "Config.cfg.new";
+
+// The lock of the running copy: held from start-up to exit.
+platform::FileLock& RunLock() {
+  static platform::FileLock lock;
+  return lock;
+}
+
+// Why a save failed, in the player's words (Windows-1251).
+std::string SaveFailureReason(int error) {
+  const char* reason = nullptr;
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      reason = "на диске не хватает места";
+      break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      reason = "в папку игры нельзя писать";
+      break;
+    case EISDIR:
+      reason = "на месте Config.cfg находится папка";
+      break;
+    default:
+      break;
+  }
+  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
+                                  : std::string(std::strerror(error));
+  return platform::Utf8ToCp1251(text);
+}
+
+// Writes `data` to `path` through a temporary file of a unique name in the same directory,
+// flushed to the disk and renamed over it: a reader sees the old file or the new one, whole.
+bool WriteFileAtomically(const std::string& path, const std::string& data, int& error) {
+  const std::string directory = fs::path(path).parent_path().string();
+  std::string temp = (directory.empty() ? std::string() : directory + "/") + kTempPrefix + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = errno;
     return false;
   }
+  const auto fail = [&](int code) {
+    error = code;
+    ::unlink(temp.c_str());
+    return false;
+  };
+  // mkstemp makes the file private; Config.cfg has always been readable by all.
+  ::fchmod(fd, 0644);
   std::size_t written = 0;
   while (written < data.size()) {
     const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
+      const int code = errno;
       ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
+      return fail(code);
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
+  if (::fsync(fd) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail(code);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (::close(fd) != 0) return fail(errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
   return true;
+}
+
+void RemoveStaleTemporaries(const fs::path& directory) {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = name == kOldTempName || (name.size() == std::strlen(kTempPrefix) + 6 &&
+                                               name.starts_with(kTempPrefix));
+    if (ours && entry.is_regular_file(ignored)) fs::remove(entry.path(), ignored);
+  }
 }
 }  // namespace
 
@@ -128,15 +187,41 @@ std::vector<std::string> ConfigLines() {
 bool SaveConfig() {
   std::string data;
   for (const std::string& line : ConfigLines()) data += line + "\r\n";
-  std::string error;
+  // Another copy of the game saving into the same folder waits for this one, and the other way
+  // round. A folder where even the lock file cannot be made will refuse the file too, and that
+  // failure is the one reported.
+  platform::FileLock lock;
+  lock.Acquire(platform::HostPath(kSaveLockFile), true);
+  int error = 0;
   if (WriteFileAtomically(platform::HostPath(kConfigFile), data, error)) return true;
-  // "Не удалось сохранить настройки" in Windows-1251.
   platform::ShowMessageBox(
-      "\xcd\xe5 \xf3\xe4\xe0\xeb\xee\xf1\xfc \xf1\xee\xf5\xf0\xe0\xed\xe8\xf2\xfc "
-      "\xed\xe0\xf1\xf2\xf0\xee\xe9\xea\xe8 (Config.cfg): " +
-          error,
-      "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
+      platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
+      platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return false;
+}
+
+ConfigFolderClaim ClaimConfigFolder() {
+  platform::FileLock& lock = RunLock();
+  if (lock.Held()) return ConfigFolderClaim::Owned;
+  switch (lock.Acquire(platform::HostPath(kRunLockFile), false)) {
+    case platform::FileLock::Result::HeldElsewhere:
+      return ConfigFolderClaim::AnotherCopyRuns;
+    case platform::FileLock::Result::Unavailable:
+      return ConfigFolderClaim::Unguarded;
+    case platform::FileLock::Result::Acquired:
+      break;
+  }
+  // No other copy runs here, so every temporary file is a leftover of a copy that was killed.
+  platform::FileLock saving;
+  saving.Acquire(platform::HostPath(kSaveLockFile), true);
+  RemoveStaleTemporaries(fs::path(platform::HostPath(kConfigFile)).parent_path().empty()
+                             ? fs::path(".")
+                             : fs::path(platform::HostPath(kConfigFile)).parent_path());
+  return ConfigFolderClaim::Owned;
+}
+
+void ReleaseConfigFolder() {
+  RunLock().Release();
 }
 
 void LoadConfig(const std::function<void()>& applyFullScreen) {

@@ -15,10 +15,19 @@ std::string DecodeLine(const std::string& line);
 std::string PadText(const std::string& text);
 std::string StripPadding(const std::string& text);
 
-// Writes Config.cfg from the shared state. The new file is written beside the old one and
-// renamed over it, so a failed write leaves the previous file whole. Returns false on failure
-// (after reporting it); the game goes on either way.
+// Writes Config.cfg from the shared state. The new file gets a name of its own beside the old
+// one and is renamed over it, under a lock that other copies saving into the same folder
+// respect, so a failed write leaves the previous file whole and two savers never mix their
+// files. Returns false on failure, after showing the player why; the game goes on either way.
 bool SaveConfig();
+
+// The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
+// until ReleaseConfigFolder (or the end of the process) and removes the temporary files that a
+// copy killed while saving left behind. Unguarded: the folder cannot hold a lock file (read-only,
+// say); the game runs, though it will not be able to save there.
+enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded };
+ConfigFolderClaim ClaimConfigFolder();
+void ReleaseConfigFolder();
 
 // Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
 // keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.

@@ -15,6 +15,7 @@
 #include "engine/VornelSprite.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -22,6 +23,7 @@
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
+#include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 
 TSharedState Space;
@@ -130,7 +132,7 @@ void TForm1::FormCreate() {
   Space.AddInfo.clear();
   ResetHiScores();
   for (int k = 1; k < 256; ++k) Space.KeyReleased[k] = false;
-  VornelImageList1->ImageList().LoadFromFile("Data\\data.oil");
+  MenuArchiveComplete = VornelImageList1->ImageList().LoadFromFile(kMenuArchive);
   VornelGUI1->Attach();
   VornelScreen1->SetWindow(platform::Application::Instance().MainWindow());
   VornelScreen1->Width = 800;
@@ -245,14 +247,50 @@ void TForm1::LoadArchive(const std::string& fileName) {
     VornelScreen1->EndScene();
   }
   VornelImageList1->ImageList().Clear();
-  VornelImageList1->ImageList().LoadFromFile(fileName);
+  const bool complete = VornelImageList1->ImageList().LoadFromFile(fileName);
+  const std::vector<InstallProblem> problems =
+      CheckLoadedArchive(fileName, VornelImageList1->ImageList(), complete);
+  if (!problems.empty()) {
+    // The player's settings and results of this session go to the file before the game ends.
+    SaveConfig();
+    FailBrokenInstallation(problems);
+  }
   VornelImageList1->Init();
 }
+
+namespace {
+// Start-up problems: the menu archive as FormCreate loaded it, then every other file, each file
+// named once.
+std::vector<InstallProblem> StartupProblems(const TForm1& form) {
+  std::vector<InstallProblem> problems = CheckInstalledFiles();
+  const auto named = [&problems](const std::string& file) {
+    for (const InstallProblem& problem : problems) {
+      if (problem.file == file) return true;
+    }
+    return false;
+  };
+  if (!named(kMenuArchive)) {
+    for (InstallProblem& problem : CheckLoadedArchive(
+             kMenuArchive, form.VornelImageList1->ImageList(), form.MenuArchiveComplete)) {
+      problems.insert(problems.begin(), std::move(problem));
+    }
+  }
+  return problems;
+}
+}  // namespace
 
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   app.SetTitle(kTitle);
+  if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
+    // One folder, one Config.cfg, one copy of the game.
+    platform::ShowMessageBox(
+        platform::Utf8ToCp1251("Игра «Звездолом» из этой папки уже запущена.\n"
+                               "Вторая копия закрывается: переключитесь на окно игры."),
+        kTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    return 0;
+  }
   if (!app.CreateMainWindow(kTitle, 800, 600)) {
     platform::ShowMessageBox("Cannot open the game window.", "Error");
     return 1;
@@ -269,9 +307,15 @@ int RunZvezdolom() {
   events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
   events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
   app.SetWindowEvents(std::move(events));
-  form.FormCreate();
-  form.FormShow();
-  app.Run();
+  try {
+    form.FormCreate();
+    const std::vector<InstallProblem> problems = StartupProblems(form);
+    if (!problems.empty()) FailBrokenInstallation(problems);
+    form.FormShow();
+    app.Run();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
   form.FormDestroy();
   return 0;
 }

@@ -123,6 +123,8 @@ class TForm1 : public engine::TComponentOwner {
   engine::TVornelEdit* EditBox = nullptr;
   int HelpPage = 1;
   std::int32_t CarriedHealth = 100;
+  // The menu archive was read to its end by FormCreate.
+  bool MenuArchiveComplete = false;
 
   // Published event handlers.
   void FormCreate();

@@ -1,0 +1,148 @@
+// Checks of the installed files and of the loaded archives.
+#include "shell/InstallCheck.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+
+#include "engine/VornelImageList.h"
+#include "platform/Encoding.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+
+namespace {
+
+std::string Cp(const char* utf8) {
+  return platform::Utf8ToCp1251(utf8);
+}
+
+const std::vector<std::string> kMenuPictures = {
+    "Edit",           "b_apply",  "b_back",    "b_back1",   "b_cancel",  "b_clrhiscr",
+    "b_exit",         "b_help",   "b_hiscr",   "b_logo",    "b_next",    "b_no",
+    "b_on",           "b_opt",    "b_prev",    "b_scrmode", "b_stgame",  "b_viewwhiscr",
+    "b_visit",        "b_yes",    "before",    "cursor",    "light1",    "light2",
+    "light3",         "light4",   "light5",    "loading",   "logo",      "mainback",
+    "more",           "more1",    "name",      "planets2",  "priz1",     "priz2",
+    "priz3",          "priz4",    "priz5",     "priz6",     "priz7",     "scr_ExitTheGame",
+    "scr_clearhiscr", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_hiscr",
+    "scr_opt",
+};
+
+const std::vector<std::string> kGamePictures = {
+    "b_no",         "b_yes",       "blood",        "bloodback",     "cursor",
+    "editname",     "enemyship1",  "enemyship2",   "enemyship3",    "enemyship4",
+    "enemyshot1",   "enemyshot2",  "enemyshot3",   "exp1",          "exp2",
+    "exp3",         "exploid",     "exploidsmall", "exploidsmall2", "exploidsmall3",
+    "firemeteorit", "fireshleif",  "fish",         "fortpushki",    "heart",
+    "hyper",        "icemeteorit", "iceshleif",    "islandround",   "kometa",
+    "lastwall",     "light1",      "light2",       "light3",        "light4",
+    "light5",       "loading",     "megaexplose1", "megastation1",  "megastation2",
+    "megastation3", "meteorit",    "money1",       "money2",        "money3",
+    "more",         "more1",       "more2",        "ostrovbok",     "planets1",
+    "planets2",     "player",      "playerguns",   "playerpula",    "playerpula2",
+    "playerpula3",  "priz1",       "priz2",        "priz3",         "prizlife",
+    "prizshield",   "scanarea",    "scr_exitgame", "scr_gameover",  "scr_levcompl",
+    "scr_send",     "scr_youlose", "shield",       "shleif",        "shleifnitro",
+    "shootfire",    "station1",    "station2",     "station3",
+};
+
+const char* const kSoundFiles[] = {
+    "Sounds\\BULLET06.wav",  "Sounds\\fly_fire.wav",   "Sounds\\explode1.wav",
+    "Sounds\\explosion.wav", "Sounds\\laser.wav",      "Sounds\\MUS_36.wav",
+    "Sounds\\intro.wav",     "Sounds\\CLICK4.wav",     "Sounds\\fire.wav",
+    "Sounds\\laser_s.wav",   "Sounds\\Explosion3.wav", "Sounds\\us_explosion1.wav",
+    "Sounds\\1.xm",          "Sounds\\2.xm",           "Sounds\\3.xm",
+};
+
+// What is wrong with a file on disk, or empty when nothing is. An archive must begin with the
+// three bytes of its resource header.
+std::string CheckFile(const std::string& file, bool archive) {
+  const std::string path = platform::HostPath(file);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return Cp("файл не найден");
+  if (!S_ISREG(info.st_mode)) return Cp("это не файл");
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return Cp("файл не читается");
+  unsigned char head[3] = {};
+  const std::size_t got = std::fread(head, 1, sizeof(head), in);
+  std::fclose(in);
+  if (got == 0) return Cp("файл пуст");
+  if (archive && (got < 3 || head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00)) {
+    return Cp("это не архив изображений игры");
+  }
+  return {};
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  const std::size_t shown = std::min<std::size_t>(names.size(), 8);
+  for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + names[i];
+  if (names.size() > shown) {
+    text += Cp(" и ещё ") + std::to_string(names.size() - shown);
+  }
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& RequiredPictures(const std::string& fileName) {
+  static const std::vector<std::string> none;
+  if (fileName == kMenuArchive) return kMenuPictures;
+  if (fileName == kGameArchive) return kGamePictures;
+  return none;
+}
+
+std::vector<InstallProblem> CheckInstalledFiles() {
+  std::vector<InstallProblem> problems;
+  for (const char* archive : {kMenuArchive, kGameArchive}) {
+    const std::string what = CheckFile(archive, true);
+    if (!what.empty()) problems.push_back({archive, what});
+  }
+  for (const char* sound : kSoundFiles) {
+    const std::string what = CheckFile(sound, false);
+    if (!what.empty()) problems.push_back({sound, what});
+  }
+  return problems;
+}
+
+std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
+                                               const engine::TImageListCollection& list,
+                                               bool complete) {
+  std::vector<InstallProblem> problems;
+  if (list.Count() == 0) {
+    problems.push_back(
+        {fileName, complete ? Cp("в архиве нет ни одного изображения") : Cp("архив не читается")});
+    return problems;
+  }
+  std::vector<std::string> missing;
+  if (list.Items(0)->Picture.Empty()) missing.push_back(Cp("шрифт (изображение 0)"));
+  for (const std::string& name : RequiredPictures(fileName)) {
+    const engine::TImageListItem* item = list.Find(name);
+    if (!item || item->Picture.Empty()) missing.push_back(name);
+  }
+  if (!complete) {
+    std::string what =
+        Cp("архив повреждён: прочитано изображений: ") + std::to_string(list.Count());
+    if (!missing.empty()) what += Cp("; нет: ") + JoinNames(missing);
+    problems.push_back({fileName, what});
+  } else if (!missing.empty()) {
+    problems.push_back({fileName, Cp("в архиве нет изображений: ") + JoinNames(missing)});
+  }
+  return problems;
+}
+
+std::string DescribeInstallProblems(const std::vector<InstallProblem>& problems) {
+  std::string text = Cp("Игра установлена не полностью или её файлы повреждены:\n");
+  for (const InstallProblem& problem : problems) {
+    text += "\n" + platform::HostPath(problem.file) + ": " + problem.what;
+  }
+  text += Cp("\n\nПереустановите игру. Сейчас она будет закрыта.");
+  return text;
+}
+
+void FailBrokenInstallation(const std::vector<InstallProblem>& problems) {
+  platform::ShowMessageBox(DescribeInstallProblems(problems), Cp("Ошибка"),
+                           platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  throw ProgramExit{1};
+}
