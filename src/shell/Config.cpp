@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -114,8 +116,12 @@ void RemoveStaleTemporaries(const fs::path& directory) {
   std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
     const std::string name = entry.path().filename().string();
-    const bool ours = name == kOldTempName || (name.size() == std::strlen(kTempPrefix) + 6 &&
-                                               name.starts_with(kTempPrefix));
+    const std::size_t prefix = std::strlen(kTempPrefix);
+    const bool ours =
+        name == kOldTempName ||
+        (name.size() == prefix + 6 && name.starts_with(kTempPrefix) &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
     if (ours && entry.is_regular_file(ignored)) fs::remove(entry.path(), ignored);
   }
 }

@@ -111,8 +111,9 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
                                                bool complete) {
   std::vector<InstallProblem> problems;
   if (list.Count() == 0) {
-    problems.push_back(
-        {fileName, complete ? Cp("в архиве нет ни одного изображения") : Cp("архив не читается")});
+    problems.push_back({fileName, complete
+                                      ? Cp("в архиве нет ни одного изображения")
+                                      : Cp("архив повреждён: не прочитано ни одного изображения")});
     return problems;
   }
   std::vector<std::string> missing;

@@ -1,10 +1,17 @@
-// Config.cfg codec, layout, reading of damaged files and the atomic write.
+// Config.cfg codec, layout, reading of damaged files, failed and racing saves, one copy per folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
@@ -121,16 +128,154 @@ TEST_F(ConfigTest, DamagedOrShortFilesNeverStopTheStart) {
   }
 }
 
-TEST_F(ConfigTest, FailingWriteLeavesThePreviousFileWhole) {
+// The exact words the player reads first when a save fails.
+const std::string kSaveFailed = platform::Utf8ToCp1251("Не удалось сохранить настройки…");
+
+std::vector<std::string> LeftoverTemporaries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("Config.cfg.tmp") || name == "Config.cfg.new") names.push_back(name);
+  }
+  return names;
+}
+
+// Runs `body` in a child process without root's right to write anywhere (as "nobody" when the
+// tests run as root); returns its exit status.
+int RunUnprivileged(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(ConfigTest, FailedSavesTellThePlayerAndKeepThePreviousFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::function<void()> mendIt;
+  };
+  const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+  const Case cases[] = {
+      {"Config.cfg is a directory",
+       [] {
+         std::filesystem::remove("Config.cfg");
+         std::filesystem::create_directory("Config.cfg");
+       },
+       [] { std::filesystem::remove("Config.cfg"); }},
+      // A file size limit refuses the write as a full disk would.
+      {"the disk takes no more bytes",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         const rlimit tiny{16, RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &tiny);
+       },
+       [&unlimited] {
+         ::setrlimit(RLIMIT_FSIZE, &unlimited);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SaveConfig()) << c.what;
+    const bool directory = std::string(c.what).starts_with("Config.cfg is");
+    const std::string before = directory ? std::string() : ReadAll("Config.cfg");
+    c.breakIt();
+    platform::ClearShownMessages();
+    Space.MusicOn = !Space.MusicOn;
+    const bool saved = SaveConfig();
+    c.mendIt();
+    EXPECT_FALSE(saved) << c.what;
+    ASSERT_EQ(platform::ShownMessages().size(), 1u) << c.what;
+    EXPECT_TRUE(platform::ShownMessages()[0].text.starts_with(kSaveFailed + "\n"))
+        << c.what << ": " << platform::ShownMessages()[0].text;
+    if (!directory) {
+      EXPECT_EQ(ReadAll("Config.cfg"), before) << c.what;
+    }
+    EXPECT_TRUE(LeftoverTemporaries().empty()) << c.what;
+  }
+}
+
+TEST_F(ConfigTest, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   ASSERT_TRUE(SaveConfig());
   const std::string before = ReadAll("Config.cfg");
-  // A directory in the way of the temporary file makes the write fail.
-  ASSERT_EQ(::mkdir("Config.cfg.new", 0755), 0);
-  platform::ClearShownMessages();
-  Space.MusicOn = false;
-  EXPECT_FALSE(SaveConfig());
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  const int status = RunUnprivileged([] {
+    Space.SoundOn = false;
+    platform::ClearShownMessages();
+    if (SaveConfig()) return 1;
+    if (platform::ShownMessages().size() != 1) return 2;
+    return platform::ShownMessages()[0].text.starts_with(kSaveFailed) ? 0 : 3;
+  });
+  ::chmod(".", 0755);
+  EXPECT_EQ(status, 0) << "1: saved anyway, 2: no box, 3: other words";
   EXPECT_EQ(ReadAll("Config.cfg"), before);
-  EXPECT_EQ(platform::ShownMessages().size(), 1u) << "the failure is reported";
+  EXPECT_TRUE(LeftoverTemporaries().empty());
+}
+
+// Two copies of the game saving into one folder at the same time, over and over: every file a
+// reader finds is whole and one of the two, and every save succeeds.
+TEST_F(ConfigTest, TwoSaversRacingNeverMixTheirFiles) {
+  std::string files[2];
+  for (int copy = 0; copy < 2; ++copy) {
+    Space.AddInfo = std::string(40, copy ? 'B' : 'A');
+    Space.HiScores[1].Name = std::string(30, copy ? 'b' : 'a');
+    for (const std::string& line : ConfigLines()) files[copy] += line + "\r\n";
+  }
+  ASSERT_NE(files[0].size(), 0u);
+  pid_t savers[2];
+  for (int copy = 0; copy < 2; ++copy) {
+    savers[copy] = ::fork();
+    if (savers[copy] == 0) {
+      Space.AddInfo = std::string(40, copy ? 'B' : 'A');
+      Space.HiScores[1].Name = std::string(30, copy ? 'b' : 'a');
+      for (int i = 0; i < 300; ++i) {
+        if (!SaveConfig()) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  int reads = 0;
+  bool running = true;
+  while (running) {
+    running = false;
+    for (const pid_t saver : savers) running |= ::waitpid(saver, nullptr, WNOHANG) == 0;
+    const std::string seen = ReadAll("Config.cfg");
+    if (seen.empty()) continue;  // not written yet
+    ++reads;
+    ASSERT_TRUE(seen == files[0] || seen == files[1]) << "a mixed file after " << reads << " reads";
+  }
+  for (const pid_t saver : savers) {
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  const std::string last = ReadAll("Config.cfg");
+  EXPECT_TRUE(last == files[0] || last == files[1]);
+  EXPECT_TRUE(LeftoverTemporaries().empty());
+}
+
+TEST_F(ConfigTest, OneCopyPerFolderAndItsStartClearsLeftoverTemporaries) {
+  WriteAll("Config.cfg", "kept");
+  for (const char* stale : {"Config.cfg.new", "Config.cfg.tmpQ1w2E3"}) WriteAll(stale, "half");
+  WriteAll("Config.cfg.tmp.notes.txt", "not ours");
+  ASSERT_EQ(ClaimConfigFolder(), ConfigFolderClaim::Owned);
+  EXPECT_EQ(LeftoverTemporaries(), std::vector<std::string>{"Config.cfg.tmp.notes.txt"});
+  EXPECT_TRUE(std::filesystem::exists("Config.cfg.tmp.notes.txt"));
+  EXPECT_EQ(ReadAll("Config.cfg"), "kept");
+  // A second copy of the game in this folder finds it taken.
+  const pid_t second = ::fork();
+  if (second == 0) {
+    ReleaseConfigFolder();  // the child's copy of the lock; the parent still holds it
+    ::_exit(ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(second, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ReleaseConfigFolder();
 }
 
 TEST_F(ConfigTest, UnreadableConfigKeepsDefaults) {
