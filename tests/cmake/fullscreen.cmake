@@ -1,0 +1,5 @@
+# End-to-end test of full screen under a window manager (openbox) on the real program in Xvfb.
+add_test(NAME e2e_fullscreen
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fullscreen_e2e.sh ${ZV_RUN_DIR}
+    ${CMAKE_BINARY_DIR}/screens)
+set_tests_properties(e2e_fullscreen PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

@@ -1,0 +1,32 @@
+# Shared by the end-to-end scripts: message boxes of the real program under Xvfb.
+# A box is a viewable top-level window with a name and no window class (the game's own window
+# has the class "zvezdolom"); without a window manager the top-level windows are the root's
+# children.
+
+# Prints "id name" for every box on the screen.
+list_boxes() {
+  xwininfo -root -children 2>/dev/null |
+    sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": () .*/\1 \2/p' |
+    while read -r id name; do
+      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id $name"
+    done
+}
+
+# Answers every box with Return until process $1 ends or $2 seconds pass; each box's name is
+# appended to the file $3. Returns 1 when the process is still running.
+answer_boxes() {
+  local pid=$1 seconds=$2 seen=$3 id name
+  for _ in $(seq 1 $((seconds * 5))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    while read -r id name; do
+      [ -n "$id" ] || continue
+      echo "$name" >>"$seen"
+      xdotool windowfocus --sync "$id" 2>/dev/null || true
+      xdotool key Return
+      sleep 0.5
+    done < <(list_boxes)
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  return 0
+}

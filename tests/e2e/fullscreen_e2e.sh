@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Full screen under a real window manager (openbox in Xvfb, a 16:9 screen): switched on in the
+# options, the 800x600 field fills the screen's height with black bars left and right, and the
+# buttons answer where they are drawn; switched off again, the window is 800x600 and answers as
+# before. Screenshots go to the output directory.
+# usage: fullscreen_e2e.sh <run dir> <output dir>
+set -euo pipefail
+run_dir=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+screen_w=1280 screen_h=720
+
+if [ -z "${ZV_E2E_INNER:-}" ]; then
+  export ZV_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+log=$work/game.log
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+trap 'kill "${game:-}" "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
+
+ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
+cd "$work"
+export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
+./zvezdolom >"$log" 2>&1 &
+game=$!
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- game output ---"
+  cat "$log"
+  exit 1
+}
+wait_state() {
+  local state=$1 seen=${2:-1}
+  for _ in $(seq 1 600); do
+    [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
+    sleep 0.1
+  done
+  fail "state $state never came"
+}
+
+wait_state 3
+window=""
+for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
+  [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
+done
+[ -n "$window" ] || fail "no window captioned Звездолом"
+sleep 4
+
+# Where the field is on the screen: its origin and scale (in hundredths), set by `place`.
+field_x=0 field_y=0 scale=100
+place() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local w=$WIDTH h=$HEIGHT
+  if [ $((w * 600)) -le $((h * 800)) ]; then scale=$((w * 100 / 800)); else scale=$((h * 100 / 600)); fi
+  field_x=$((X + (w - 800 * scale / 100) / 2))
+  field_y=$((Y + (h - 600 * scale / 100) / 2))
+}
+# Clicks the point (x, y) of the field until the game enters `state` for the `seen`-th time.
+click_until() {
+  local x=$1 y=$2 state=$3 seen=${4:-1}
+  local sx=$((field_x + x * scale / 100)) sy=$((field_y + y * scale / 100))
+  for _ in $(seq 1 20); do
+    xdotool mousemove "$sx" "$sy"; sleep 0.15
+    xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.15
+    xdotool click 1; sleep 0.3
+    for _ in $(seq 1 20); do
+      [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking field ($x, $y) at screen ($sx, $sy) never led to state $state"
+}
+click() {
+  local sx=$((field_x + $1 * scale / 100)) sy=$((field_y + $2 * scale / 100))
+  xdotool mousemove "$sx" "$sy"; sleep 0.15
+  xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.15
+  xdotool click 1; sleep 0.5
+}
+# Largest channel value in a rectangle of the screenshot $1 (0..255).
+brightest() {
+  convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:
+}
+
+place
+click_until 600 270 6            # Настройки
+sleep 2
+click 550 251                    # Режим экрана: полный
+click_until 140 528 3 2          # Применить
+sleep 2
+place
+[ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ] ||
+  fail "full screen window is ${WIDTH}x${HEIGHT}, not ${screen_w}x${screen_h}"
+import -window root "$out/fullscreen.png"
+bar=$(((screen_w - 800 * screen_h / 600) / 2))
+[ "$(brightest "$out/fullscreen.png" "$((bar - 4))x${screen_h}+0+0")" -eq 0 ] ||
+  fail "the left bar is not black"
+[ "$(brightest "$out/fullscreen.png" "$((bar - 4))x${screen_h}+$((screen_w - bar + 4))+0")" -eq 0 ] ||
+  fail "the right bar is not black"
+[ "$(brightest "$out/fullscreen.png" "$((screen_w - 2 * bar))x${screen_h}+${bar}+0")" -gt 0 ] ||
+  fail "the field is not drawn"
+[ "$field_x" -eq "$bar" ] || fail "the field starts at x $field_x, not $bar"
+click_until 600 330 7            # Рекорды, where it is drawn on the scaled field
+sleep 2
+import -window root "$out/fullscreen_hiscores.png"
+click_until 650 535 3 3          # Назад
+
+sleep 3
+click_until 600 270 6 2          # Настройки
+sleep 2
+click 550 251                    # Режим экрана: окно
+click_until 140 528 3 4          # Применить
+sleep 2
+place
+[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "the window is ${WIDTH}x${HEIGHT} again, not 800x600"
+import -window root -crop "800x600+${X}+${Y}" +repage "$out/windowed_again.png"
+sleep 1
+click_until 600 330 7 2          # Рекорды in the window
+echo "full screen under openbox end to end: ok (screenshots in $out)"
