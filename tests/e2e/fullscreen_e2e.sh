@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Full screen under a real window manager (openbox in Xvfb, a 16:9 screen): switched on in the
-# options, the 800x600 field fills the screen's height with black bars left and right, and the
+# Full screen under a real window manager (openbox in Xvfb, a 16:9 screen), or with no window
+# manager at all when the third argument is "bare": switched on in the options, the 800x600 field fills the screen's height with black bars left and right, and the
 # buttons answer where they are drawn; switched off again, the window is 800x600 and answers as
 # before. Screenshots go to the output directory.
-# usage: fullscreen_e2e.sh <run dir> <output dir>
+# usage: fullscreen_e2e.sh <run dir> <output dir> [bare]
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 screen_w=1280 screen_h=720
+bare=${3:-}
 
 if [ -z "${ZV_E2E_INNER:-}" ]; then
   export ZV_E2E_INNER=1
@@ -17,14 +18,18 @@ fi
 
 work=$(mktemp -d)
 log=$work/game.log
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "${game:-}" "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
+wm=""
+trap 'kill ${game:-} $wm 2>/dev/null || true; rm -rf "$work"' EXIT
+if [ "$bare" != bare ]; then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: no openbox"; exit 1; }
+fi
+name=${bare:+bare_}
 
 ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
 cd "$work"
@@ -100,18 +105,18 @@ sleep 2
 place
 [ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ] ||
   fail "full screen window is ${WIDTH}x${HEIGHT}, not ${screen_w}x${screen_h}"
-import -window root "$out/fullscreen.png"
+import -window root "$out/${name}fullscreen.png"
 bar=$(((screen_w - 800 * screen_h / 600) / 2))
-[ "$(brightest "$out/fullscreen.png" "$((bar - 4))x${screen_h}+0+0")" -eq 0 ] ||
+[ "$(brightest "$out/${name}fullscreen.png" "$((bar - 4))x${screen_h}+0+0")" -eq 0 ] ||
   fail "the left bar is not black"
-[ "$(brightest "$out/fullscreen.png" "$((bar - 4))x${screen_h}+$((screen_w - bar + 4))+0")" -eq 0 ] ||
+[ "$(brightest "$out/${name}fullscreen.png" "$((bar - 4))x${screen_h}+$((screen_w - bar + 4))+0")" -eq 0 ] ||
   fail "the right bar is not black"
-[ "$(brightest "$out/fullscreen.png" "$((screen_w - 2 * bar))x${screen_h}+${bar}+0")" -gt 0 ] ||
+[ "$(brightest "$out/${name}fullscreen.png" "$((screen_w - 2 * bar))x${screen_h}+${bar}+0")" -gt 0 ] ||
   fail "the field is not drawn"
 [ "$field_x" -eq "$bar" ] || fail "the field starts at x $field_x, not $bar"
 click_until 600 330 7            # Рекорды, where it is drawn on the scaled field
 sleep 2
-import -window root "$out/fullscreen_hiscores.png"
+import -window root "$out/${name}fullscreen_hiscores.png"
 click_until 650 535 3 3          # Назад
 
 sleep 3
@@ -122,7 +127,7 @@ click_until 140 528 3 4          # Применить
 sleep 2
 place
 [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "the window is ${WIDTH}x${HEIGHT} again, not 800x600"
-import -window root -crop "800x600+${X}+${Y}" +repage "$out/windowed_again.png"
+import -window root -crop "800x600+${X}+${Y}" +repage "$out/${name}windowed_again.png"
 sleep 1
 click_until 600 330 7 2          # Рекорды in the window
-echo "full screen under openbox end to end: ok (screenshots in $out)"
+echo "full screen ${bare:-under openbox} end to end: ok (screenshots in $out)"

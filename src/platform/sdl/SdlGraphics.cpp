@@ -7,6 +7,7 @@
 
 #include "platform/Backend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlWindowSize.h"
 
 namespace platform {
 
@@ -193,7 +194,9 @@ bool SdlGraphicsDevice::Reset(const PresentParams& params) {
 void SdlGraphicsDevice::ApplyWindowMode() {
   const Uint32 wanted = params_.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted) {
+    RememberWindowedPlace(window_);
     SDL_SetWindowFullscreen(window_, wanted);
+    MatchWindowSizeWithoutManager(window_);
   }
 }
 
