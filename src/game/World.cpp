@@ -19,3 +19,13 @@ void THyper::Move(float) {
   Angle += 10;
   if (Angle == 360) Angle = 0;
 }
+
+TMore::TMore(engine::TVornelSprite* engine, double, double, std::int32_t layer)
+    : TSprite(engine), Layer(layer) {}
+void TMore::Move(float) {}
+
+TPlanet::TPlanet(engine::TVornelSprite* engine, double, double) : TSprite(engine) {}
+void TPlanet::Move(float) {}
+
+TLastWall::TLastWall(engine::TVornelSprite* engine, std::int32_t) : TSprite(engine) {}
+void TLastWall::OnCollision(engine::TSprite*, int, int) {}
