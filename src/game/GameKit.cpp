@@ -15,6 +15,27 @@ bool UseImage(engine::TSprite& sprite, const std::string& name) {
   return true;
 }
 
+std::function<void(const std::string&)> SoundObserver;
+
 void PlayGameSound(const std::string& name) {
-  if (Space.SoundOn && Form1) Form1->PlaySound(name);
+  if (!Space.SoundOn) return;
+  if (SoundObserver) SoundObserver(name);
+  if (Form1) Form1->PlaySound(name);
+}
+
+std::function<void(std::int32_t, const char*, std::int32_t)> ScoreObserver;
+std::function<void(std::int32_t)> LivesObserver;
+
+void AddScore(std::int32_t delta, const char* cause) {
+  Space.Score += delta;
+  if (ScoreObserver) ScoreObserver(delta, cause, Space.Score);
+}
+
+void ChangeLives(std::int32_t delta) {
+  Space.Lives += delta;
+  OnLifeChanged();
+}
+
+void OnLifeChanged() {
+  if (LivesObserver) LivesObserver(Space.Lives);
 }
