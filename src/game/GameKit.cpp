@@ -1,7 +1,10 @@
 // Shared helpers of the objects of play.
 #include "game/GameKit.h"
 
+#include <cmath>
+
 #include "engine/VornelImageList.h"
+#include "game/Player.h"
 
 engine::TVornelSprite& Sprites() {
   return *Form1->VornelSprite1;
@@ -38,4 +41,16 @@ void ChangeLives(std::int32_t delta) {
 
 void OnLifeChanged() {
   if (LivesObserver) LivesObserver(Space.Lives);
+}
+
+std::int32_t RoundHalfEven(double value) {
+  return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+double WorldShift() {
+  return Space.Player ? Space.Player->WorldShiftX : 0.0;
+}
+
+double WorldSpeed() {
+  return Space.Player ? Space.Player->Speed : 0.0;
 }

@@ -20,6 +20,12 @@ void PlayGameSound(const std::string& name);
 // Called with the name of every sound effect PlayGameSound plays; empty by default.
 extern std::function<void(const std::string& name)> SoundObserver;
 
+// Nearest integer, a half going to the even neighbour (the game's rounding of values).
+std::int32_t RoundHalfEven(double value);
+// The ship's sideways world shift and scroll speed of this tick; 0 when there is no ship.
+double WorldShift();
+double WorldSpeed();
+
 // Every change of the score goes through AddScore, naming its cause ("money", "enemy", "ram",
 // "shield", "station", "megastation", "cannon"), so that a replay can trace it.
 void AddScore(std::int32_t delta, const char* cause);

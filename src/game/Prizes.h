@@ -22,8 +22,11 @@ class TPlayerPriz : public engine::TSprite {
  public:
   TPlayerPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t group,
               std::int32_t indicatorKind);
+  ~TPlayerPriz() override;
 };
 
+// The prize kind 1..9 of a roll of Random(800); `moneyRoll` is the Random(3) drawn for 252..799.
+std::int32_t PrizeKindOfRoll(std::int32_t roll, std::int32_t moneyRoll);
 // Rolls a prize kind and drops it at (x, y).
 void DropPrize(double x, double y);
 
@@ -35,3 +38,5 @@ void RemoveBonusIndicator();
 void DrawBonusIndicators();
 // Hides every indicator icon (level complete, game over).
 void HideBonusIndicators();
+// Empties the list at a level's start; icons still in play go with their entries.
+void ClearBonusIndicators();
