@@ -197,12 +197,16 @@ void RemoveBonusIndicator() {
   Play.FoundIndicator = -1;
 }
 
+std::int32_t BonusIndicatorNumber() {
+  return Space.Player ? RoundHalfEven(Space.Player->PowerTime) / 10 : 0;
+}
+
 void DrawBonusIndicators() {
   if (!Space.Player || !Form1 || !Form1->VornelFont1) return;
   engine::TVornelFont& font = *Form1->VornelFont1;
   for (const TBonusIndicator& entry : Play.BonusIndicators) {
     if (entry.Group != 1 || !entry.Icon) continue;
-    const std::string text = std::to_string(RoundHalfEven(Space.Player->PowerTime) / 10);
+    const std::string text = std::to_string(BonusIndicatorNumber());
     const int x = RoundHalfEven(entry.Icon->X) + RoundHalfEven(entry.Icon->Width / 2.0) -
                   font.TextWidth(text) / 2;
     font.TextOut(x, RoundHalfEven(entry.Icon->Y) + 49, text);

@@ -35,6 +35,8 @@ void AddBonusIndicator(std::int32_t group, std::int32_t indicatorKind);
 std::int32_t FindBonusIndicator(std::int32_t group, std::int32_t indicatorKind);
 // Removes the entry found last (nothing when none was found).
 void RemoveBonusIndicator();
+// The number written under the weapon icon: 8 down to 1 while the bonus runs.
+std::int32_t BonusIndicatorNumber();
 void DrawBonusIndicators();
 // Hides every indicator icon (level complete, game over).
 void HideBonusIndicators();
