@@ -243,4 +243,37 @@ TEST_F(MeteoritesTest, FieldPlacesAColumnOfSlotsAboveTheScreen) {
   }
 }
 
+TEST_F(MeteoritesTest, FieldKeepsItsSlotsThroughALongLevel) {
+  Play.LastWall = new TLastWall(&Engine(), 850);
+  player_->ContentSlots = 4;
+  player_->Speed = 0;  // the level never ends
+  player_->Collide = false;
+  PlaceMeteorField();
+  const std::vector<double> homes = {-250, -400, -550, -700};
+  int shots = 0;
+  for (int tick = 0; tick < 6000; ++tick) {
+    if (tick % 40 == 0) {
+      for (TBomb* bomb : All<TBomb>()) {
+        if (bomb->MidX > 0 && bomb->MidX < 800 && bomb->MidY > 0 && bomb->MidY < 560) {
+          new TPlayerPula(&Engine(), bomb->MidX - 2, bomb->MidY - 5, 1, 0);
+          ++shots;
+          break;
+        }
+      }
+    }
+    Step(1);
+  }
+  EXPECT_GT(shots, 20);
+  EXPECT_GT(Played("miniexp"), 20) << "shots hit";
+  auto bombs = All<TBomb>();
+  ASSERT_EQ(bombs.size(), 4u);
+  std::vector<double> spawnHeights;
+  for (TBomb* bomb : bombs) {
+    spawnHeights.push_back(bomb->SpawnY);
+    EXPECT_LT(bomb->Y, 850);
+  }
+  std::sort(spawnHeights.rbegin(), spawnHeights.rend());
+  EXPECT_EQ(spawnHeights, homes);
+}
+
 }  // namespace
