@@ -1,7 +1,7 @@
 // The world of play.
 #include "game/World.h"
 
-#include "shell/MenuSprites.h"
+#include "game/GameKit.h"
 
 THyper::THyper(engine::TVornelSprite* engine, double centerX, double y) : TSprite(engine) {
   UseImage(*this, "hyper");
