@@ -203,10 +203,6 @@ void TForm1::PlaySound(const std::string& name) {
   }
 }
 
-void TForm1::ClickSound() {
-  if (Space.SoundOn) PlaySound("check");
-}
-
 void TForm1::StartMusic(const std::string& name) {
   try {
     Sound3D->PlayModule(name);
@@ -221,6 +217,18 @@ void TForm1::StopMusic(const std::string& name) {
 
 void TForm1::ServiceMusic() {
   if (Space.MusicOn && VornelMusic1) VornelMusic1->Update();
+}
+
+// Both loops poll, then tick the current screen; a state the other loop runs only polls.
+void TForm1::VornelTimer1Timer() {
+  ServiceMusic();
+  VornelSprite1->MoveAll(0.00001f);
+  if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
+}
+
+void TForm1::GameTimerTimer() {
+  VornelInput1->Update();
+  if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
 }
 
 void TForm1::SwitchToGameTimer() {
@@ -249,15 +257,7 @@ void TForm1::LoadArchive(const std::string& fileName) {
   VornelImageList1->Init();
 }
 
-int RunZvezdolom() {
-  platform::Application& app = platform::Application::Instance();
-  app.Initialize();
-  app.SetTitle(kTitle);
-  if (!app.CreateMainWindow(kTitle, 800, 600)) {
-    platform::ShowMessageBox("Cannot open the game window.", "Error");
-    return 1;
-  }
-  TForm1 form;
+void ConnectFormEvents(TForm1& form) {
   platform::WindowEvents events;
   events.keyDown = [&form](std::uint16_t key) { form.FormKeyDown(key); };
   events.keyUp = [&form](std::uint16_t key) { form.FormKeyUp(key); };
@@ -268,7 +268,19 @@ int RunZvezdolom() {
   events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
   events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
   events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
-  app.SetWindowEvents(std::move(events));
+  platform::Application::Instance().SetWindowEvents(std::move(events));
+}
+
+int RunZvezdolom() {
+  platform::Application& app = platform::Application::Instance();
+  app.Initialize();
+  app.SetTitle(kTitle);
+  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+    platform::ShowMessageBox("Cannot open the game window.", "Error");
+    return 1;
+  }
+  TForm1 form;
+  ConnectFormEvents(form);
   form.FormCreate();
   form.FormShow();
   app.Run();

@@ -1,6 +1,6 @@
 # End-to-end test of the menus on the real program under Xvfb.
 add_executable(config_dump ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ConfigDump.cpp)
-target_link_libraries(config_dump PRIVATE zv_game)
+target_link_libraries(config_dump PRIVATE zv_shell)
 add_test(NAME e2e_menus
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/menus_e2e.sh ${ZV_RUN_DIR}
     ${CMAKE_BINARY_DIR}/screens $<TARGET_FILE:config_dump>)
