@@ -16,6 +16,10 @@ struct LeaveCase {
   std::uint8_t screenAfter;
 };
 
+void PrintTo(const LeaveCase& leave, std::ostream* out) {
+  *out << leave.name;
+}
+
 class GameFlowTest : public testsupport::FormFixture,
                      public testing::WithParamInterface<LeaveCase> {
  protected:
