@@ -1,5 +1,3 @@
 # Archive load (reader, decoder, texture creation) against libpng alone.
-if(TARGET oilwriter)
-  add_executable(bench_archive ${CMAKE_CURRENT_LIST_DIR}/archive_load.cpp)
-  target_link_libraries(bench_archive PRIVATE zv_engine oilwriter)
-endif()
+add_executable(bench_archive ${CMAKE_CURRENT_LIST_DIR}/archive_load.cpp)
+target_link_libraries(bench_archive PRIVATE zv_engine oilwriter)

@@ -1,12 +1,15 @@
 // Archive load against plain libpng: the time to read an image archive and create its textures
 // (TImageListCollection::LoadFromFile, then TVornelImageList::Init on the headless device),
 // divided by the time libpng's own simplified reader needs to decode the same PNG pictures.
-// Usage: bench_archive [archive.oil]; without an archive, a generated one of about 8 MB.
+// Usage: bench_archive [archive.oil]; without an archive, a generated one of about 8 MB, written
+// to a temporary folder that is removed at the end.
 #include <png.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,6 +58,15 @@ std::vector<std::uint8_t> GeneratedArchive() {
   return oil::WriteArchive(items);
 }
 
+// Removed with everything in it however the program ends.
+struct TemporaryFolder {
+  std::filesystem::path path;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
 bool DecodeWithLibpng(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& buffer) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -72,11 +84,19 @@ int main(int argc, char** argv) {
   platform::SelectBackend(platform::BackendKind::Headless);
   std::string path;
   std::string source;
+  TemporaryFolder generated;
   if (argc > 1 && std::ifstream(argv[1]).good()) {
     path = argv[1];
     source = path;
   } else {
-    path = "bench_archive_generated.oil";
+    // The generated archive is written to a folder of its own, never the working directory.
+    std::string folder = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+      std::fprintf(stderr, "bench_archive: cannot make a temporary folder\n");
+      return 1;
+    }
+    generated.path = folder;
+    path = (generated.path / "generated.oil").string();
     const auto archive = GeneratedArchive();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()),

@@ -10,6 +10,7 @@
 
 #include "engine/VornelTimer.h"
 #include "platform/App.h"
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 
 namespace {

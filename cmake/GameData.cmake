@@ -2,47 +2,38 @@
 # two archives, sound effects, music modules, and the font configuration. Deterministic.
 set(ZV_ART_DIR ${CMAKE_BINARY_DIR}/art)
 
-if(TARGET artgen AND TARGET oilpack)
-  add_custom_command(
-    OUTPUT ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/data1.oil ${ZV_ART_DIR}/contact_sheet.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Data
-    COMMAND $<TARGET_FILE:artgen> ${ZV_ART_DIR}
-    COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data.list ${ZV_RUN_DIR}/Data/data.oil
-    COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data1.list ${ZV_RUN_DIR}/Data/data1.oil
-    DEPENDS artgen oilpack
-    COMMENT "Drawing the pictures and packing the image archives")
-  add_custom_target(data_pictures DEPENDS ${ZV_RUN_DIR}/Data/data.oil)
-  add_dependencies(gamedata data_pictures)
-endif()
+add_custom_command(
+  OUTPUT ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/data1.oil ${ZV_ART_DIR}/contact_sheet.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Data
+  COMMAND $<TARGET_FILE:artgen> ${ZV_ART_DIR}
+  COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data.list ${ZV_RUN_DIR}/Data/data.oil
+  COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data1.list ${ZV_RUN_DIR}/Data/data1.oil
+  DEPENDS artgen oilpack
+  COMMENT "Drawing the pictures and packing the image archives")
+add_custom_target(data_pictures DEPENDS ${ZV_RUN_DIR}/Data/data.oil)
+add_dependencies(gamedata data_pictures)
 
-if(TARGET sfxgen)
-  add_custom_command(
-    OUTPUT ${ZV_RUN_DIR}/Sounds/explode1.wav
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Sounds
-    COMMAND $<TARGET_FILE:sfxgen> ${ZV_RUN_DIR}/Sounds
-    DEPENDS sfxgen
-    COMMENT "Synthesising the sound effects")
-  add_custom_target(data_sounds DEPENDS ${ZV_RUN_DIR}/Sounds/explode1.wav)
-  add_dependencies(gamedata data_sounds)
-endif()
+add_custom_command(
+  OUTPUT ${ZV_RUN_DIR}/Sounds/explode1.wav
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Sounds
+  COMMAND $<TARGET_FILE:sfxgen> ${ZV_RUN_DIR}/Sounds
+  DEPENDS sfxgen
+  COMMENT "Synthesising the sound effects")
+add_custom_target(data_sounds DEPENDS ${ZV_RUN_DIR}/Sounds/explode1.wav)
+add_dependencies(gamedata data_sounds)
 
-if(TARGET xmcompose)
-  add_custom_command(
-    OUTPUT ${ZV_RUN_DIR}/Sounds/1.xm ${ZV_RUN_DIR}/Sounds/2.xm ${ZV_RUN_DIR}/Sounds/3.xm
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Sounds
-    COMMAND $<TARGET_FILE:xmcompose> ${ZV_RUN_DIR}/Sounds
-    DEPENDS xmcompose
-    COMMENT "Composing the music modules")
-  add_custom_target(data_music DEPENDS ${ZV_RUN_DIR}/Sounds/1.xm)
-  add_dependencies(gamedata data_music)
-endif()
+add_custom_command(
+  OUTPUT ${ZV_RUN_DIR}/Sounds/1.xm ${ZV_RUN_DIR}/Sounds/2.xm ${ZV_RUN_DIR}/Sounds/3.xm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Sounds
+  COMMAND $<TARGET_FILE:xmcompose> ${ZV_RUN_DIR}/Sounds
+  DEPENDS xmcompose
+  COMMENT "Composing the music modules")
+add_custom_target(data_music DEPENDS ${ZV_RUN_DIR}/Sounds/1.xm)
+add_dependencies(gamedata data_music)
 
-set(ZV_FONTS_CONF ${CMAKE_SOURCE_DIR}/data/fonts.conf)
-if(EXISTS ${ZV_FONTS_CONF})
-  add_custom_command(
-    OUTPUT ${ZV_RUN_DIR}/fonts.conf
-    COMMAND ${CMAKE_COMMAND} -E copy ${ZV_FONTS_CONF} ${ZV_RUN_DIR}/fonts.conf
-    DEPENDS ${ZV_FONTS_CONF})
-  add_custom_target(data_fonts DEPENDS ${ZV_RUN_DIR}/fonts.conf)
-  add_dependencies(gamedata data_fonts)
-endif()
+add_custom_command(
+  OUTPUT ${ZV_RUN_DIR}/fonts.conf
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/fonts.conf ${ZV_RUN_DIR}/fonts.conf
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/fonts.conf)
+add_custom_target(data_fonts DEPENDS ${ZV_RUN_DIR}/fonts.conf)
+add_dependencies(gamedata data_fonts)

@@ -7,7 +7,6 @@
 #include "engine/VornelBitmapFont.h"
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
-#include "platform/Backend.h"
 #include "platform/Clock.h"
 
 namespace engine {
@@ -240,7 +239,7 @@ TVornelGUIComponent* TVornelGUI::Widget(std::int32_t id) const {
 }
 
 void TVornelGUI::ComputeScale() {
-  const platform::Point client = platform::CurrentBackend().ClientSize();
+  const platform::Point client = platform::Application::Instance().ClientSize();
   const int width = VornelScreen ? VornelScreen->Width : 0;
   const int height = VornelScreen ? VornelScreen->Height : 0;
   GUIScaleX = width == 0 || client.x == 0 ? 1.0f : static_cast<float>(width) / client.x;
@@ -256,7 +255,7 @@ void TVornelGUI::Attach() {
   }
   WindowHandle = VornelScreen ? VornelScreen->WindowHandle() : app.MainWindow();
   if (WindowHandle == 0) WindowHandle = app.MainWindow();
-  platform::CurrentBackend().FocusMainWindow();
+  app.FocusMainWindow();
   ComputeScale();
 }
 

@@ -6,10 +6,6 @@
 #include "engine/VornelImageList.h"
 #include "game/Player.h"
 
-engine::TVornelSprite& Sprites() {
-  return *Form1->VornelSprite1;
-}
-
 bool UseImage(engine::TSprite& sprite, const std::string& name) {
   if (!Form1 || !Form1->VornelImageList1) return false;
   engine::TImageListItem* image = Form1->VornelImageList1->Find(name);

@@ -8,9 +8,10 @@
 
 #include "engine/VornelSprite.h"
 #include "game/GameState.h"
+#include "shell/ScreenKit.h"
 #include "shell/Unit_space.h"
 
-// The form's sprite engine; every sprite of play lives in it.
+// The form's sprite engine (defined by the screen kit); every sprite of play lives in it.
 engine::TVornelSprite& Sprites();
 // Gives the sprite the named picture of the current image list (and its tile size); a missing
 // picture leaves the sprite as it was and returns false.

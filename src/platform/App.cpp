@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
@@ -34,6 +35,24 @@ WindowHandle Application::CreateMainWindow(const std::string& captionCp1251, int
 
 WindowHandle Application::MainWindow() const {
   return CurrentBackend().MainWindow();
+}
+
+Point Application::ClientSize() const {
+  return CurrentBackend().ClientSize();
+}
+
+void Application::FocusMainWindow() {
+  CurrentBackend().FocusMainWindow();
+}
+
+FieldPoint Application::PointerOnField(int fieldWidth, int fieldHeight) const {
+  const Backend& backend = CurrentBackend();
+  const Point pointer = backend.CursorDesktopPos();
+  const Point origin = backend.ClientOrigin();
+  const Point client = backend.ClientSize();
+  const double scaleX = client.x > 0 ? static_cast<double>(fieldWidth) / client.x : 1.0;
+  const double scaleY = client.y > 0 ? static_cast<double>(fieldHeight) / client.y : 1.0;
+  return {(pointer.x - origin.x) * scaleX, (pointer.y - origin.y) * scaleY};
 }
 
 void Application::SetIdleHandler(IdleHandler handler, const void* owner) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/Geometry.h"
 #include "platform/Messages.h"
 
 namespace platform {
@@ -50,6 +50,13 @@ class Application {
   WindowHandle CreateMainWindow(const std::string& captionCp1251, int clientWidth,
                                 int clientHeight);
   WindowHandle MainWindow() const;
+  // Size of the client area the field is shown in, in window pixels.
+  Point ClientSize() const;
+  // Gives the main window the keyboard focus.
+  void FocusMainWindow();
+  // The pointer's desktop position taken relative to the client area and scaled from the
+  // client size to a field of fieldWidth x fieldHeight.
+  FieldPoint PointerOnField(int fieldWidth, int fieldHeight) const;
   void SetWindowEvents(WindowEvents events) { events_ = std::move(events); }
   WindowEvents& Events() { return events_; }
 

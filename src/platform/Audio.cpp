@@ -357,7 +357,7 @@ void AudioMixer::Mix(std::int16_t* out, std::size_t frames) {
 }
 
 std::unique_ptr<AudioOutput> OpenAudioOutput() {
-  return IsHeadless() ? OpenHeadlessAudioOutput() : OpenSdlAudioOutput();
+  return CurrentBackend().OpenAudioOutput();
 }
 
 }  // namespace platform

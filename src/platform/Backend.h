@@ -1,28 +1,26 @@
 // The back end behind the platform layer: the real SDL one, or the headless one used by tests
-// (no window, messages queued by the test, clock stepped by the test). Engine and game code
-// never see this interface; they use App, Clock, MessageBox and the other services.
+// (no window, messages queued by the test, clock stepped by the test, nothing drawn or heard).
+// One contract: a back end owns the main window and its messages, and creates the graphics
+// device, the audio output and the raw input, and shows or hides the mouse cursor. Engine, shell
+// and game never see this interface; they use App, Graphics, Audio, Input, Clock and the other
+// services, whose back-end-neutral code reaches the back end only through this contract.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+#include "platform/MessageBox.h"
 #include "platform/Messages.h"
 
 namespace platform {
 
-struct Point {
-  int x = 0;
-  int y = 0;
-};
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
+class GraphicsDevice;
+struct PresentParams;
+enum class DeviceType;
+enum class CreateResult;
+class AudioOutput;
+class InputBackend;
 
 struct WindowSpec {
   std::string captionUtf8;
@@ -63,6 +61,24 @@ class Backend {
   virtual bool WaitMessage(double timeoutSeconds) = 0;
   // Puts a message into the queue (for WM_CLOSE from code, or a test's input).
   virtual void PostMessage(const Message& message) = 0;
+
+  // Whether a graphics device can be made at all (SDL: the video subsystem is up).
+  virtual bool GraphicsAvailable() = 0;
+  // The device drawing on the main window. On failure: nullptr, with the reason in `result` and
+  // `error` (either may be null).
+  virtual std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type,
+                                                               const PresentParams& params,
+                                                               CreateResult* result,
+                                                               std::string* error) = 0;
+  virtual void ShowMouseCursor(bool show) = 0;
+  // The display's own message box (texts in UTF-8): over the main window when there is one,
+  // a window of its own otherwise. Returns the button pressed, or 0 when none could be shown.
+  virtual int ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                             MessageButtons buttons, MessageIcon icon) = 0;
+  // The stereo output the mixer plays on; one that plays nothing when no device opens.
+  virtual std::unique_ptr<AudioOutput> OpenAudioOutput() = 0;
+  // Keyboard state, relative mouse and controllers.
+  virtual std::unique_ptr<InputBackend> CreateInputBackend() = 0;
 };
 
 // The back end in use. SelectBackend must run before anything else of the platform layer;

@@ -1,10 +1,10 @@
-// Clock on SDL's performance counter, or manual for tests.
+// Clock on std::chrono::steady_clock (nanosecond ticks), or manual for tests.
 #include "platform/Clock.h"
 
-#include <SDL.h>
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace platform {
 namespace {
@@ -16,12 +16,14 @@ std::int64_t g_msBase = -1;
 
 std::int64_t Clock::Counter() {
   if (g_manual) return g_manualCounter;
-  return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 std::int64_t Clock::Frequency() {
   if (g_manual) return kManualFrequency;
-  return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+  return 1'000'000'000;
 }
 
 std::uint32_t Clock::Milliseconds() {

@@ -1,5 +1,5 @@
-// High-resolution clock: the performance counter of the real game, or a manual clock that
-// tests step. Counter values are ticks; Frequency() ticks make one second.
+// High-resolution clock: the steady clock of the real game, or a manual clock that tests
+// step. Counter values are ticks; Frequency() ticks make one second.
 #pragma once
 
 #include <cstdint>

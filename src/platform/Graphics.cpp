@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "platform/Backend.h"
-#include "platform/headless/HeadlessGraphics.h"
-#include "platform/sdl/SdlGraphics.h"
 
 namespace platform {
 
@@ -146,7 +144,7 @@ bool cursorShown = true;
 
 void ShowMouseCursor(bool show) {
   cursorShown = show;
-  if (!IsHeadless() && SdlGraphicsAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  CurrentBackend().ShowMouseCursor(show);
 }
 
 bool MouseCursorShown() {
@@ -154,14 +152,12 @@ bool MouseCursorShown() {
 }
 
 bool GraphicsAvailable() {
-  if (IsHeadless()) return true;
-  return SdlGraphicsAvailable();
+  return CurrentBackend().GraphicsAvailable();
 }
 
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type, const PresentParams& params,
                                                      CreateResult* result, std::string* error) {
-  if (IsHeadless()) return CreateHeadlessGraphicsDevice(type, params, result, error);
-  return CreateSdlGraphicsDevice(type, params, result, error);
+  return CurrentBackend().CreateGraphicsDevice(type, params, result, error);
 }
 
 }  // namespace platform

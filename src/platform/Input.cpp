@@ -165,8 +165,7 @@ InputResult JoystickDevice::Read(JoystickState& state) {
 InputSystem& InputSystem::Instance() {
   std::unique_ptr<InputSystem>& instance = ::platform::Instance();
   if (!instance) {
-    instance = std::make_unique<InputSystem>(IsHeadless() ? CreateHeadlessInputBackend()
-                                                          : CreateSdlInputBackend());
+    instance = std::make_unique<InputSystem>(CurrentBackend().CreateInputBackend());
   }
   return *instance;
 }

@@ -22,8 +22,7 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
   const std::string caption = Cp1251ToUtf8(captionCp1251);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
-  if (IsHeadless()) return DefaultResult(buttons);
-  const int pressed = ShowDisplayMessageBox(text, caption, buttons, icon);
+  const int pressed = CurrentBackend().ShowMessageBox(text, caption, buttons, icon);
   return pressed != 0 ? pressed : DefaultResult(buttons);
 }
 

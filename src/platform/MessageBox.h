@@ -24,9 +24,4 @@ struct ShownMessage {
 const std::vector<ShownMessage>& ShownMessages();
 void ClearShownMessages();
 
-// The display's own dialog, implemented by the windowing back end: texts in UTF-8. Returns the
-// button pressed, or 0 when no dialog could be shown (no display).
-int ShowDisplayMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
-                          MessageButtons buttons, MessageIcon icon);
-
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/VornelFont.h"
-#include "platform/Backend.h"
+#include "platform/App.h"
 #include "shell/Unit_space.h"
 
 namespace {
@@ -172,14 +172,9 @@ TCursor::TCursor(engine::TVornelSprite* engine) : TSprite(engine) {
 // corner and scaled to the 800x600 field, so the picture's tip sits on the real pointer in a
 // window, in full screen and in a resized window alike.
 void TCursor::FollowPointer() {
-  const platform::Backend& backend = platform::CurrentBackend();
-  const platform::Point pointer = backend.CursorDesktopPos();
-  const platform::Point origin = backend.ClientOrigin();
-  const platform::Point client = backend.ClientSize();
-  const double scaleX = client.x > 0 ? 800.0 / client.x : 1.0;
-  const double scaleY = client.y > 0 ? 600.0 / client.y : 1.0;
-  SetX(static_cast<float>((pointer.x - origin.x) * scaleX));
-  SetY(static_cast<float>((pointer.y - origin.y) * scaleY));
+  const platform::FieldPoint pointer = platform::Application::Instance().PointerOnField(800, 600);
+  SetX(static_cast<float>(pointer.x));
+  SetY(static_cast<float>(pointer.y));
 }
 
 void TCursor::Move(float) {

@@ -1,10 +1,29 @@
-// Dispatch of screen changes.
+// The screen table and the dispatch of screen changes.
 #include "shell/ScreenStates.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "shell/Unit_space.h"
+
+namespace {
+std::array<TScreenRoutines, 256> g_screens{};
+TScreenRoutine g_newGame = nullptr;
+
+void Run(TScreenRoutine routine) {
+  if (routine) routine();
+}
+}  // namespace
+
+void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines) {
+  g_screens[state] = routines;
+}
+
+void ClearScreenTable() {
+  g_screens.fill({});
+  g_newGame = nullptr;
+}
 
 void EnterScreen(std::uint8_t state) {
   // End-to-end tests follow the screens through this trace.
@@ -13,90 +32,15 @@ void EnterScreen(std::uint8_t state) {
     std::printf("state %d\n", state);
     std::fflush(stdout);
   }
-  switch (state) {
-    case stInGameMenu:
-      EnterInGameMenu();
-      break;
-    case stLogo:
-      EnterLogo();
-      break;
-    case stMainMenu:
-      EnterMainMenu();
-      break;
-    case stHelp:
-      EnterHelp();
-      break;
-    case stOptions:
-      EnterOptions();
-      break;
-    case stHiScores:
-      EnterHiScores();
-      break;
-    case stClearHiScores:
-      EnterClearHiScores();
-      break;
-    case stExitConfirm:
-      EnterExitConfirm();
-      break;
-    case stPlaying:
-      EnterPlaying();
-      break;
-    case stGameOver:
-      EnterGameOver();
-      break;
-    case stLevelIntro:
-      EnterLevelIntro();
-      break;
-    case stLevelComplete:
-      EnterLevelComplete();
-      break;
-    case stExitScreen:
-      EnterExitScreen();
-      break;
-    default:
-      break;
-  }
+  Run(g_screens[state].Enter);
 }
 
 void LeaveScreen(std::uint8_t state) {
-  switch (state) {
-    case stInGameMenu:
-      LeaveInGameMenu();
-      break;
-    case stLogo:
-      LeaveLogo();
-      break;
-    case stMainMenu:
-      LeaveMainMenu();
-      break;
-    case stHelp:
-      LeaveHelp();
-      break;
-    case stOptions:
-      LeaveOptions();
-      break;
-    case stHiScores:
-      LeaveHiScores();
-      break;
-    case stClearHiScores:
-      LeaveClearHiScores();
-      break;
-    case stExitConfirm:
-      LeaveExitConfirm();
-      break;
-    case stPlaying:
-      LeavePlaying();
-      break;
-    case stGameOver:
-      LeaveGameOver();
-      break;
-    case stLevelComplete:
-      LeaveLevelComplete();
-      break;
-    // The level intro has nothing to tear down, and the exit screen is never left.
-    default:
-      break;
-  }
+  Run(g_screens[state].Leave);
+}
+
+void TickScreen(std::uint8_t state) {
+  Run(g_screens[state].Tick);
 }
 
 bool IsMenuState(std::uint8_t state) {
@@ -126,6 +70,14 @@ bool IsGameState(std::uint8_t state) {
     default:
       return false;
   }
+}
+
+void RegisterNewGame(TScreenRoutine startNewGame) {
+  g_newGame = startNewGame;
+}
+
+void RunNewGame() {
+  Run(g_newGame);
 }
 
 void ClearKeyReleased() {

@@ -1,5 +1,7 @@
-// Screen states: the values of ScreenState, and the dispatch of a screen change to the leave
-// routine of the old state and the enter routine of the new one.
+// Screen states: the values of ScreenState and the screen table. Every state has an enter, a
+// tick and a leave routine; the menu screens and the in-game states register theirs by explicit
+// calls at start-up (RegisterMenuScreens, RegisterGameScreens), so the shell never needs to know
+// the game. A change of screen is LeaveScreen(old) then EnterScreen(new).
 #pragma once
 
 #include <cstdint>
@@ -20,45 +22,33 @@ enum TScreenStateId : std::uint8_t {
   stExitScreen = 19,
 };
 
+using TScreenRoutine = void (*)();
+
+// A routine left empty does nothing (the level intro has no leave, the exit screen is never
+// left).
+struct TScreenRoutines {
+  TScreenRoutine Enter = nullptr;
+  TScreenRoutine Tick = nullptr;
+  TScreenRoutine Leave = nullptr;
+};
+
+// Fills the table's row of `state`; a second call for the same state replaces the first.
+void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines);
+// Empties the table (tests).
+void ClearScreenTable();
+
 void EnterScreen(std::uint8_t state);
 void LeaveScreen(std::uint8_t state);
+// One tick of the state's screen; the timer that runs the state calls it.
+void TickScreen(std::uint8_t state);
 
 // States run by the menu timer and by the game timer.
 bool IsMenuState(std::uint8_t state);
 bool IsGameState(std::uint8_t state);
 
+// The main menu's start button: runs the new-game routine the game registered.
+void RegisterNewGame(TScreenRoutine startNewGame);
+void RunNewGame();
+
 // Clears all 256 KeyReleased flags (every screen entry does).
 void ClearKeyReleased();
-
-// Enter and leave routines of the menu states, with their screens.
-void EnterLogo();
-void LeaveLogo();
-void EnterMainMenu();
-void LeaveMainMenu();
-void EnterHelp();
-void LeaveHelp();
-void EnterOptions();
-void LeaveOptions();
-void EnterHiScores();
-void LeaveHiScores();
-void EnterClearHiScores();
-void LeaveClearHiScores();
-void EnterExitConfirm();
-void LeaveExitConfirm();
-void EnterExitScreen();
-// Puts back the settings the options screen found (cancel and Esc), music included.
-void RestoreOptions();
-
-// Enter and leave routines of the game states, with the game loop.
-void EnterInGameMenu();
-void LeaveInGameMenu();
-void EnterPlaying();
-void LeavePlaying();
-void EnterGameOver();
-void LeaveGameOver();
-void EnterLevelIntro();
-void EnterLevelComplete();
-void LeaveLevelComplete();
-// The game-over screen's two buttons: send the result, or not, and go back to the menus.
-void GameOverSend();
-void GameOverNoSend();

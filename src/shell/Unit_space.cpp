@@ -205,10 +205,6 @@ void TForm1::PlaySound(const std::string& name) {
   }
 }
 
-void TForm1::ClickSound() {
-  if (Space.SoundOn) PlaySound("check");
-}
-
 void TForm1::StartMusic(const std::string& name) {
   try {
     Sound3D->PlayModule(name);
@@ -223,6 +219,18 @@ void TForm1::StopMusic(const std::string& name) {
 
 void TForm1::ServiceMusic() {
   if (Space.MusicOn && VornelMusic1) VornelMusic1->Update();
+}
+
+// Both loops poll, then tick the current screen; a state the other loop runs only polls.
+void TForm1::VornelTimer1Timer() {
+  ServiceMusic();
+  VornelSprite1->MoveAll(0.00001f);
+  if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
+}
+
+void TForm1::GameTimerTimer() {
+  VornelInput1->Update();
+  if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
 }
 
 void TForm1::SwitchToGameTimer() {
@@ -279,6 +287,20 @@ std::vector<InstallProblem> StartupProblems(const TForm1& form) {
 }
 }  // namespace
 
+void ConnectFormEvents(TForm1& form) {
+  platform::WindowEvents events;
+  events.keyDown = [&form](std::uint16_t key) { form.FormKeyDown(key); };
+  events.keyUp = [&form](std::uint16_t key) { form.FormKeyUp(key); };
+  events.mouseDown = [&form](platform::MouseButton button, int x, int y) {
+    form.FormMouseDown(button, x, y);
+  };
+  events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
+  events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
+  events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
+  events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
+  platform::Application::Instance().SetWindowEvents(std::move(events));
+}
+
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
@@ -296,17 +318,7 @@ int RunZvezdolom() {
     return 1;
   }
   TForm1 form;
-  platform::WindowEvents events;
-  events.keyDown = [&form](std::uint16_t key) { form.FormKeyDown(key); };
-  events.keyUp = [&form](std::uint16_t key) { form.FormKeyUp(key); };
-  events.mouseDown = [&form](platform::MouseButton button, int x, int y) {
-    form.FormMouseDown(button, x, y);
-  };
-  events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
-  events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
-  events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
-  events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
-  app.SetWindowEvents(std::move(events));
+  ConnectFormEvents(form);
   try {
     form.FormCreate();
     const std::vector<InstallProblem> problems = StartupProblems(form);

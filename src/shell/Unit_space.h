@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,45 +146,10 @@ class TForm1 : public engine::TComponentOwner {
 
   // Plays a sound item by name; the callers check SoundOn.
   void PlaySound(const std::string& name);
-  // "check" when sound is on: the click of a menu button.
-  void ClickSound();
   void StartMusic(const std::string& name);
   void StopMusic(const std::string& name);
-  void StartNewGame();
   // Lets the music component service its song list (menu loop, while music is on).
   void ServiceMusic();
-
-  // Screen building blocks shared by the menu screens and the game's panels.
-  void KillSprites(const std::string& name);
-  void KillAllSprites();
-  void NewGUIPage();
-  void FreeGUIPage();
-  void NewCursor();
-  void KillCursor();
-  void KillMenuScreen();
-  // The five menu lights in their main-menu (false) or dialog (true) placement.
-  void PlaceLights(bool dialog);
-  // Clear to black, begin the scene, `drawing`, end the scene and present.
-  void DrawFrame(const std::function<void()>& drawing);
-  // One tick of a question panel sliding down from above (hidden lights, panel to Y 140, the
-  // yes/no buttons shown on the tick it arrives), while ScreenFrame is below 200.
-  void SlideQuestionPanel();
-  // Drives the edit box's caret blink, and takes a released Backspace as "remove the last
-  // character".
-  void DriveEditBox(engine::TVornelEdit& edit);
-  // The turning star field, the lights, the ticker and a planet behind the main menu.
-  void BuildMenuBackground();
-  // Draws an image of the current list, pattern 0, opaque white, unscaled, at (x, y).
-  void DrawImage(const std::string& name, int x, int y);
-  void SetBitmapFontColor(int red, int green, int blue, int alpha);
-  // Rebuilds VornelBitmapFont1 from "DS Crystal" 20 with the text boxes' character set.
-  void UseEditFont();
-  engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,
-                                    std::function<void()> onClick);
-  engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
-                                    std::function<void()> onClick);
-  engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x, int y,
-                                   const std::string& text);
 
  private:
   std::unique_ptr<TShareScreen> shareScreen_;
@@ -193,5 +157,7 @@ class TForm1 : public engine::TComponentOwner {
 
 extern TForm1* Form1;
 
+// Hands the main window's events to the form's handlers.
+void ConnectFormEvents(TForm1& form);
 // Program entry: application, title, form, message loop. Returns the process exit code.
 int RunZvezdolom();

@@ -1,8 +1,4 @@
-# The archive tests build archives in memory with the archive writer's library.
-if(TARGET oilwriter)
-  target_link_libraries(unit_tests PRIVATE oilwriter)
-endif()
-# The archive tests also run the oilpack tool itself.
-if(TARGET oilpack)
-  add_dependencies(unit_tests oilpack)
-endif()
+# The archive tests build archives in memory with the archive writer's library, and also run
+# the oilpack tool itself.
+target_link_libraries(unit_tests PRIVATE oilwriter)
+add_dependencies(unit_tests oilpack)

@@ -1,6 +1,5 @@
 # End-to-end audio: the real program with SDL's disk audio driver must write menu music that
-# is not silence. Registered once the form starts the music modules; this file is also the
-# check itself when run with cmake -P.
+# is not silence. This file is also the check itself when run with cmake -P.
 if(CMAKE_SCRIPT_MODE_FILE)
   # -DPROGRAM=<zvezdolom> -DRUN_DIR=<its directory> -DOUT=<raw file> -DSECONDS=<n>
   file(REMOVE ${OUT})
@@ -27,11 +26,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-file(READ ${CMAKE_SOURCE_DIR}/src/shell/Unit_space.cpp ZV_FORM_SOURCE)
-if(ZV_FORM_SOURCE MATCHES "PlayModule")
-  add_test(NAME audio_menu_music_disk
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:zvezdolom> -DRUN_DIR=${ZV_RUN_DIR}
-      -DOUT=${CMAKE_CURRENT_BINARY_DIR}/menu_music.raw -DSECONDS=6
-      -P ${CMAKE_CURRENT_LIST_FILE})
-  set_tests_properties(audio_menu_music_disk PROPERTIES TIMEOUT 60 LABELS e2e)
-endif()
+add_test(NAME audio_menu_music_disk
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:zvezdolom> -DRUN_DIR=${ZV_RUN_DIR}
+    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/menu_music.raw -DSECONDS=6
+    -P ${CMAKE_CURRENT_LIST_FILE})
+set_tests_properties(audio_menu_music_disk PROPERTIES TIMEOUT 60 LABELS e2e)

@@ -1,15 +1,18 @@
-// The main form on the headless back end: key arrays, close query, start-up defaults, the logo.
+// The main form on the headless back end without data: key arrays, close query, start-up
+// defaults, the logo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "publisher/ShareScreen.h"
 #include "shell/Config.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
+#include "shell/screens/MenuScreens.h"
 #include "support/TempDir.h"
 
 using platform::Application;
@@ -21,12 +24,10 @@ class FormTest : public testing::Test {
   void SetUp() override {
     Application::Instance().Reset();
     ResetSharedState();
+    RegisterMenuScreens();
+    RegisterGameScreens();
     form_ = std::make_unique<TForm1>();
-    platform::WindowEvents events;
-    events.keyDown = [this](std::uint16_t key) { form_->FormKeyDown(key); };
-    events.keyUp = [this](std::uint16_t key) { form_->FormKeyUp(key); };
-    events.closeQuery = [this](bool& canClose) { form_->FormCloseQuery(canClose); };
-    Application::Instance().SetWindowEvents(events);
+    ConnectFormEvents(*form_);
   }
   void TearDown() override {
     form_.reset();

@@ -6,63 +6,18 @@
 
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
-#include "shell/MenuSprites.h"
-#include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
-#include "shell/ScreenStates.h"
-#include "shell/Unit_space.h"
-#include "support/TempDir.h"
+#include "shell/MenuSprites.h"
+#include "support/FormFixture.h"
 
 using platform::Application;
 
 namespace {
 
-class MenuScreensTest : public testing::Test {
+class MenuScreensTest : public testsupport::FormFixture {
  protected:
-  void SetUp() override {
-    Application::Instance().Reset();
-    platform::ShutdownBackend();
-    ResetSharedState();
-    for (const char* data : {"Data", "Sounds"}) {
-      std::filesystem::create_directory_symlink(std::filesystem::path(ZV_RUN_DIR) / data, data);
-    }
-    Application::Instance().CreateMainWindow("menus", 800, 600);
-    form_ = std::make_unique<TForm1>();
-    form_->FormCreate();
-    form_->FormShow();
-    for (int tick = 0; tick < 385; ++tick) form_->VornelTimer1Timer();
-    ASSERT_EQ(Space.ScreenState, stMainMenu);
-  }
-  void TearDown() override {
-    form_.reset();
-    Application::Instance().Reset();
-    platform::ShutdownBackend();
-    ResetSharedState();
-  }
-
-  void Ticks(int count) {
-    for (int i = 0; i < count; ++i) form_->VornelTimer1Timer();
-  }
-  void Esc() { Space.KeyReleased[platform::VK_ESCAPE] = true; }
-  // A click as the window delivers it: move there, press, release.
-  void ClickAt(int x, int y) {
-    platform::Clock::AdvanceSeconds(0.02);
-    platform::QueueMouseMove(x, y);
-    platform::QueueMouseButton(platform::MouseButton::Left, true, x, y);
-    platform::QueueMouseButton(platform::MouseButton::Left, false, x, y);
-    Application::Instance().ProcessMessages();
-  }
-  void ClickButton(int slot) {
-    engine::TVornelButton* button = form_->Buttons[static_cast<std::size_t>(slot)];
-    ASSERT_NE(button, nullptr);
-    ClickAt(button->X + button->Width / 2, button->Y + button->Height / 2);
-  }
-
-  testsupport::TempDir dir_;
-  std::unique_ptr<TForm1> form_;
+  void Ticks(int count) { MenuTicks(count); }
 };
 
 TEST_F(MenuScreensTest, EscDuringTheSlideOpensTheExitConfirmationAtOnce) {

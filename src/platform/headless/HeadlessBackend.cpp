@@ -1,12 +1,43 @@
 // Headless back end.
 #include "platform/headless/HeadlessBackend.h"
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/headless/HeadlessGraphics.h"
 
 namespace platform {
 
 std::unique_ptr<Backend> CreateHeadlessBackend() {
   return std::make_unique<HeadlessBackend>();
+}
+
+bool HeadlessBackend::GraphicsAvailable() {
+  return true;
+}
+
+std::unique_ptr<GraphicsDevice> HeadlessBackend::CreateGraphicsDevice(DeviceType type,
+                                                                      const PresentParams& params,
+                                                                      CreateResult* result,
+                                                                      std::string* error) {
+  return CreateHeadlessGraphicsDevice(type, params, result, error);
+}
+
+// There is no pointer to show; MouseCursorShown() keeps what was asked.
+void HeadlessBackend::ShowMouseCursor(bool) {}
+
+// Tests answer boxes themselves: nothing is shown, the caller takes the default button.
+int HeadlessBackend::ShowMessageBox(const std::string&, const std::string&, MessageButtons,
+                                    MessageIcon) {
+  return 0;
+}
+
+std::unique_ptr<AudioOutput> HeadlessBackend::OpenAudioOutput() {
+  return OpenHeadlessAudioOutput();
+}
+
+std::unique_ptr<InputBackend> HeadlessBackend::CreateInputBackend() {
+  return CreateHeadlessInputBackend();
 }
 
 WindowHandle HeadlessBackend::CreateMainWindow(const WindowSpec& spec) {

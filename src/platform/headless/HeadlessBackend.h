@@ -24,6 +24,15 @@ class HeadlessBackend final : public Backend {
   bool PollMessage(Message& out) override;
   bool WaitMessage(double) override { return !queue_.empty(); }
   void PostMessage(const Message& message) override;
+  bool GraphicsAvailable() override;
+  std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type, const PresentParams& params,
+                                                       CreateResult* result,
+                                                       std::string* error) override;
+  void ShowMouseCursor(bool show) override;
+  int ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                     MessageButtons buttons, MessageIcon icon) override;
+  std::unique_ptr<AudioOutput> OpenAudioOutput() override;
+  std::unique_ptr<InputBackend> CreateInputBackend() override;
 
   // Test controls.
   const std::string& Caption() const { return caption_; }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Audio.h"
 #include "platform/Encoding.h"
+#include "platform/Input.h"
+#include "platform/sdl/SdlGraphics.h"
 
 namespace platform {
 
@@ -21,6 +24,29 @@ SdlBackend* Sdl() {
 SDL_Window* SdlMainWindow() {
   SdlBackend* backend = Sdl();
   return backend ? backend->Window() : nullptr;
+}
+
+bool SdlBackend::GraphicsAvailable() {
+  return SdlGraphicsAvailable();
+}
+
+std::unique_ptr<GraphicsDevice> SdlBackend::CreateGraphicsDevice(DeviceType type,
+                                                                 const PresentParams& params,
+                                                                 CreateResult* result,
+                                                                 std::string* error) {
+  return CreateSdlGraphicsDevice(type, params, result, error);
+}
+
+void SdlBackend::ShowMouseCursor(bool show) {
+  if (SdlGraphicsAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::unique_ptr<AudioOutput> SdlBackend::OpenAudioOutput() {
+  return OpenSdlAudioOutput();
+}
+
+std::unique_ptr<InputBackend> SdlBackend::CreateInputBackend() {
+  return CreateSdlInputBackend();
 }
 
 SdlBackend::SdlBackend() {

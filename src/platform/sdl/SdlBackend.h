@@ -27,6 +27,15 @@ class SdlBackend final : public Backend {
   bool PollMessage(Message& out) override;
   bool WaitMessage(double timeoutSeconds) override;
   void PostMessage(const Message& message) override;
+  bool GraphicsAvailable() override;
+  std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type, const PresentParams& params,
+                                                       CreateResult* result,
+                                                       std::string* error) override;
+  void ShowMouseCursor(bool show) override;
+  int ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+                     MessageButtons buttons, MessageIcon icon) override;
+  std::unique_ptr<AudioOutput> OpenAudioOutput() override;
+  std::unique_ptr<InputBackend> CreateInputBackend() override;
 
   SDL_Window* Window() const { return window_; }
   // Size of the field the game draws (the client size asked for at creation).

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-int ShowDisplayMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
+int SdlBackend::ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
                           MessageButtons buttons, MessageIcon icon) {
   SDL_MessageBoxButtonData data[2];
   int count = 0;

@@ -1,0 +1,111 @@
+// State 13: the game-over panel slides in, the name is typed, then the panel asks whether to
+// send the result.
+#include <string>
+
+#include "engine/VornelFont.h"
+#include "engine/VornelGUI.h"
+#include "engine/VornelSprite.h"
+#include "game/GameKit.h"
+#include "game/screens/GameScreens.h"
+#include "platform/Messages.h"
+#include "shell/Config.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+
+namespace {
+
+void Enter() {
+  TForm1& form = Form();
+  ClearKeyReleased();
+  if (Space.MusicOn) {
+    form.StopMusic("gamemusic");
+    form.StartMusic("losemusic");
+  }
+  Space.PlayerName = StripPadding(Space.PlayerName);
+  Space.ScreenState = stGameOver;
+  Space.CaretFrame = 0;
+  NewGUIPage();
+  MakeYesNo(TYesNoOrder::YesFirst, GameOverSend, GameOverNoSend);
+  SetBitmapFontColor(0, 0, 0, 255);
+  MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName);
+  NewCursor();
+  Space.Cursor->Visible = false;
+  form.VornelFont1->SetFont("DS Crystal", 27, 0);
+  form.VornelFont1->SetColor(engine::MakeARGB(30, 30, 30, 255));
+  CreateDialogLights();
+  form.MenuScreen =
+      new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_gameover", "yourscoreis", 255, true);
+  Space.ScreenFrame = 0;
+  form.EditBox->Visible = false;
+  Space.GameOverSliding = true;
+}
+
+// Enter on an empty box stays pending until a character is typed.
+void TakeName(engine::TVornelEdit& edit) {
+  if (!Space.KeyReleased[platform::VK_RETURN] || edit.Text.empty()) return;
+  Space.KeyReleased[platform::VK_RETURN] = false;
+  Space.NameEntryActive = false;
+  Space.PlayerName = edit.Text;
+  edit.Unfocus();
+  for (engine::TVornelButton* button : {Form().Buttons[0], Form().Buttons[1]}) {
+    if (button) button->Visible = true;
+  }
+  edit.Visible = false;
+  if (Space.Cursor) Space.Cursor->Visible = true;
+  SetPanelImage("scr_send");
+  if (Form().MenuScreen) Form().MenuScreen->SetName("yourscoreis");
+}
+
+void Tick() {
+  if (Space.GameOverSliding && Space.ScreenFrame >= -1 && Space.ScreenFrame < 300) {
+    HideLights();
+    SlidePanel(180);
+    Space.ScreenFrame += 1;
+  }
+  engine::TVornelEdit* edit = Form().EditBox;
+  if (Space.ScreenFrame == 300 && Space.GameOverSliding) {
+    if (Form().MenuScreen) Form().MenuScreen->SetY(140);
+    SetPanelImage("scr_youlose");
+    Space.GameOverSliding = false;
+    if (edit) {
+      edit->Visible = true;
+      edit->Click();
+    }
+    Space.NameEntryActive = true;
+  }
+  if (Space.NameEntryActive && !Space.GameOverSliding && edit) {
+    DriveEditBox(*edit);
+    if (Space.ScreenFrame == 0) Space.ScreenFrame = 1;
+    TakeName(*edit);
+  }
+  // A button has already handed the game back to the menus.
+  if (Space.ReturnToMenu) {
+    Form().SwitchToMenuTimer();
+    return;
+  }
+  DrawFrame([] {
+    if (Space.Cursor) Space.Cursor->Move(0.0001f);
+    Sprites().DrawAll();
+    if (!Space.GameOverSliding) MoveAndDrawLights();
+    Form().VornelGUI1->Draw();
+    DrawCursor();
+    if (Space.NameEntryActive && !Space.GameOverSliding) {
+      CentredText(*Form().VornelFont1, std::to_string(Space.Score), 385, 225);
+    }
+  });
+}
+
+void Leave() {
+  KillPanel();
+  KillLights();
+  KillCursor();
+  Sprites().RemoveDead();
+  if (Form().EditBox) Form().EditBox->Unfocus();
+  FreeGUIPage();
+}
+
+}  // namespace
+
+TScreenRoutines GameOverScreen() {
+  return {Enter, Tick, Leave};
+}

@@ -1,0 +1,20 @@
+// The in-game states, one file each, and the way into and out of a game. RegisterGameScreens
+// puts the states into the screen table and hands the main menu its new-game routine.
+#pragma once
+
+#include "shell/ScreenStates.h"
+
+TScreenRoutines LevelIntroScreen();
+TScreenRoutines PlayingScreen();
+TScreenRoutines InGameMenuScreen();
+TScreenRoutines GameOverScreen();
+TScreenRoutines LevelCompleteScreen();
+
+// The main menu's start button: the menus make way, the game timer takes over, the in-game
+// archive is loaded and the first level's intro begins.
+void StartNewGame();
+// The game-over screen's two buttons: send the result, or not; either way back to the menus.
+void GameOverSend();
+void GameOverNoSend();
+
+void RegisterGameScreens();

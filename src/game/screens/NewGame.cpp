@@ -1,0 +1,61 @@
+// Into a game from the main menu, and out of it after game over.
+#include "engine/VornelSprite.h"
+#include "game/GameKit.h"
+#include "game/screens/GameScreens.h"
+#include "shell/HiScores.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+
+namespace {
+
+void LeaveGame(bool send) {
+  TForm1& form = Form();
+  if (Space.MusicOn) {
+    form.StopMusic("losemusic");
+    form.StartMusic("menumusic");
+  }
+  if (send) ClickSound();
+  LeaveScreen(stGameOver);
+  LeaveScreen(stPlaying);
+  const bool placed = OfferScore(Space.Score, Space.PlayerName);
+  form.LoadArchive("Data\\data.oil");
+  form.SwitchToMenuTimer();
+  BuildMenuBackground();
+  EnterScreen(placed ? stHiScores : stMainMenu);
+  Space.ReturnToMenu = true;
+}
+
+}  // namespace
+
+void StartNewGame() {
+  TForm1& form = Form();
+  ClearKeyReleased();
+  LeaveScreen(stMainMenu);
+  ClickSound();
+  if (Space.MusicOn) {
+    form.StopMusic("menumusic");
+    form.StartMusic("gamemusic");
+  }
+  KillSprites("titlespace");
+  KillSprites("planet");
+  KillLights();
+  if (form.RunningString) form.RunningString->Kill();
+  form.RunningString = nullptr;
+  Sprites().RemoveDead();
+  form.CarriedHealth = 100;
+  Space.Lives = 3;
+  Space.Score = 0;
+  Space.ReturnToMenu = false;
+  form.SwitchToGameTimer();
+  form.LoadArchive("Data\\data1.oil");
+  EnterScreen(stLevelIntro);
+}
+
+// The online submission of the result arrives with the publisher's services.
+void GameOverSend() {
+  LeaveGame(true);
+}
+
+void GameOverNoSend() {
+  LeaveGame(false);
+}

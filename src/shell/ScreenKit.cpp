@@ -1,0 +1,365 @@
+// The screen kit shared by the menu screens and the in-game states.
+#include "shell/ScreenKit.h"
+
+#include "engine/VornelBitmapFont.h"
+#include "engine/VornelFont.h"
+#include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
+#include "engine/VornelSprite.h"
+#include "platform/Messages.h"
+#include "shell/MenuSprites.h"
+
+namespace {
+
+// The text boxes' 109 characters: space to "@", the capital Russian letters in keyboard order,
+// "[" to "`", the small Russian letters in keyboard order, "{" to "~" (Windows-1251).
+const std::string& EditCharacters() {
+  static const std::string set = [] {
+    std::string s;
+    for (int c = 32; c <= 64; ++c) s += static_cast<char>(c);
+    // ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ
+    s += "\xdf\xd4\xc9\xd6\xdb\xd7\xd1\xc2\xd3\xca\xc0\xcc\xc8\xcf\xc5\xcd\xd0\xd2\xdc\xce\xc3"
+         "\xd8\xcb\xc1\xde\xc4\xd9\xc7\xc6\xa8\xda\xd5\xdd";
+    s += "[\\]^_`";
+    // йфячыцувсмакепитрнгоьблшщдюжзёъхэ
+    s += "\xe9\xf4\xff\xf7\xfb\xf6\xf3\xe2\xf1\xec\xe0\xea\xe5\xef\xe8\xf2\xf0\xed\xe3\xee\xfc"
+         "\xe1\xeb\xf8\xf9\xe4\xfe\xe6\xe7\xb8\xfa\xf5\xfd";
+    s += "{|}~";
+    return s;
+  }();
+  return set;
+}
+
+// Main-menu and dialog placements of the five lights: X, Y, scale X, scale Y.
+struct LightPlace {
+  float x, y, sx, sy;
+};
+constexpr LightPlace kMenuLights[5] = {
+    {730, 40, 1, 1}, {748, 40, 1, 1}, {295, -5, 1, 1}, {740, 111, 1, 1}, {-11, 52, 1, 1}};
+constexpr LightPlace kDialogLights[5] = {{597, 167, 0.5f, 0.5f},
+                                         {608, 167, 0.5f, 0.5f},
+                                         {322, 140, 0.623f, 0.54f},
+                                         {605, 199, 0.62f, 0.5f},
+                                         {134, 173, 0.6f, 0.6f}};
+
+void TileSize(engine::TVornelGUIComponent& widget, const std::string& image) {
+  if (engine::TImageListItem* item = FindImage(image)) {
+    widget.Width = item->TileWidth;
+    widget.Height = item->TileHeight;
+  }
+}
+
+}  // namespace
+
+TForm1& Form() {
+  return *Form1;
+}
+
+engine::TVornelSprite& Sprites() {
+  return *Form1->VornelSprite1;
+}
+
+// ---- keys and sounds ----
+
+bool TakeReleased(std::uint8_t key) {
+  if (!Space.KeyReleased[key]) return false;
+  Space.KeyReleased[key] = false;
+  return true;
+}
+
+bool TakeEsc() {
+  if (!TakeReleased(platform::VK_ESCAPE)) return false;
+  if (Space.SoundOn) Form().PlaySound("check2");
+  return true;
+}
+
+void ClickSound() {
+  if (Space.SoundOn) Form().PlaySound("check");
+}
+
+// ---- sprites ----
+
+void KillSprites(const std::string& name) {
+  for (int i = 0; i < Sprites().SpriteCount(); ++i) {
+    engine::TSprite* sprite = Sprites().GetSprite(i);
+    if (sprite->Name == name) sprite->Kill();
+  }
+}
+
+void KillAllSprites() {
+  for (int i = 0; i < Sprites().SpriteCount(); ++i) Sprites().GetSprite(i)->Kill();
+  // The references are not kept past the sprites they name.
+  TForm1& form = Form();
+  form.MenuScreen = nullptr;
+  form.MenuLights.fill(nullptr);
+  form.RunningString = nullptr;
+  form.Hyper = nullptr;
+  Space.Cursor = nullptr;
+}
+
+// ---- the panel ----
+
+void KillPanel() {
+  TMenuScreen*& panel = Form().MenuScreen;
+  if (panel) panel->Kill();
+  panel = nullptr;
+}
+
+void SetPanelImage(const std::string& image) {
+  TMenuScreen* panel = Form().MenuScreen;
+  if (!panel) return;
+  if (engine::TImageListItem* item = FindImage(image)) panel->SetImage(item);
+}
+
+bool SlidePanel(int targetY) {
+  TMenuScreen* panel = Form().MenuScreen;
+  if (!panel) return false;
+  if (panel->Y < targetY) {
+    panel->SetY(panel->Y + 25);
+  } else if (panel->Y > targetY) {
+    panel->SetY(static_cast<float>(targetY));
+    return true;
+  }
+  return false;
+}
+
+void SlideQuestionPanel() {
+  if (Space.ScreenFrame < 0 || Space.ScreenFrame >= 200) return;
+  HideLights();
+  if (SlidePanel(140)) {
+    for (engine::TVornelButton* button : {Form().Buttons[0], Form().Buttons[1]}) {
+      if (button) button->Visible = true;
+    }
+  }
+  Space.ScreenFrame += 1;
+}
+
+// ---- the five lights ----
+
+void CreateDialogLights() {
+  for (int kind = 1; kind <= 5; ++kind) {
+    Form().MenuLights[static_cast<std::size_t>(kind - 1)] = new TLight(&Sprites(), 0, 0, kind);
+  }
+  PlaceLights(true);
+}
+
+void PlaceLights(bool dialog) {
+  for (int i = 0; i < 5; ++i) {
+    TLight* light = Form().MenuLights[static_cast<std::size_t>(i)];
+    if (!light) continue;
+    const LightPlace& place = dialog ? kDialogLights[i] : kMenuLights[i];
+    light->SetX(place.x);
+    light->SetY(place.y);
+    light->ScaleX = place.sx;
+    light->ScaleY = place.sy;
+  }
+}
+
+void HideLights() {
+  for (TLight* light : Form().MenuLights) {
+    if (light) light->Visible = false;
+  }
+}
+
+void KillLights() {
+  for (TLight*& light : Form().MenuLights) {
+    if (light) light->Kill();
+    light = nullptr;
+  }
+}
+
+void DrawLights() {
+  for (TLight* light : Form().MenuLights) {
+    if (light) light->Draw();
+  }
+}
+
+void MoveAndDrawLights() {
+  for (TLight* light : Form().MenuLights) {
+    if (!light) continue;
+    light->Move(0);
+    light->Draw();
+  }
+}
+
+// ---- cursor ----
+
+void NewCursor() {
+  Space.Cursor = new TCursor(&Sprites());
+}
+
+void KillCursor() {
+  if (Space.Cursor) Space.Cursor->Kill();
+  Space.Cursor = nullptr;
+}
+
+void DrawCursor() {
+  if (Space.Cursor) Space.Cursor->Draw();
+}
+
+// ---- widgets ----
+
+void NewGUIPage() {
+  TForm1& form = Form();
+  form.CurrentGUI = engine::TVornelGUIList::Create(*form.VornelGUI1);
+  form.CurrentGUI->Name = "GUI2";
+  form.CurrentGUI->BringToFront();
+  form.Buttons.fill(nullptr);
+  form.EditBox = nullptr;
+}
+
+void FreeGUIPage() {
+  TForm1& form = Form();
+  if (!form.CurrentGUI) return;
+  form.CurrentGUI->Destroy();
+  form.CurrentGUI = nullptr;
+  form.Buttons.fill(nullptr);
+  form.EditBox = nullptr;
+}
+
+engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,
+                                  std::function<void()> onClick) {
+  auto* button = Form().CurrentGUI->Add<engine::TVornelButton>();
+  button->Caption.clear();
+  button->FontColor = 0xFF000000;
+  TileSize(*button, image);
+  button->X = x;
+  button->Y = y;
+  button->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
+  button->StateImages[1] = {FindImage(image), 1, 0xFFFFFFFF};
+  button->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
+  Form().Buttons[static_cast<std::size_t>(slot)] = button;
+  return button;
+}
+
+engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
+                                  std::function<void()> onClick) {
+  auto* button = Form().CurrentGUI->Add<engine::TVornelButton>();
+  button->Caption.clear();
+  button->FontColor = 0xFF000000;
+  button->X = x;
+  button->Y = y;
+  SetToggleLook(*button, image, on);
+  button->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
+  Form().Buttons[static_cast<std::size_t>(slot)] = button;
+  return button;
+}
+
+void SetToggleLook(engine::TVornelButton& button, const std::string& image, bool on) {
+  TileSize(button, image);
+  button.StateImages[0].Image = FindImage(image);
+  button.StateImages[0].PatternIndex = on ? 0 : 1;
+}
+
+void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<void()> onNo) {
+  const auto yes = [&](int slot) { MakeButton(slot, "b_yes", 458, 444, std::move(onYes)); };
+  const auto no = [&](int slot) { MakeButton(slot, "b_no", 528, 445, std::move(onNo)); };
+  if (order == TYesNoOrder::NoFirst) {
+    no(0);
+    yes(1);
+  } else {
+    yes(0);
+    no(1);
+  }
+  Form().Buttons[0]->Visible = false;
+  Form().Buttons[1]->Visible = false;
+}
+
+void UseEditFont() {
+  Form().VornelBitmapFont1->GenerateFont("DS Crystal", EditCharacters(), 0, 20);
+}
+
+engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x, int y,
+                                 const std::string& text) {
+  UseEditFont();
+  auto* edit = Form().CurrentGUI->Add<engine::TVornelEdit>();
+  edit->Name = name;
+  edit->CaretText = ".";
+  edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
+  TileSize(*edit, image);
+  edit->MaxLength = 12;
+  edit->TextMargin = 3;
+  edit->X = x;
+  edit->Y = y;
+  edit->Text = text;
+  edit->CaretPos = edit->TextLength();
+  Form().EditBox = edit;
+  return edit;
+}
+
+void DriveEditBox(engine::TVornelEdit& edit) {
+  edit.CaretPos = edit.TextLength() + 1;
+  if (Space.CaretFrame % 31 == 0) {
+    edit.CaretText.clear();
+  } else if (Space.CaretFrame % 63 == 0) {
+    edit.CaretText.assign(1, '_');
+    Space.CaretFrame = 0;
+  }
+  Space.CaretFrame += 1;
+  if (TakeReleased(platform::VK_BACK) && !edit.Text.empty()) edit.Text.pop_back();
+}
+
+void SetBitmapFontColor(int red, int green, int blue, int alpha) {
+  engine::TVornelBitmapFont& font = *Form().VornelBitmapFont1;
+  font.SetRed(red);
+  font.SetGreen(green);
+  font.SetBlue(blue);
+  font.SetAlpha(alpha);
+}
+
+// ---- drawing ----
+
+void DrawFrame(const std::function<void()>& drawing) {
+  engine::TVornelScreen& screen = *Form().VornelScreen1;
+  screen.Clear(0, 0, 0, 0);
+  screen.BeginScene();
+  drawing();
+  screen.EndScene();
+}
+
+void DrawImage(const std::string& name, int x, int y) {
+  engine::TImageListItem* item = FindImage(name);
+  if (item && item->Renderer) item->DrawPattern(x, y, 0);
+}
+
+void DrawPanel() {
+  if (Form().MenuScreen) Form().MenuScreen->Draw();
+}
+
+void DrawPanelScreen() {
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawImage("mainback", 0, 0);
+    DrawLights();
+    DrawPanel();
+    Form().VornelGUI1->Draw();
+    DrawTicker();
+    DrawCursor();
+  });
+}
+
+void DrawTicker() {
+  if (Form().RunningString) Form().VornelFont2->TextOut(330, 18, Form().RunningString->Window);
+}
+
+void CentredText(engine::TVornelFont& font, const std::string& text, int centreX, int top) {
+  font.TextOut(centreX - font.TextWidth(text) / 2, top, text);
+}
+
+// ---- the menu background ----
+
+void BuildMenuBackground() {
+  TForm1& form = Form();
+  for (const int layer : {0, 1}) {
+    for (const double y : {0.0, -599.0, -1198.0}) new TTitleSpace(&Sprites(), -209, y, layer);
+  }
+  for (int kind = 1; kind <= 5; ++kind) {
+    const LightPlace& place = kMenuLights[kind - 1];
+    form.MenuLights[static_cast<std::size_t>(kind - 1)] =
+        new TLight(&Sprites(), place.x, place.y, kind);
+  }
+  form.VornelFont2->SetFont("DS Crystal", 18, 0);
+  form.RunningString = new TRunningString(&Sprites());
+  new TMenuPlanet(&Sprites(), Random(700), -Random(500));
+}

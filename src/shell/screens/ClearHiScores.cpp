@@ -1,0 +1,67 @@
+// State 8: the panel asking whether to clear the high-score table.
+#include "engine/VornelGUI.h"
+#include "engine/VornelSprite.h"
+#include "shell/HiScores.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void BackToTable() {
+  LeaveScreen(stClearHiScores);
+  ClickSound();
+  EnterScreen(stHiScores);
+}
+
+void Enter() {
+  ClearKeyReleased();
+  Space.ScreenState = stClearHiScores;
+  NewGUIPage();
+  MakeYesNo(
+      TYesNoOrder::YesFirst,
+      [] {
+        // The cleared table reaches Config.cfg with the next write.
+        ResetHiScores();
+        BackToTable();
+      },
+      BackToTable);
+  NewCursor();
+  PlaceLights(true);
+  Space.ScreenFrame = 0;
+  Sprites().MoveAll(0.00001f);
+  Form().MenuScreen =
+      new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
+}
+
+void Tick() {
+  SlideQuestionPanel();
+  if (TakeEsc()) {
+    LeaveScreen(stClearHiScores);
+    EnterScreen(stHiScores);
+    return;
+  }
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawImage("scr_hiscr", 75, 62);
+    DrawImage("mainback", 0, 0);
+    DrawPanel();
+    DrawLights();
+    Form().VornelGUI1->Draw();
+    DrawCursor();
+  });
+}
+
+void Leave() {
+  KillCursor();
+  KillPanel();
+  Sprites().RemoveDead();
+  FreeGUIPage();
+  PlaceLights(false);
+}
+
+}  // namespace
+
+TScreenRoutines ClearHiScoresScreen() {
+  return {Enter, Tick, Leave};
+}

@@ -1,0 +1,63 @@
+// State 9: the panel asking whether to leave the program.
+#include "engine/VornelGUI.h"
+#include "engine/VornelSprite.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void Enter() {
+  ClearKeyReleased();
+  Space.ScreenState = stExitConfirm;
+  NewGUIPage();
+  MakeYesNo(
+      TYesNoOrder::YesFirst,
+      [] {
+        LeaveScreen(stExitConfirm);
+        EnterScreen(stExitScreen);
+      },
+      [] {
+        LeaveScreen(stExitConfirm);
+        ClickSound();
+        EnterScreen(stMainMenu);
+      });
+  NewCursor();
+  Space.ScreenFrame = 0;
+  PlaceLights(true);
+  Form().MenuScreen =
+      new TMenuScreen(&Sprites(), 120, -400, 20, "scr_ExitTheGame", "exitthegame", 255, true);
+  Sprites().MoveAll(0.00001f);
+}
+
+void Tick() {
+  SlideQuestionPanel();
+  if (TakeEsc()) {
+    LeaveScreen(stExitConfirm);
+    EnterScreen(stMainMenu);
+    return;
+  }
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawImage("mainback", 0, 0);
+    DrawLights();
+    Form().VornelGUI1->Draw();
+    DrawCursor();
+  });
+}
+
+void Leave() {
+  FreeGUIPage();
+  KillPanel();
+  // The next screen makes its own cursor; keeping this one would leave one more cursor sprite
+  // behind at every visit.
+  KillCursor();
+  Sprites().RemoveDead();
+  PlaceLights(false);
+}
+
+}  // namespace
+
+TScreenRoutines ExitConfirmScreen() {
+  return {Enter, Tick, Leave};
+}

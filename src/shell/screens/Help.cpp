@@ -1,0 +1,112 @@
+// State 5: four help pages turned with next and previous; page 3 shows the animated prize icons.
+#include "engine/VornelGUI.h"
+#include "engine/VornelSprite.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void CreateHelpIcons() {
+  constexpr double places[7][2] = {{125, 198}, {125, 263}, {125, 330}, {410, 190},
+                                   {410, 263}, {410, 330}, {240, 416}};
+  for (int kind = 1; kind <= 7; ++kind) {
+    new TMenuPriz(&Sprites(), places[kind - 1][0], places[kind - 1][1], kind);
+  }
+}
+
+void KillHelpIcons() {
+  KillSprites("priz");
+  Sprites().RemoveDead();
+}
+
+void Next() {
+  ClickSound();
+  switch (Form().HelpPage) {
+    case 1:
+      SetPanelImage("scr_help2");
+      break;
+    case 2:
+      CreateHelpIcons();
+      SetPanelImage("scr_help3");
+      break;
+    case 3:
+      KillHelpIcons();
+      SetPanelImage("scr_help4");
+      break;
+    default:
+      return;  // page 4: nothing but the sound
+  }
+  Form().HelpPage += 1;
+}
+
+void Previous() {
+  switch (Form().HelpPage) {
+    case 2:
+      SetPanelImage("scr_help");
+      Form().HelpPage -= 1;
+      break;
+    case 3:
+      KillHelpIcons();
+      SetPanelImage("scr_help2");
+      Form().HelpPage -= 1;
+      break;
+    case 4:
+      CreateHelpIcons();
+      SetPanelImage("scr_help3");
+      Form().HelpPage -= 1;
+      break;
+    default:
+      break;  // page 1: nothing but the sound
+  }
+  ClickSound();
+}
+
+void Enter() {
+  ClearKeyReleased();
+  Form().HelpPage = 1;
+  Space.ScreenState = stHelp;
+  NewGUIPage();
+  MakeButton(0, "b_back", 80, 650, [] {
+    LeaveScreen(stHelp);
+    KillHelpIcons();
+    ClickSound();
+    EnterScreen(stMainMenu);
+  });
+  MakeButton(1, "b_next", 500, 650, Next);
+  MakeButton(2, "b_prev", 237, 650, Previous);
+  Form().MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
+  NewCursor();
+  Space.ScreenFrame = 0;
+  Sprites().MoveAll(0.00001f);
+}
+
+void Tick() {
+  if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
+    for (int i = 0; i < 3; ++i) {
+      engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+      if (button && button->Y > 515) button->Y = std::max(515, button->Y - 15);
+    }
+    Space.ScreenFrame += 1;
+  }
+  if (TakeEsc()) {
+    KillHelpIcons();
+    LeaveScreen(stHelp);
+    EnterScreen(stMainMenu);
+    return;
+  }
+  DrawPanelScreen();
+}
+
+void Leave() {
+  FreeGUIPage();
+  KillCursor();
+  KillPanel();
+  Sprites().RemoveDead();
+}
+
+}  // namespace
+
+TScreenRoutines HelpScreen() {
+  return {Enter, Tick, Leave};
+}

@@ -1,0 +1,43 @@
+// State 2: the publisher's logo fades in and out, then the menu background is built.
+#include "engine/VornelImageList.h"
+#include "engine/VornelSprite.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void Enter() {
+  Space.ScreenState = stLogo;
+  engine::TImageListItem* logo = FindImage("logo");
+  const int w = logo ? logo->TileWidth : 0;
+  const int h = logo ? logo->TileHeight : 0;
+  Form().MenuScreen =
+      new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
+  Sprites().MoveAll(0.00001f);
+}
+
+// No key skips the logo.
+void Tick() {
+  TMenuScreen* logo = Form().MenuScreen;
+  if (logo && Space.ScreenFrame > 30 && Space.ScreenFrame < 115) logo->SetAlpha(logo->Alpha + 3);
+  if (logo && Space.ScreenFrame > 290 && Space.ScreenFrame < 340) logo->SetAlpha(logo->Alpha - 5);
+  DrawFrame([] { Sprites().DrawAll(); });
+  Space.ScreenFrame += 1;
+  if (Space.ScreenFrame == 385) {
+    LeaveScreen(stLogo);
+    EnterScreen(stMainMenu);
+  }
+}
+
+void Leave() {
+  KillAllSprites();
+  Sprites().RemoveDead();
+  BuildMenuBackground();
+}
+
+}  // namespace
+
+TScreenRoutines LogoScreen() {
+  return {Enter, Tick, Leave};
+}

@@ -1,0 +1,109 @@
+// State 3: the title picture and the main menu's buttons sliding in from the right.
+#include <functional>
+
+#include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelSprite.h"
+#include "publisher/Shortcuts.h"
+#include "shell/Config.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void GoTo(std::uint8_t state) {
+  LeaveScreen(stMainMenu);
+  ClickSound();
+  EnterScreen(state);
+}
+
+void Enter() {
+  Space.ScreenState = stMainMenu;
+  Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
+  Space.ScreenFrame = 0;
+  NewCursor();
+  Sprites().MoveAll(0.00001f);
+  ClearKeyReleased();
+  NewGUIPage();
+  const struct {
+    const char* image;
+    int y;
+    std::function<void()> click;
+  } buttons[6] = {
+      {"b_stgame", 185, RunNewGame},
+      {"b_opt", 245, [] { GoTo(stOptions); }},
+      {"b_hiscr", 305, [] { GoTo(stHiScores); }},
+      {"b_help", 365, [] { GoTo(stHelp); }},
+      {"b_visit", 425,
+       [] {
+         ClickSound();
+         OpenShortcut("moregames.url");
+       }},
+      {"b_exit", 485,
+       [] {
+         SaveConfig();
+         GoTo(stExitConfirm);
+       }},
+  };
+  for (int i = 0; i < 6; ++i) {
+    engine::TImageListItem* item = FindImage(buttons[i].image);
+    const int width = item ? item->TileWidth : 0;
+    MakeButton(i, buttons[i].image, 1100 - width, buttons[i].y, buttons[i].click);
+  }
+  MakeButton(6, "b_logo", -3, 516, [] {
+    ClickSound();
+    OpenShortcut("website.url");
+  });
+  Space.Level = 1;
+  Space.Score = 0;
+  Space.Lives = 3;
+}
+
+void Tick() {
+  // Each button slides in from the right during its window of frames.
+  constexpr struct {
+    int from, to, step;
+  } kSlides[6] = {{0, 80, 15},   {10, 110, 25}, {20, 140, 25},
+                  {30, 180, 25}, {40, 210, 30}, {50, 240, 25}};
+  for (int i = 0; i < 6; ++i) {
+    engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+    if (!button) continue;
+    if (Space.ScreenFrame > kSlides[i].from && Space.ScreenFrame < kSlides[i].to) {
+      const int target = 700 - button->Width;
+      if (button->X > target) {
+        button->X -= kSlides[i].step;
+      } else if (button->X < target) {
+        button->X = target;
+      }
+    }
+  }
+  if (Space.ScreenFrame < 510) Space.ScreenFrame += 1;
+  if (TakeEsc()) {
+    LeaveScreen(stMainMenu);
+    EnterScreen(stExitConfirm);
+    return;
+  }
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawImage("mainback", 0, 0);
+    DrawImage("before", 0, 200);
+    DrawLights();
+    Form().VornelGUI1->Draw();
+    DrawCursor();
+    DrawTicker();
+  });
+}
+
+void Leave() {
+  FreeGUIPage();
+  KillCursor();
+  KillPanel();
+  Sprites().RemoveDead();
+}
+
+}  // namespace
+
+TScreenRoutines MainMenuScreen() {
+  return {Enter, Tick, Leave};
+}

@@ -1,0 +1,13 @@
+// The menu states' rows of the screen table.
+#include "shell/screens/MenuScreens.h"
+
+void RegisterMenuScreens() {
+  RegisterScreen(stLogo, LogoScreen());
+  RegisterScreen(stMainMenu, MainMenuScreen());
+  RegisterScreen(stHelp, HelpScreen());
+  RegisterScreen(stOptions, OptionsScreen());
+  RegisterScreen(stHiScores, HiScoresScreen());
+  RegisterScreen(stClearHiScores, ClearHiScoresScreen());
+  RegisterScreen(stExitConfirm, ExitConfirmScreen());
+  RegisterScreen(stExitScreen, ExitScreen());
+}

@@ -1,0 +1,15 @@
+// The menu screens, one file each; RegisterMenuScreens puts them into the screen table.
+#pragma once
+
+#include "shell/ScreenStates.h"
+
+TScreenRoutines LogoScreen();
+TScreenRoutines MainMenuScreen();
+TScreenRoutines HelpScreen();
+TScreenRoutines OptionsScreen();
+TScreenRoutines HiScoresScreen();
+TScreenRoutines ClearHiScoresScreen();
+TScreenRoutines ExitConfirmScreen();
+TScreenRoutines ExitScreen();
+
+void RegisterMenuScreens();

@@ -1,0 +1,129 @@
+// State 6: screen mode, music and sound toggles and the text box; apply keeps the settings,
+// cancel and Esc put back those found on entry.
+#include "engine/VornelGUI.h"
+#include "engine/VornelScreen.h"
+#include "engine/VornelSprite.h"
+#include "shell/Config.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+void SaveSettings() {
+  Space.SavedSoundOn = Space.SoundOn;
+  Space.SavedMusicOn = Space.MusicOn;
+  Space.SavedFullScreen = Space.FullScreen;
+  Space.SavedAddInfo = Space.AddInfo;
+}
+
+// Puts back the settings the screen found (cancel and Esc), music included.
+void RestoreSettings() {
+  Space.FullScreen = Space.AppliedFullScreen;
+  Space.SoundOn = Space.SavedSoundOn;
+  if (Space.SavedMusicOn != Space.MusicOn) {
+    if (Space.MusicOn) {
+      Form().StopMusic("menumusic");
+    } else {
+      Form().StartMusic("menumusic");
+    }
+  }
+  Space.MusicOn = Space.SavedMusicOn;
+  Space.AppliedFullScreen = Space.SavedFullScreen;
+  Space.AddInfo = Space.SavedAddInfo;
+}
+
+void ToggleFullScreen() {
+  Space.FullScreen = !Space.FullScreen;
+  SetToggleLook(*Form().Buttons[1], "b_scrmode", Space.FullScreen);
+  ClickSound();
+}
+
+void ToggleMusic() {
+  Space.MusicOn = !Space.MusicOn;
+  SetToggleLook(*Form().Buttons[2], "b_on", Space.MusicOn);
+  if (Space.MusicOn) {
+    Form().StartMusic("menumusic");
+  } else {
+    Form().StopMusic("menumusic");
+  }
+  ClickSound();
+}
+
+void ToggleSound() {
+  Space.SoundOn = !Space.SoundOn;
+  SetToggleLook(*Form().Buttons[3], "b_on", Space.SoundOn);
+  ClickSound();
+}
+
+void Apply() {
+  LeaveScreen(stOptions);
+  if (Space.AppliedFullScreen != Space.FullScreen) Form().VornelScreen1->ToggleFullScreen();
+  ClickSound();
+  EnterScreen(stMainMenu);
+  Space.AppliedFullScreen = Space.FullScreen;
+  SaveSettings();
+}
+
+void Cancel() {
+  LeaveScreen(stOptions);
+  ClickSound();
+  EnterScreen(stMainMenu);
+  RestoreSettings();
+}
+
+void Enter() {
+  ClearKeyReleased();
+  Space.ScreenState = stOptions;
+  NewGUIPage();
+  MakeButton(0, "b_apply", 94, 600, Apply);
+  MakeButton(4, "b_cancel", 345, 600, Cancel);
+  MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
+  MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
+  MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
+  SetBitmapFontColor(255, 255, 255, 255);
+  Space.AddInfo = StripPadding(Space.AddInfo);
+  engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
+  Form().VornelGUI1->SetFocusID(edit->ID);
+  Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 20, "scr_opt", "scrOptions", 255, true);
+  Space.ScreenFrame = 0;
+  SaveSettings();
+  NewCursor();
+}
+
+void Tick() {
+  if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
+    for (const int i : {0, 4}) {
+      engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+      if (button && button->Y > 508) button->Y = std::max(508, button->Y - 10);
+    }
+    Space.ScreenFrame += 1;
+  }
+  if (engine::TVornelEdit* edit = Form().EditBox) DriveEditBox(*edit);
+  if (TakeEsc()) {
+    LeaveScreen(stOptions);
+    RestoreSettings();
+    EnterScreen(stMainMenu);
+    return;
+  }
+  DrawPanelScreen();
+}
+
+// Every way out (apply, cancel, Esc) writes Config.cfg here, before any restore.
+void Leave() {
+  if (Form().EditBox) {
+    Space.AddInfo = Form().EditBox->Text;
+    Form().EditBox->Unfocus();
+  }
+  SaveConfig();
+  FreeGUIPage();
+  KillCursor();
+  KillPanel();
+  Sprites().RemoveDead();
+}
+
+}  // namespace
+
+TScreenRoutines OptionsScreen() {
+  return {Enter, Tick, Leave};
+}

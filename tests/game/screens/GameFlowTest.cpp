@@ -1,0 +1,118 @@
+// The way through a game on the real form and data: new game, the level intro, the quit panel
+// with "no" back to play and "yes" to game over, the name typed, and back to the menus with or
+// without sending the result.
+#include <gtest/gtest.h>
+
+#include "engine/VornelImageList.h"
+#include "shell/MenuSprites.h"
+#include "support/FormFixture.h"
+
+namespace {
+
+struct LeaveCase {
+  const char* name;
+  int button;  // Buttons[0] sends the result, Buttons[1] does not
+  std::int32_t score;
+  std::uint8_t screenAfter;
+};
+
+void PrintTo(const LeaveCase& leave, std::ostream* out) {
+  *out << leave.name;
+}
+
+class GameFlowTest : public testsupport::FormFixture,
+                     public testing::WithParamInterface<LeaveCase> {
+ protected:
+  // Ticks until the quit panel (or the send panel) has shown its buttons.
+  void WaitForButtons() {
+    for (int tick = 0; tick < 40 && !form_->Buttons[0]->Visible; ++tick) GameTicks(1);
+    ASSERT_TRUE(form_->Buttons[0]->Visible);
+    ASSERT_TRUE(form_->Buttons[1]->Visible);
+  }
+  void StartGame() {
+    MenuTicks(300);
+    ClickButton(0);  // Новая игра
+    ASSERT_EQ(Space.ScreenState, stLevelIntro);
+    ASSERT_EQ(platform::Application::Instance().IdleHandlerOwner(), &form_->GameTimer);
+    EXPECT_EQ(FindImage("mainback"), nullptr) << "the in-game archive replaced the menu's";
+    EXPECT_NE(FindImage("hyper"), nullptr);
+  }
+};
+
+TEST_F(GameFlowTest, IntroLastsExactly750TicksAndIgnoresTheKeyboard) {
+  StartGame();
+  for (int tick = 1; tick < 750; ++tick) {
+    if (tick % 100 == 0) Esc();
+    GameTicks(1);
+    ASSERT_EQ(Space.ScreenState, stLevelIntro) << "tick " << tick;
+  }
+  EXPECT_NE(form_->Hyper, nullptr);
+  GameTicks(1);
+  EXPECT_EQ(Space.ScreenState, stPlaying);
+  EXPECT_EQ(form_->Hyper, nullptr);
+}
+
+TEST_P(GameFlowTest, QuitPanelNameEntryAndBackToTheMenus) {
+  const LeaveCase& leave = GetParam();
+  StartGame();
+  GameTicks(750);
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  GameTicks(1);  // frees the jump gate
+  const int levelSprites = form_->VornelSprite1->SpriteCount();
+
+  // Esc opens the quit panel; "no" resumes the level as it was.
+  Esc();
+  GameTicks(1);
+  ASSERT_EQ(Space.ScreenState, stInGameMenu);
+  WaitForButtons();
+  ClickButton(0);  // Нет
+  EXPECT_EQ(Space.ScreenState, stPlaying);
+  EXPECT_EQ(form_->MenuScreen, nullptr);
+  GameTicks(2);
+  EXPECT_EQ(form_->VornelSprite1->SpriteCount(), levelSprites) << "the panel left nothing";
+
+  // Esc again and "yes": game over.
+  Space.Score = leave.score;  // nothing scores in play yet
+  Esc();
+  GameTicks(1);
+  WaitForButtons();
+  ClickButton(1);  // Да
+  ASSERT_EQ(Space.ScreenState, stGameOver);
+  EXPECT_FALSE(form_->EditBox->Visible);
+  EXPECT_FALSE(form_->Buttons[0]->Visible);
+
+  // After the slide the name box opens; Enter on an empty box waits for a character.
+  GameTicks(300);
+  ASSERT_TRUE(Space.NameEntryActive);
+  ASSERT_TRUE(form_->EditBox->Visible);
+  form_->EditBox->Text.clear();
+  PressKey(platform::VK_RETURN);
+  GameTicks(1);
+  EXPECT_TRUE(Space.NameEntryActive);
+  Type("\xc7\xf3\xe1");  // "Зуб"
+  GameTicks(1);
+  EXPECT_FALSE(Space.NameEntryActive) << "the pending Enter is taken at once";
+  EXPECT_EQ(Space.PlayerName, "\xc7\xf3\xe1");
+  EXPECT_FALSE(form_->EditBox->Visible);
+  WaitForButtons();
+
+  ClickButton(leave.button);
+  EXPECT_EQ(Space.ScreenState, leave.screenAfter);
+  EXPECT_TRUE(Space.ReturnToMenu);
+  EXPECT_EQ(platform::Application::Instance().IdleHandlerOwner(), &form_->VornelTimer1);
+  EXPECT_NE(FindImage("mainback"), nullptr) << "the menu archive is back";
+  const bool placed = leave.screenAfter == stHiScores;
+  EXPECT_EQ(Space.HiScores[1].Name == "\xc7\xf3\xe1", placed);
+  MenuTicks(50);
+  EXPECT_EQ(Space.ScreenState, leave.screenAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaveAfterGameOver, GameFlowTest,
+                         testing::Values(LeaveCase{"DontSendPlacedScore", 1, 5000, stHiScores},
+                                         LeaveCase{"SendPlacedScore", 0, 5000, stHiScores},
+                                         LeaveCase{"DontSendScoreBelowTheTable", 1, 0, stMainMenu}),
+                         [](const testing::TestParamInfo<LeaveCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
