@@ -23,5 +23,8 @@ class TPtitsa : public engine::TSprite {
   std::int32_t Counter = 0;
 };
 
+// Called once per frame in play, birds first.
 void SpawnBirds();
 void SpawnFish();
+// Forgets the birds counted alive; the level start calls it once the old sprites are killed.
+void ResetCreatures();

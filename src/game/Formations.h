@@ -18,8 +18,27 @@ class TEnemySeries : public engine::TSprite {
   std::int32_t Formation = 0;
 };
 
+// One member of a shape: offset from the formation's centre line, start Y of its centre, and
+// the depth added to its turn line.
+struct TShapeMember {
+  double Dx = 0;
+  double Y = 0;
+  double Lead = 0;
+};
+
+struct TFormationShape {
+  std::int32_t Members = 0;
+  std::array<TShapeMember, 5> Member{};
+};
+
+extern const std::array<TFormationShape, 20> FormationShapes;
+
 using TPatternList = std::array<std::int32_t, 11>;
 
+// The movement pattern whose band of the roll holds `m` (0..1000), with the split points
+// `a` <= `b` (out-of-order or out-of-range split points are clamped first).
+std::int32_t PatternForRoll(std::int32_t m, std::int32_t a, std::int32_t b);
 // Rolls the movement pattern of a formation of `members` ships and fills their rows.
 TPatternList PickPattern(double x0, std::int32_t members);
+// Writes rows 0..members-1 of Play.FormationRows for `pattern` and sets their patterns.
 void FillRows(std::int32_t pattern, double x0, std::int32_t members, TPatternList& patterns);

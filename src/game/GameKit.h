@@ -2,6 +2,8 @@
 // random generator (Random, from the shared state) and the shared game state.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/VornelSprite.h"
@@ -16,3 +18,23 @@ engine::TVornelSprite& Sprites();
 bool UseImage(engine::TSprite& sprite, const std::string& name);
 // Plays a sound effect by name when sound is on; an unknown name plays nothing.
 void PlayGameSound(const std::string& name);
+// Called with the name of every sound effect PlayGameSound plays; empty by default.
+extern std::function<void(const std::string& name)> SoundObserver;
+
+// Nearest integer, a half going to the even neighbour (the game's rounding of values).
+std::int32_t RoundHalfEven(double value);
+// The ship's sideways world shift and scroll speed of this tick; 0 when there is no ship.
+double WorldShift();
+double WorldSpeed();
+
+// Every change of the score goes through AddScore, naming its cause ("money", "enemy", "ram",
+// "shield", "station", "megastation", "cannon"), so that a replay can trace it.
+void AddScore(std::int32_t delta, const char* cause);
+// Called after every score change with the change, its cause and the new score; empty by default.
+extern std::function<void(std::int32_t delta, const char* cause, std::int32_t score)> ScoreObserver;
+
+// Every change of Lives goes through ChangeLives, which then calls OnLifeChanged.
+void ChangeLives(std::int32_t delta);
+void OnLifeChanged();
+// Called by OnLifeChanged with the new count of lives; empty by default.
+extern std::function<void(std::int32_t lives)> LivesObserver;

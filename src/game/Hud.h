@@ -9,6 +9,7 @@ class TBloodBack;
 class TBlood : public engine::TSprite {
  public:
   explicit TBlood(engine::TVornelSprite* engine);
+  ~TBlood() override;
 
   TBloodBack* Back = nullptr;
 };
@@ -16,7 +17,11 @@ class TBlood : public engine::TSprite {
 class TBloodBack : public engine::TSprite {
  public:
   explicit TBloodBack(engine::TVornelSprite* engine);
+  ~TBloodBack() override;
 };
+
+// Shows or hides the bar with its frame.
+void ShowHealthBar(bool visible);
 
 // Draws the captions with VornelFont1, between scene begin and end, after the sprites.
 void DrawHud();

@@ -14,9 +14,14 @@ class TBomb : public engine::TSprite {
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
 
+  // The meteorite's slot gets a new one; the meteorite and its trail go, without an explosion.
+  void Replace();
+  void Vanish();
+
   std::int32_t FrameCounter = 0;
   double Speed = 0;
   double DriftX = 0;
+  // The height of the meteorite's slot: it was created there, and its replacement comes there.
   double SpawnY = 0;
   std::int32_t Kind = 0;  // 0 plain, 1 fire, 2 ice
   TBombShleif* Trail = nullptr;
@@ -31,6 +36,7 @@ class TBombShleif : public engine::TSprite {
 };
 
 // One meteorite (or, with islands in the level, sometimes an island) for the slot at height y.
+// Nothing near the level's end or without a ship.
 void SpawnMeteor(double y);
-// The level's first meteorites, in a column of heights above the field.
+// The level's first meteorites, in a column of heights above the field (ContentSlots of them).
 void PlaceMeteorField();

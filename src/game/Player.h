@@ -17,6 +17,7 @@ class TShleif;
 class TPlayer : public engine::TSprite {
  public:
   TPlayer(engine::TVornelSprite* engine, double x, double y);
+  ~TPlayer() override;
   void Move(float factor) override;
 
   void MoveRight();
@@ -58,16 +59,20 @@ class TPlayer : public engine::TSprite {
   std::int32_t FishCount = 0;
   // Set once the level's mega-station has come, so that it comes once.
   bool MegaStationSpawned = false;
+  // Set once the level's end has been entered, so that it is entered once.
+  bool LevelCompleted = false;
 };
 
 class TPlayerGun : public engine::TSprite {
  public:
   TPlayerGun(engine::TVornelSprite* engine, double x, double y, std::int32_t pattern);
+  ~TPlayerGun() override;
 };
 
 class TPlayerShield : public engine::TSprite {
  public:
   TPlayerShield(engine::TVornelSprite* engine, double x, double y);
+  ~TPlayerShield() override;
   void Move(float factor) override;
 
   std::int32_t FrameCounter = 0;
@@ -77,6 +82,7 @@ class TPlayerShield : public engine::TSprite {
 class TShleif : public engine::TSprite {
  public:
   TShleif(engine::TVornelSprite* engine, double x, double y);
+  ~TShleif() override;
   void Move(float factor) override;
 
   std::int32_t FrameCounter = 0;
@@ -104,3 +110,6 @@ class TPlayerPula : public engine::TSprite {
   double Course = 0;  // degrees, 0 = straight up
   double Speed = 0;
 };
+
+// The explosion kind a player bullet of `kind` sets off on a hit (-1 for an unknown kind).
+std::int32_t BulletExplosionKind(std::int32_t kind);

@@ -75,22 +75,31 @@ class TMegaStationPushka : public TStationPushka {
   TMegaStationPushka(engine::TVornelSprite* engine, double x, double y, std::int32_t index);
 };
 
+// The invisible core of a station. It belongs to the station that created it (`Owner`), which
+// kills it at destruction; a core made without one falls back to the current station.
 class TFortRound : public engine::TSprite {
  public:
-  TFortRound(engine::TVornelSprite* engine, double centerX, double centerY);
+  TFortRound(engine::TVornelSprite* engine, double centerX, double centerY,
+             TStation* owner = nullptr);
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
+
+  TStation* Owner = nullptr;
 };
 
 class TMegaStationRound : public engine::TSprite {
  public:
-  TMegaStationRound(engine::TVornelSprite* engine, double centerX, double centerY);
+  TMegaStationRound(engine::TVornelSprite* engine, double centerX, double centerY,
+                    TMegaStation* owner = nullptr);
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
+
+  TMegaStation* Owner = nullptr;
 };
 
 // Fires one cannon's bullet along its barrel (stations and islands alike).
 void FireCannon(const engine::TSprite& cannon);
-// The station schedule of the ship creates these and keeps them as the current ones.
+// The station schedule of the ship creates these (X from Random(600), then the variant from
+// Random(3)) and keeps them as the current ones; the caller sets SlowingDown.
 TStation* SpawnStation();
 TMegaStation* SpawnMegaStation();

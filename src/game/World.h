@@ -35,3 +35,7 @@ class TLastWall : public engine::TSprite {
   TLastWall(engine::TVornelSprite* engine, std::int32_t y);
   void OnCollision(engine::TSprite* other, int x, int y) override;
 };
+
+// The level start's scenery: the six sea tiles (layers 0 and 2) and the first two planets.
+void CreateSeaLayers(engine::TVornelSprite* engine);
+void CreateLevelPlanets(engine::TVornelSprite* engine);

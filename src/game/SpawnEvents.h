@@ -1,0 +1,34 @@
+// What the spawners of formations, stations and islands report as they bring an object into
+// play, so that a trace of a run can show every spawn. The observer is a no-op until set.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TSpawnMember {
+  std::int32_t ShipType = 0;
+  std::int32_t Grade = 0;
+};
+
+struct TSpawnEvent {
+  // "formation", "station", "megastation" or "island".
+  std::string Kind;
+  // Formations: the shape, the movement pattern and the members in creation order.
+  std::int32_t Shape = 0;
+  std::int32_t Pattern = 0;
+  std::vector<TSpawnMember> Members;
+  // Stations and mega-stations: the picture variant 0..2.
+  std::int32_t Variant = 0;
+  // Islands: the number of cannons.
+  std::int32_t Cannons = 0;
+  double X = 0;
+  double Y = 0;
+};
+
+using TSpawnObserver = std::function<void(const TSpawnEvent&)>;
+
+// Replaces the observer; an empty function restores the no-op.
+void SetSpawnObserver(TSpawnObserver observer);
+void ReportSpawn(const TSpawnEvent& event);

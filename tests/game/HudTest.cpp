@@ -1,0 +1,96 @@
+// The HUD captions, the health bar and the number under the weapon icon.
+#include <gtest/gtest.h>
+
+#include "engine/VornelFont.h"
+#include "engine/VornelScreen.h"
+#include "game/PlayFixture.h"
+#include "game/Prizes.h"
+#include "platform/headless/HeadlessGraphics.h"
+
+namespace {
+
+class HudTest : public PlayFixture {
+ protected:
+  platform::HeadlessGraphicsDevice& Device() {
+    return *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+  }
+  // The text quads drawn, as (left, top) of each glyph.
+  std::vector<std::pair<float, float>> GlyphCorners() {
+    std::vector<std::pair<float, float>> corners;
+    for (const auto& draw : Device().Draws()) {
+      float left = draw.vertices[0].x, top = draw.vertices[0].y;
+      for (const auto& v : draw.vertices) {
+        left = std::min(left, v.x);
+        top = std::min(top, v.y);
+      }
+      corners.push_back({left, top});
+    }
+    return corners;
+  }
+};
+
+TEST_F(HudTest, HealthBarSitsUnderItsFrameAndCountsCaptions) {
+  MakePlayer();
+  TBlood* bar = Space.HealthBar;
+  ASSERT_NE(bar->Back, nullptr);
+  EXPECT_FLOAT_EQ(bar->X, 682);
+  EXPECT_FLOAT_EQ(bar->Back->X, 681);
+  int barIndex = -1, backIndex = -1;
+  for (int i = 0; i < Engine().SpriteCount(); ++i) {
+    if (Engine().GetSprite(i) == bar) barIndex = i;
+    if (Engine().GetSprite(i) == bar->Back) backIndex = i;
+  }
+  EXPECT_LT(barIndex, backIndex) << "the bar is drawn first, its frame over it";
+  ShowHealthBar(false);
+  EXPECT_FALSE(bar->Back->Visible);
+  bar->Back->Kill();
+  Engine().RemoveDead();
+  EXPECT_EQ(bar->Back, nullptr);
+  bar->Kill();
+  Engine().RemoveDead();
+  EXPECT_EQ(Space.HealthBar, nullptr);
+  ShowHealthBar(true);  // nothing left to show
+}
+
+TEST_F(HudTest, CaptionsAndTheWeaponNumberGoWhereTheyBelong) {
+  TPlayer* player = MakePlayer();
+  form_->VornelFont1->SetFont("DS Crystal", 16);
+  Space.Level = 12;
+  Space.Score = 4500;
+  Space.Lives = 3;
+  form_->VornelScreen1->BeginScene();
+  Device().ClearRecords();
+  DrawHud();
+  const auto corners = GlyphCorners();
+  form_->VornelScreen1->EndScene();
+  ASSERT_FALSE(corners.empty());
+  auto drawnNear = [&](float x, float y) {
+    for (const auto& c : corners) {
+      if (c.first >= x - 1 && c.first <= x + 6 && c.second >= y - 1 && c.second <= y + 12) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawnNear(10, 5)) << "lives";
+  EXPECT_TRUE(drawnNear(590, 568)) << "health caption";
+  const std::string level = "\xd3\xf0\xee\xe2\xe5\xed\xfc: 12";
+  EXPECT_TRUE(drawnNear(745 - form_->VornelFont1->TextWidth(level) / 2, 5)) << "level";
+
+  player->PowerTime = 80;
+  AddBonusIndicator(1, 1);
+  TPlayerPriz* icon = Play.BonusIndicators.front().Icon;
+  form_->VornelScreen1->BeginScene();
+  Device().ClearRecords();
+  DrawBonusIndicators();
+  const auto number = GlyphCorners();
+  form_->VornelScreen1->EndScene();
+  ASSERT_EQ(number.size(), 1u) << "one digit";
+  const int left = RoundHalfEven(icon->X) + RoundHalfEven(icon->Width / 2.0) -
+                   form_->VornelFont1->TextWidth("8") / 2;
+  EXPECT_NEAR(number[0].first, left, 3);
+  EXPECT_GE(number[0].second, 515 + 49);
+  EXPECT_LT(number[0].second, 515 + 49 + form_->VornelFont1->TextHeight("8"));
+}
+
+}  // namespace
