@@ -44,8 +44,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
       file(WRITE ${WORK}/${name}.txt "${text}")
       expect_refused(${name} --replay ${name}.txt)
     endforeach()
-    # Binary garbage: a PNG signature and control bytes.
-    string(ASCII 137 80 78 71 13 10 26 10 0 1 2 3 binary)
+    # Binary garbage: a PNG signature and control bytes (CMake strings hold no NUL).
+    string(ASCII 137 80 78 71 13 10 26 10 1 2 3 127 binary)
     file(WRITE ${WORK}/binary.txt "${binary}")
     expect_refused(binary --replay binary.txt)
     # Over the size cap: 17 MiB of comment lines.
