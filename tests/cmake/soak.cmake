@@ -1,7 +1,7 @@
 # Soak under sanitizers: the program built by GCC with AddressSanitizer and UndefinedBehavior-
 # Sanitizer in its own tree, build/<dir>/soak (not part of "all"; the first soak test builds it),
-# plays back-to-back games of a scripted player starting at levels 1..15 for 200 000 frames and
-# fails on any sanitizer report.
+# plays back-to-back games of a scripted player starting at levels 1..15 (each to game over or
+# 20 000 ticks) for 300 000 frames and fails on any sanitizer report.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(ZV_SOAK_CXX ${CMAKE_CXX_COMPILER})
   set(ZV_SOAK_CC ${CMAKE_C_COMPILER})
@@ -37,12 +37,12 @@ if(ZV_SOAK_CXX AND ZV_SOAK_CC AND Python3_Interpreter_FOUND)
   set(ZV_SOAK_LEVELS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15)
   add_test(NAME soak_replays
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/soak/make_replays.py
-      ${ZV_SOAK_DIR}/replays ${ZV_SOAK_LEVELS} --prefix soak)
+      ${ZV_SOAK_DIR}/replays ${ZV_SOAK_LEVELS} --prefix soak --end 20000)
   set_tests_properties(soak_replays PROPERTIES FIXTURES_SETUP soak_replays)
 
   add_test(NAME soak_asan
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${ZV_SOAK_DIR}/zvezdolom ${ZV_RUN_DIR}
-      ${ZV_SOAK_DIR}/replays 200000)
+      ${ZV_SOAK_DIR}/replays 300000)
   set_tests_properties(soak_asan PROPERTIES
     FIXTURES_REQUIRED "soak_binary;soak_replays" TIMEOUT 1800 RUN_SERIAL TRUE)
 endif()

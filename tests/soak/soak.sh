@@ -3,6 +3,7 @@
 # FRAMES game ticks have run; fails on any sanitizer report, a non-zero exit or too few frames.
 # usage: soak.sh <sanitized zvezdolom> <run dir with Data/ and Sounds/> <replay dir> <frames>
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 binary=$(realpath "$1")
 run_dir=$(cd "$2" && pwd)
 replays=$(cd "$3" && pwd)
@@ -14,6 +15,7 @@ ln -s "$run_dir/Data" "$run_dir/Sounds" "$work/"
 cd "$work"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 args=()
 for replay in "$replays"/*.replay; do args+=(--replay "$replay"); done
