@@ -40,15 +40,7 @@ void SetupLaterLevel(TPlayer& p, std::int32_t k) {
   p.Distance = 0;
   p.StationsSpawned = 0;
 
-  if (k < 5) {
-    Play.PatternRollA -= 25 * k;
-  } else if (k <= 10) {
-    Play.PatternRollA -= 5 * k;
-    Play.PatternRollB -= 25 * (k - 5);
-  } else {
-    if (Play.PatternRollA > 60) Play.PatternRollA -= 20;
-    if (Play.PatternRollB > 100) Play.PatternRollB -= 20;
-  }
+  AdvancePatternRoll(k);
 
   p.BirdLimit = 0;
   p.ContentSlots = std::min(2 * (k + 1), 20);
@@ -133,6 +125,18 @@ void SetupLaterLevel(TPlayer& p, std::int32_t k) {
 }
 
 }  // namespace
+
+void AdvancePatternRoll(std::int32_t k) {
+  if (k < 5) {
+    Play.PatternRollA -= 25 * k;
+  } else if (k <= 10) {
+    Play.PatternRollA -= 5 * k;
+    Play.PatternRollB -= 25 * (k - 5);
+  } else {
+    if (Play.PatternRollA > 60) Play.PatternRollA -= 20;
+    if (Play.PatternRollB > 100) Play.PatternRollB -= 20;
+  }
+}
 
 void NewGameTuning() {
   Play.PatternRollA = 600;

@@ -35,30 +35,39 @@ TMore::TMore(engine::TVornelSprite* engine, double x, double y, std::int32_t lay
   SetPatternIndex(0);
   SetX(static_cast<float>(x));
   SetY(static_cast<float>(y));
+  ExactX = x;
+  ExactY = y;
 }
 
 void TMore::Move(float) {
   if (Dead) return;
+  // Float sums of the scroll drift apart at the tiles' different heights until, late in a
+  // level, a line of background shows between two tiles; the double position does not drift.
+  // A position set from outside is taken over.
+  if (static_cast<float>(ExactX) != X) ExactX = X;
+  if (static_cast<float>(ExactY) != Y) ExactY = Y;
   const double scroll = WorldSpeed();
   const double shift = WorldShift();
   switch (Layer) {
     case 0:
-      SetY(static_cast<float>(Y + scroll));
-      SetX(static_cast<float>(X + 0.5 * shift));
+      ExactY += scroll;
+      ExactX += 0.5 * shift;
       break;
     case 1:
-      SetY(static_cast<float>(Y + scroll));
-      SetX(static_cast<float>(X + 0.6 * shift));
+      ExactY += scroll;
+      ExactX += 0.6 * shift;
       break;
     case 2:
-      SetY(static_cast<float>(Y + 2.5 * scroll));
-      SetX(static_cast<float>(X + shift));
+      ExactY += 2.5 * scroll;
+      ExactX += shift;
       break;
     default:
       break;
   }
   // Three tiles of 599 pixels make one loop.
-  if (Y > 600) SetY(Y - 1198 - 599);
+  if (ExactY > 600) ExactY -= 1198 + 599;
+  SetX(static_cast<float>(ExactX));
+  SetY(static_cast<float>(ExactY));
 }
 
 TPlanet::TPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {

@@ -12,6 +12,9 @@ class TMore : public engine::TSprite {
   void Move(float factor) override;
 
   std::int32_t Layer = 0;
+  // The position in double: the tiles of a layer must stay exactly a tile apart.
+  double ExactX = 0;
+  double ExactY = 0;
 };
 
 class TPlanet : public engine::TSprite {

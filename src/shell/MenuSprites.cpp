@@ -53,7 +53,8 @@ TLight::TLight(engine::TVornelSprite* engine, double x, double y, std::int32_t k
 
 void TLight::Move(float) {
   Counter += 1;
-  if (Counter == NextFlash) {
+  // A drawn wait of 0 is already over: the light flashes on its next move.
+  if (!Flashing && Counter >= NextFlash) {
     FlashLeft = Random(35) + 5;
     Flashing = true;
     Visible = true;

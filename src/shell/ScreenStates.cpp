@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "shell/Unit_space.h"
 
 namespace {
 std::array<TScreenRoutines, 256> g_screens{};
 TScreenRoutine g_newGame = nullptr;
+std::function<void(std::uint8_t)> g_entryObserver;
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
@@ -32,7 +34,12 @@ void EnterScreen(std::uint8_t state) {
     std::printf("state %d\n", state);
     std::fflush(stdout);
   }
+  if (g_entryObserver) g_entryObserver(state);
   Run(g_screens[state].Enter);
+}
+
+void SetScreenEntryObserver(std::function<void(std::uint8_t)> observer) {
+  g_entryObserver = std::move(observer);
 }
 
 void LeaveScreen(std::uint8_t state) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 enum TScreenStateId : std::uint8_t {
   stInGameMenu = 0,
@@ -38,6 +39,9 @@ void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines);
 void ClearScreenTable();
 
 void EnterScreen(std::uint8_t state);
+// Called by EnterScreen with the state about to be entered, before its enter routine runs (a
+// trace of a run follows the screens through it). Empty by default; an empty function removes it.
+void SetScreenEntryObserver(std::function<void(std::uint8_t state)> observer);
 void LeaveScreen(std::uint8_t state);
 // One tick of the state's screen; the timer that runs the state calls it.
 void TickScreen(std::uint8_t state);

@@ -1,12 +1,7 @@
-# End-to-end tests of the menus and of one game on the real program under Xvfb.
+# End-to-end test of the menus on the real program under Xvfb (a game: game_e2e.cmake).
 add_executable(config_dump ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ConfigDump.cpp)
 target_link_libraries(config_dump PRIVATE zv_shell)
 add_test(NAME e2e_menus
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/menus_e2e.sh ${ZV_RUN_DIR}
     ${CMAKE_BINARY_DIR}/screens $<TARGET_FILE:config_dump>)
 set_tests_properties(e2e_menus PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
-
-# End-to-end test of one game, from the main menu's start button back to the menus.
-add_test(NAME e2e_game
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_e2e.sh ${ZV_RUN_DIR} ${CMAKE_BINARY_DIR}/screens/game)
-set_tests_properties(e2e_game PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

@@ -1,53 +1,178 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, through one game: new game, the level intro, Esc to the quit
-# panel, "no" back to the level, Esc and "yes" to game over, a name typed and confirmed with
-# Enter, "don't send", back in the menus, and out through the exit confirmation. Screenshots of
-# every in-game screen go to the output directory.
-# usage: game_e2e.sh <run dir> <output dir>
+# A game of the real program under Xvfb, played as a player would: clear the high scores, start
+# a new game, watch the level intro, steer and fire, open the quit panel and go back to play,
+# open it again and give up, type a name on the game-over screen, decline to send it, and find
+# the name on the high-score table and in Config.cfg. Screenshots go to the output directory.
+# usage: game_e2e.sh <run dir> <output dir> <config_dump binary>
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 out=$2
-source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
-inside_xvfb "$@"
-start_game
+config_dump=$(realpath "$3")
+mkdir -p "$out"
+rm -f "$out"/*.png
 
+if [ -z "${ZV_E2E_INNER:-}" ]; then
+  export ZV_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
+cd "$work"
+log="$work/game.log"
+
+export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
+./zvezdolom >"$log" 2>&1 &
+game=$!
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- game output ---"
+  tail -n 200 "$log"
+  kill "$game" 2>/dev/null || true
+  exit 1
+}
+
+entered() { grep -c "^state $1\$" "$log" || true; }
+
+# Waits until the game has entered state $1 for the $2-th time (default: once).
+wait_state() {
+  local state=$1 seen=${2:-1} tries=${3:-600}
+  for _ in $(seq 1 "$tries"); do
+    [ "$(entered "$state")" -ge "$seen" ] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
+    sleep 0.1
+  done
+  fail "state $state never came (entry $seen)"
+}
+
+wait_state 2
+window=""
+for _ in $(seq 1 100); do
+  for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
+  done
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || fail "no window captioned Звездолом"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+shot() {
+  timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
+    2>/dev/null || true
+}
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousemove --window "$window" "$(($1 + 1))" "$2"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+}
+key() { xdotool key --window "$window" "$1"; sleep 0.3; }
+hold() { xdotool keydown --window "$window" "$1"; }
+release() { xdotool keyup --window "$window" "$1"; }
+
+# Clicks (x, y) until state $3 has been entered $4 times: buttons may still be sliding in.
+click_until() {
+  local x=$1 y=$2 state=$3 seen=${4:-1}
+  for _ in $(seq 1 20); do
+    click "$x" "$y"
+    for _ in $(seq 1 20); do
+      [ "$(entered "$state")" -ge "$seen" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicking ($x, $y) never led to state $state"
+}
+
+# An empty table first, so that any score of the game is placed.
 wait_state 3
+sleep 4
+click_until 600 330 7          # Рекорды
 sleep 3
-click_until 600 210 14          # Новая игра
+click_until 200 500 8          # Очистить
+sleep 3
+click_until 478 460 7 2        # Да
+sleep 2
+click_until 650 535 3 2        # Назад
+sleep 4
+
+click_until 600 210 14         # Начать игру
+# The level caption shows from about 4.5 s to 6 s into the intro.
 sleep 5
-shot level_intro
-wait_state 12
-sleep 1
-shot level
+shot intro
+wait_state 12 1 200
+
+# Fire and weave for a while.
+hold space
+for round in 1 2 3 4; do
+  hold Left; sleep 1.2; release Left
+  hold Up; sleep 0.4; release Up
+  hold Right; sleep 1.2; release Right
+  hold Down; sleep 0.3; release Down
+  [ "$round" -eq 2 ] && shot play
+done
+shot play_later
+release space
 
 key Escape
 wait_state 0
-sleep 3
+sleep 2.5
 shot quit_panel
-# "Нет" resumes the level without entering it again: a second Esc shows it is running.
-click 561 465
+click 548 460                  # Нет: back to the level, where it stood
 sleep 1
+[ "$(entered 13)" -eq 0 ] || fail "the quit panel's no ended the game"
+hold space; sleep 2; release space
+shot play_resumed
 key Escape
 wait_state 0 2
-sleep 3
-click_until 491 464 13          # Да
-sleep 1
+sleep 2.5
+click_until 478 460 13         # Да: give up
+# The game-over panel slides in, then asks for a name.
+sleep 4
 shot game_over
-# The name box opens once the panel has arrived (300 frames).
-sleep 6
 setxkbmap -layout us,ru 2>/dev/null || true
-xdotool type --delay 150 'ПИЛОТ'
+for _ in $(seq 1 20); do key BackSpace; done
+xdotool type --delay 150 'ПИЛОТ 5'
 sleep 0.5
-shot name_entry
+shot name_typed
 key Return
-sleep 1
-shot send_panel
-click_until 561 465 3 2         # Не отправлять: a score of 0 misses the table
+sleep 1.5
+shot send_question
+click_until 548 460 7          # Нет: do not send; the table comes up with the new entry
 sleep 3
-shot back_in_menu
+shot hiscores
 
+key Escape
+wait_state 3 3
+sleep 3
 key Escape
 wait_state 9
 sleep 3
-quit_through_exit_confirmation
+for _ in $(seq 1 20); do
+  kill -0 "$game" 2>/dev/null || break
+  click 478 460 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+done
+kill -0 "$game" 2>/dev/null && fail "the game did not end after the exit confirmation"
+wait "$game" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+# The expected order of screens: intro, play, quit panel twice, game over, the table.
+states=$(sed -n 's/^state \([0-9]*\)$/\1/p' "$log" | tr '\n' ' ')
+echo "states: $states"
+case " $states" in
+  *" 14 12 0 "*"0 13 "*" 7 "*) ;;
+  *) fail "unexpected order of states: $states" ;;
+esac
+
+[ -f Config.cfg ] || fail "no Config.cfg"
+"$config_dump" Config.cfg >"$out/config.txt"
+grep -q 'ПИЛОТ 5' "$out/config.txt" || fail "the name is not in Config.cfg: $(cat "$out/config.txt")"
 echo "game end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"

@@ -113,7 +113,9 @@ TEST_F(LevelTest, IslandFireModeIsOneDrawFromLevelSevenOn) {
     const std::int32_t mode = StartLevel(level)->IslandFireMode;
     const std::int32_t next = Random(1000);
     RandSeed(99);
-    if (level >= 7) EXPECT_EQ(mode, Random(4) + 1);
+    if (level >= 7) {
+      EXPECT_EQ(mode, Random(4) + 1);
+    }
     EXPECT_EQ(Random(1000), next) << "no other draw";
   }
 }

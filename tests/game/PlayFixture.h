@@ -16,6 +16,7 @@
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Player.h"
+#include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "shell/ScreenStates.h"
@@ -33,6 +34,8 @@ class PlayFixture : public testing::Test {
       std::filesystem::create_directory_symlink(std::filesystem::path(ZV_RUN_DIR) / data, data);
     }
     platform::Application::Instance().CreateMainWindow("play", 800, 600);
+    // Objects of play end the level and the game through the real in-game states.
+    RegisterGameScreens();
     form_ = std::make_unique<TForm1>();
     form_->FormCreate();
     form_->LoadArchive("Data\\data1.oil");

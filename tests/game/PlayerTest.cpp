@@ -284,6 +284,7 @@ TEST_F(PlayerTest, HealCapsAtFullHealth) {
 // goes on the 1001st, as a weapon bonus goes on its 701st.
 TEST_F(PlayerTest, ShieldLastsAThousandTicksAndBlinksInTwentyTickPhasesAtTheEnd) {
   TPlayer* player = MakePlayer();
+  player->LevelLength = 1e9;  // the level must not end meanwhile
   Play.ShieldOn = true;
   Play.ShieldTime = 100;
   player->Shield->Visible = true;

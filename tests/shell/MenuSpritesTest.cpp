@@ -46,6 +46,19 @@ TEST(LightTest, FlashesOnItsMoveAndGoesDarkWhenTheFlashEnds) {
   EXPECT_GE(moves, 5);
 }
 
+TEST(LightTest, AWaitOfZeroFlashesOnTheFirstMove) {
+  engine::TVornelSprite engine;
+  auto* light = new TLight(&engine, 0, 0, 1);
+  light->NextFlash = 0;
+  light->Move(0);
+  EXPECT_TRUE(light->Visible);
+  EXPECT_TRUE(light->Flashing);
+  // The flash still ends: a running flash is not started again.
+  for (int move = 0; move < 60 && light->Flashing; ++move) light->Move(0);
+  EXPECT_FALSE(light->Flashing);
+  EXPECT_FALSE(light->Visible);
+}
+
 TEST(TitleSpaceTest, LayersTurnAtTheirOwnRates) {
   engine::TVornelSprite engine;
   auto* slow = new TTitleSpace(&engine, -209, 0, 0);

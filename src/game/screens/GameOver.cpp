@@ -6,6 +6,9 @@
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
+#include "game/Hud.h"
+#include "game/Player.h"
+#include "game/Prizes.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
 #include "shell/Config.h"
@@ -33,6 +36,19 @@ void Enter() {
   form.VornelFont1->SetFont("DS Crystal", 27, 0);
   form.VornelFont1->SetColor(engine::MakeARGB(30, 30, 30, 255));
   CreateDialogLights();
+  HideBonusIndicators();
+  if (TPlayer* player = Space.Player) {
+    // The ship leaves play: nothing hits it any more, and it cannot end the game twice.
+    player->Visible = false;
+    player->Collide = false;
+    if (player->Shield) {
+      player->Shield->Visible = false;
+      player->Shield->Collide = false;
+    }
+    if (player->Gun) player->Gun->Visible = false;
+    if (player->Trail) player->Trail->Visible = false;
+  }
+  ShowHealthBar(false);
   form.MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_gameover", "yourscoreis", 255, true);
   Space.ScreenFrame = 0;

@@ -1,14 +1,15 @@
-// State 0: the frozen level under a panel asking whether to quit the game. "No" and Esc resume
-// the level as it was (its state is set back without entering it again).
+// State 0: the frozen level, with its HUD, under a panel asking whether to quit the game. "No"
+// and Esc resume the level as it was (its state is set back without entering it again).
 #include "engine/VornelGUI.h"
 #include "game/GameKit.h"
+#include "game/Hud.h"
 #include "game/screens/GameScreens.h"
 #include "shell/MenuSprites.h"
-#include "shell/ScreenKit.h"
 
 namespace {
 
 void Enter() {
+  TForm1& form = Form();
   ClearKeyReleased();
   Space.ScreenState = stInGameMenu;
   NewGUIPage();
@@ -25,10 +26,15 @@ void Enter() {
       });
   NewCursor();
   Space.ScreenFrame = 0;
-  Form().MenuScreen =
+  form.MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_exitgame", "menuexitgame", 255, true);
   CreateDialogLights();
-  Sprites().MoveAll(0.00001f);
+  // Only the panel's own sprites take their first step: the level stays exactly where it
+  // stopped, and the sprites it killed this frame must not move again.
+  form.MenuScreen->Move(0.00001f);
+  for (TLight* light : form.MenuLights) {
+    if (light) light->Move(0.00001f);
+  }
 }
 
 void Tick() {
@@ -44,6 +50,7 @@ void Tick() {
     MoveAndDrawLights();
     Form().VornelGUI1->Draw();
     DrawCursor();
+    DrawHud();
   });
 }
 

@@ -1,12 +1,78 @@
-// State 15: the level-complete panel while the ship flies off the top.
+// State 15: the level is flown. The ship climbs out through a new jump gate while the
+// level-complete panel slides in; once the ship is well off the top the next level's intro
+// begins. The health left is carried into the next level.
 #include "game/GameKit.h"
+#include "game/Hud.h"
+#include "game/Player.h"
+#include "game/Prizes.h"
+#include "game/World.h"
 #include "game/screens/GameScreens.h"
-#include "shell/ScreenKit.h"
+#include "shell/MenuSprites.h"
 
 namespace {
 
+void AddAlpha(engine::TSprite* sprite, int delta) {
+  if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
+}
+
 void Enter() {
+  TForm1& form = Form();
+  Space.KeyReleased.fill(false);
+  Space.KeyHeld.fill(false);
+  HideBonusIndicators();
+  Play.Invulnerable = false;
+  TPlayer* player = Space.Player;
+  if (player) {
+    // The invulnerable blink may have left the ship or its gun hidden.
+    player->Visible = true;
+    if (player->Gun) player->Gun->Visible = true;
+    player->Speed = 1.0;
+    if (player->Shield) player->Shield->Visible = false;
+  }
+  ShowHealthBar(false);
+  if (player) form.CarriedHealth = player->Health;
+  Play.ShieldOn = false;
+  if (player) {
+    form.Hyper = new THyper(&Sprites(), player->X + player->Width / 2.0, 0);
+    if (player->Trail) UseImage(*player->Trail, "shleifnitro");
+  }
   Space.ScreenState = stLevelComplete;
+  if (Space.SoundOn) form.PlaySound("stagecompl");
+  form.MenuScreen =
+      new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_levcompl", "levelcompl", 255, true);
+  Space.ScreenFrame = 0;
+  if (player) player->WorldShiftX = 0;
+}
+
+void Tick() {
+  TForm1& form = Form();
+  TPlayer* player = Space.Player;
+  if (player) player->SetY(player->Y - 1);
+  if (Space.ScreenFrame >= -1 && Space.ScreenFrame < 300) {
+    SlidePanel(180);
+    if (form.Hyper && form.Hyper->Alpha < 128) AddAlpha(form.Hyper, 1);
+    Space.ScreenFrame += 1;
+  }
+  if (player && player->Y > 1 && player->Y < 120 && player->Alpha > 2) {
+    AddAlpha(player, -2);
+    AddAlpha(player->Gun, -2);
+    AddAlpha(player->Trail, -1);
+  }
+  Sprites().RemoveDead();
+  Sprites().MoveAll(1.0f);
+  DrawFrame([] { Sprites().DrawAll(); });
+  if (Space.ScreenFrame == 300) {
+    LeaveScreen(stLevelComplete);
+    Space.ScreenFrame = 301;
+  }
+  // Without a ship there is nothing to wait for.
+  if (Space.ScreenFrame > 300 && (!player || player->Y < -150)) {
+    if (form.Hyper) form.Hyper->Kill();
+    form.Hyper = nullptr;
+    LeaveScreen(stPlaying);
+    Space.Level += 1;
+    EnterScreen(stLevelIntro);
+  }
 }
 
 void Leave() {
@@ -16,7 +82,6 @@ void Leave() {
 
 }  // namespace
 
-// The outro's frames come with the player's ship.
 TScreenRoutines LevelCompleteScreen() {
-  return {Enter, nullptr, Leave};
+  return {Enter, Tick, Leave};
 }

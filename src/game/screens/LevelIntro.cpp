@@ -1,25 +1,46 @@
-// State 14: the jump gate opens, the level caption shows, and after 750 frames play begins.
-// The intro ignores the keyboard.
+// State 14: the sea and planets of a new level, the ship rising out of the jump gate, the level
+// caption, and after 750 frames play begins. The intro ignores the keyboard.
 #include <string>
 
 #include "engine/VornelFont.h"
-#include "engine/VornelScreen.h"
+#include "engine/VornelImageList.h"
 #include "game/GameKit.h"
+#include "game/Hud.h"
+#include "game/Player.h"
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
-#include "shell/ScreenKit.h"
+#include "shell/MenuSprites.h"
 
 namespace {
 
 // "Уровень " in Windows-1251.
 constexpr const char* kLevelCaption = "\xd3\xf0\xee\xe2\xe5\xed\xfc ";
 
+void AddAlpha(engine::TSprite* sprite, int delta) {
+  if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
+}
+
 void Enter() {
   TForm1& form = Form();
   Space.ScreenState = stLevelIntro;
+  CreateSeaLayers(&Sprites());
   form.VornelFont1->SetFont("DS Crystal", 35, 0);
   form.VornelFont1->SetColor(0xFFFFFFFF);
-  form.Hyper = new THyper(&Sprites(), 400, 400);
+  Space.HealthBar = new TBlood(&Sprites());
+  ShowHealthBar(false);
+  auto* player = new TPlayer(&Sprites(), 350, 600);
+  Space.Player = player;
+  for (engine::TSprite* part :
+       {static_cast<engine::TSprite*>(player), static_cast<engine::TSprite*>(player->Gun),
+        static_cast<engine::TSprite*>(player->Trail)}) {
+    if (part) part->SetAlpha(0);
+  }
+  // The bar shows the health as the width of its picture's tile.
+  const std::int32_t barWidth = RoundHalfEven(player->Health * 1.03);
+  if (engine::TImageListItem* bar = FindImage("blood")) bar->SetTileWidth(barWidth);
+  Space.HealthBar->SetWidth(barWidth);
+  form.Hyper = new THyper(&Sprites(), player->X + player->Width / 2.0, 400);
+  CreateLevelPlanets(&Sprites());
   Space.ShotTimer = 300;
   Space.GunSide = true;
   Space.IntroFrame = 0;
@@ -28,15 +49,22 @@ void Enter() {
 
 void Tick() {
   TForm1& form = Form();
+  TPlayer* player = Space.Player;
   const int frame = Space.IntroFrame;
-  if (form.Hyper && frame > 0 && frame < 127) form.Hyper->SetAlpha(form.Hyper->Alpha + 1);
+  if (frame > 0 && frame < 127) AddAlpha(form.Hyper, 1);
+  if (player && frame > 150 && frame < 405) {
+    AddAlpha(player, 1);
+    AddAlpha(player->Gun, 1);
+    if (frame % 2 == 0) AddAlpha(player->Trail, 1);
+    player->SetY(player->Y - 1);
+  }
   DrawFrame([&] {
     Sprites().RemoveDead();
     Sprites().DrawAll();
     Sprites().MoveAll(1.0f);
     if (frame == 540 && Space.SoundOn) form.PlaySound("begin");
     if (frame > 540 && frame < 740) {
-      if (form.Hyper && frame > 543 && frame < 670) form.Hyper->SetAlpha(form.Hyper->Alpha - 1);
+      if (frame > 543 && frame < 670) AddAlpha(form.Hyper, -1);
       CentredText(*form.VornelFont1, kLevelCaption + std::to_string(Space.Level), 400, 260);
     }
   });
@@ -51,7 +79,7 @@ void Tick() {
 
 }  // namespace
 
-// The intro has nothing of its own to tear down.
+// The intro has nothing of its own to tear down: the level's sprites stay for play.
 TScreenRoutines LevelIntroScreen() {
   return {Enter, Tick, nullptr};
 }

@@ -1,6 +1,7 @@
 // Into a game from the main menu, and out of it after game over.
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
+#include "game/Level.h"
 #include "game/screens/GameScreens.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
@@ -28,6 +29,10 @@ void LeaveGame(bool send) {
 }  // namespace
 
 void StartNewGame() {
+  StartNewGameAt(1);
+}
+
+void StartNewGameAt(std::int32_t level) {
   TForm1& form = Form();
   ClearKeyReleased();
   LeaveScreen(stMainMenu);
@@ -44,10 +49,16 @@ void StartNewGame() {
   Sprites().RemoveDead();
   form.CarriedHealth = 100;
   Space.Lives = 3;
+  OnLifeChanged();
   Space.Score = 0;
   Space.ReturnToMenu = false;
   form.SwitchToGameTimer();
+  NewGameTuning();
   form.LoadArchive("Data\\data1.oil");
+  // A later first level takes the pattern roll the levels before it would have left; every
+  // other value of the level set-up is its own.
+  Space.Level = level < 1 ? 1 : level;
+  for (std::int32_t k = 1; k <= Space.Level - 2; ++k) AdvancePatternRoll(k);
   EnterScreen(stLevelIntro);
 }
 

@@ -1,19 +1,74 @@
-// State 12: the level in play.
+// State 12: the level in play. One frame: Esc, the ship's keys, the creature spawners, then the
+// sprite passes and the HUD. Leaving the state ends the level: every sprite goes, and every
+// reference to the level's objects is forgotten with them.
+#include <utility>
+
 #include "engine/VornelFont.h"
+#include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
+#include "game/Creatures.h"
+#include "game/Formations.h"
 #include "game/GameKit.h"
+#include "game/Hud.h"
+#include "game/Islands.h"
+#include "game/Level.h"
+#include "game/Meteorites.h"
+#include "game/Player.h"
+#include "game/Prizes.h"
+#include "game/World.h"
 #include "game/screens/GameScreens.h"
-#include "shell/ScreenKit.h"
+#include "platform/Messages.h"
 
 namespace {
 
+std::function<void()> g_levelSetUpObserver;
+
+constexpr std::uint8_t kKeyD = 68, kKeyA = 65, kKeyW = 87, kKeyS = 83, kKeyN = 78;
+
+bool Held(std::uint8_t a, std::uint8_t b) {
+  return Space.KeyHeld[a] || Space.KeyHeld[b];
+}
+
 void Enter() {
+  TForm1& form = Form();
   ClearKeyReleased();
   Space.ScreenState = stPlaying;
-  Form().VornelFont1->SetFont("DS Crystal", 16, 0);
-  Form().VornelFont1->SetColor(engine::MakeARGB(200, 200, 200, 255));
+  form.VornelFont1->SetFont("DS Crystal", 16, 0);
+  form.VornelFont1->SetColor(engine::MakeARGB(200, 200, 200, 255));
+  if (Space.Player) Space.Player->Distance = 0;
+  ClearBonusIndicators();
   Space.ShotTimer = 300;
   Space.GunSide = true;
+  Play.LastWall = new TLastWall(&Sprites(), 850);
+  ShowHealthBar(true);
+  Play.EnemySeries = new TEnemySeries(&Sprites());
+  ResetCreatures();
+  SetupLevel();
+  if (g_levelSetUpObserver) g_levelSetUpObserver();
+  PlaceMeteorField();
+}
+
+// The ship's keys, in the order right, left, up, down, fire: opposite keys both apply.
+void SteerAndFire(TPlayer& player) {
+  const bool roomRight = player.X + player.Width < 800;
+  // A released side key keeps stopping the drift until the next screen entry clears it.
+  if ((Space.KeyReleased[platform::VK_RIGHT] || Space.KeyReleased[kKeyD]) && roomRight) {
+    player.WorldShiftX = 0;
+  }
+  if ((Space.KeyReleased[platform::VK_LEFT] || Space.KeyReleased[kKeyA]) && player.X > 0) {
+    player.WorldShiftX = 0;
+  }
+  const int tileWidth = player.Image ? player.Image->TileWidth : player.Width;
+  if (Held(platform::VK_RIGHT, kKeyD) && roomRight && player.X < 800 - tileWidth) {
+    player.MoveRight();
+  }
+  if (Held(platform::VK_LEFT, kKeyA) && player.X > 0) player.MoveLeft();
+  if (Held(platform::VK_UP, kKeyW) && player.Y > 0) player.SetY(player.Y - 1);
+  if (Held(platform::VK_DOWN, kKeyS) && player.Y + player.Height < 570) player.SetY(player.Y + 1);
+  if (Space.KeyHeld[platform::VK_SPACE] || Space.KeyHeld[platform::VK_CONTROL] ||
+      Space.KeyHeld[kKeyN]) {
+    player.Fire();
+  }
 }
 
 void Tick() {
@@ -21,6 +76,9 @@ void Tick() {
     EnterScreen(stInGameMenu);
     return;
   }
+  if (TPlayer* player = Space.Player) SteerAndFire(*player);
+  SpawnBirds();
+  SpawnFish();
   Space.ShotTimer += 1;
   // Drawing comes before collisions and movement: a frame shows where the last one ended.
   engine::TVornelScreen& screen = *Form().VornelScreen1;
@@ -30,15 +88,31 @@ void Tick() {
   Sprites().DrawAll();
   Sprites().CollideAll();
   Sprites().MoveAll(1.0f);
+  TickIslandCannons();
+  DrawBonusIndicators();
+  DrawHud();
   screen.EndScene();
 }
 
 void Leave() {
   KillAllSprites();
   Sprites().RemoveDead();
+  Space.Player = nullptr;
+  Space.HealthBar = nullptr;
+  Play.LastWall = nullptr;
+  Play.EnemySeries = nullptr;
+  Play.CurrentStation = nullptr;
+  Play.CurrentMegaStation = nullptr;
+  Play.Island = TIslandRecord{};
+  Play.BonusIndicators.clear();
+  Play.FoundIndicator = -1;
 }
 
 }  // namespace
+
+void SetLevelSetUpObserver(std::function<void()> observer) {
+  g_levelSetUpObserver = std::move(observer);
+}
 
 TScreenRoutines PlayingScreen() {
   return {Enter, Tick, Leave};

@@ -1,0 +1,339 @@
+// The replay runner and its command line.
+#include "game/Replay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/VornelScreen.h"
+#include "engine/VornelSprite.h"
+#include "game/GameKit.h"
+#include "game/ReplayTrace.h"
+#include "game/SpawnEvents.h"
+#include "game/screens/GameScreens.h"
+#include "platform/App.h"
+#include "platform/RunMode.h"
+#include "shell/ScreenStates.h"
+
+namespace {
+
+// Installs the observers a replay listens to and takes them away again, whatever happens.
+class TObserverGuard {
+ public:
+  TObserverGuard(TReplayTrace* trace, const std::int32_t& tick, bool& gameOver) {
+    SetScreenEntryObserver([trace, &tick, &gameOver](std::uint8_t state) {
+      if (state == stGameOver) gameOver = true;
+      if (!trace) return;
+      trace->SetTick(tick);
+      trace->State(state);
+    });
+    if (!trace) return;
+    SetLevelSetUpObserver([trace, &tick] {
+      trace->SetTick(tick);
+      trace->Setup();
+    });
+    ScoreObserver = [trace, &tick](std::int32_t delta, const char* cause, std::int32_t) {
+      trace->SetTick(tick);
+      trace->Score(delta, cause);
+    };
+    LivesObserver = [trace, &tick](std::int32_t lives) {
+      trace->SetTick(tick);
+      trace->Life(lives);
+    };
+    SetSpawnObserver([trace, &tick](const TSpawnEvent& event) {
+      trace->SetTick(tick);
+      trace->Spawn(event);
+    });
+  }
+  ~TObserverGuard() {
+    SetScreenEntryObserver(nullptr);
+    SetLevelSetUpObserver(nullptr);
+    ScoreObserver = nullptr;
+    LivesObserver = nullptr;
+    SetSpawnObserver(nullptr);
+  }
+  TObserverGuard(const TObserverGuard&) = delete;
+  TObserverGuard& operator=(const TObserverGuard&) = delete;
+};
+
+}  // namespace
+
+TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRunOptions& options) {
+  TReplayRunResult result;
+  std::int32_t tick = 0;
+  bool gameOver = false;
+  {
+    TObserverGuard guard(options.Trace, tick, gameOver);
+    RandSeed(replay.Seed);
+    StartNewGameAt(replay.StartLevel);
+    std::int64_t last = replay.EndTick;
+    if (options.MaxTicks >= 0 && options.MaxTicks < last) last = options.MaxTicks;
+    std::size_t next = 0;
+    while (tick < last && !gameOver) {
+      for (; next < replay.Events.size() && replay.Events[next].Tick <= tick; ++next) {
+        const TReplayEvent& event = replay.Events[next];
+        if (event.Down) {
+          form.FormKeyDown(event.Key);
+        } else {
+          form.FormKeyUp(event.Key);
+        }
+      }
+      if (options.BeforeTick) options.BeforeTick(tick);
+      if (options.TickTimes) {
+        // Measured for the figures only; nothing in the game reads it.
+        const auto start = std::chrono::steady_clock::now();
+        form.GameTimerTimer();
+        const auto spent = std::chrono::steady_clock::now() - start;
+        *options.TickTimes << std::chrono::duration_cast<std::chrono::microseconds>(spent).count()
+                           << '\n';
+      } else {
+        form.GameTimerTimer();
+      }
+      if (options.AfterTick) options.AfterTick(tick);
+      ++tick;
+    }
+  }
+  if (options.Trace) {
+    options.Trace->SetTick(tick);
+    options.Trace->End(form.VornelSprite1->SpriteCount());
+  }
+  result.Ticks = tick;
+  result.GameOver = gameOver;
+  return result;
+}
+
+std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error) {
+  std::error_code code;
+  const auto size = std::filesystem::file_size(path, code);
+  if (code || !std::filesystem::is_regular_file(path, code)) {
+    error = path + ": cannot read the replay file";
+    return std::nullopt;
+  }
+  if (size > kReplayMaxFileSize) {
+    error = path + ": replay file too large (over 16 MiB)";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    error = path + ": cannot read the replay file";
+    return std::nullopt;
+  }
+  std::string why;
+  auto replay = ParseReplay(text, why);
+  if (!replay) error = path + ": " + why;
+  return replay;
+}
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
+    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats]";
+
+struct TCommand {
+  std::vector<std::string> Replays;
+  std::string TracePath;
+  std::string ShotsDir;
+  std::int64_t ShotEvery = 100;
+  std::int64_t RepeatFrames = -1;
+  std::string TickTimesPath;
+  bool Stats = false;
+};
+
+bool PositiveNumber(std::string_view text, std::int64_t& out) {
+  if (text.empty() || text.size() > 12) return false;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1) return false;
+  out = value;
+  return true;
+}
+
+// Fills `command`; on a bad argument writes why to `error`.
+bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) {
+  bool shotEverySeen = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const std::string value = hasValue ? argv[i + 1] : "";
+    auto needsValue = [&]() {
+      if (!hasValue) error = std::string(option) + " needs a value";
+      return hasValue;
+    };
+    if (option == "--stats") {
+      command.Stats = true;
+      continue;
+    }
+    if (option == "--replay") {
+      if (!needsValue()) return false;
+      command.Replays.push_back(value);
+    } else if (option == "--trace") {
+      if (!needsValue()) return false;
+      command.TracePath = value;
+    } else if (option == "--shots") {
+      if (!needsValue()) return false;
+      command.ShotsDir = value;
+    } else if (option == "--tick-times") {
+      if (!needsValue()) return false;
+      command.TickTimesPath = value;
+    } else if (option == "--shot-every" || option == "--repeat-frames") {
+      if (!needsValue()) return false;
+      std::int64_t number = 0;
+      if (!PositiveNumber(value, number)) {
+        error = std::string(option) + " needs a positive number";
+        return false;
+      }
+      if (option == "--shot-every") {
+        command.ShotEvery = number;
+        shotEverySeen = true;
+      } else {
+        command.RepeatFrames = number;
+      }
+    } else {
+      error = "unknown option " + std::string(option);
+      return false;
+    }
+    ++i;
+  }
+  if (command.Replays.empty()) {
+    error = "no replay file";
+    return false;
+  }
+  if (shotEverySeen && command.ShotsDir.empty()) {
+    error = "--shot-every needs --shots";
+    return false;
+  }
+  return true;
+}
+
+std::int64_t ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// "Звездолом" in Windows-1251.
+constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
+
+}  // namespace
+
+int ReplayMain(int argc, char** argv) {
+  TCommand command;
+  std::string error;
+  if (!ParseCommand(argc, argv, command, error)) {
+    std::cerr << "zvezdolom: " << error << '\n' << kUsage << '\n';
+    return 2;
+  }
+  std::vector<TReplay> replays;
+  for (const std::string& path : command.Replays) {
+    auto replay = LoadReplayFile(path, error);
+    if (!replay) {
+      std::cerr << "zvezdolom: " << error << '\n';
+      return 2;
+    }
+    replays.push_back(std::move(*replay));
+  }
+  std::ofstream traceFile, tickTimesFile;
+  if (!command.TracePath.empty()) {
+    traceFile.open(command.TracePath, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "zvezdolom: " << command.TracePath << ": cannot write the trace\n";
+      return 2;
+    }
+  }
+  if (!command.TickTimesPath.empty()) {
+    tickTimesFile.open(command.TickTimesPath, std::ios::trunc);
+    if (!tickTimesFile) {
+      std::cerr << "zvezdolom: " << command.TickTimesPath << ": cannot write the tick times\n";
+      return 2;
+    }
+  }
+  const bool shots = !command.ShotsDir.empty();
+  if (shots) {
+    std::error_code code;
+    std::filesystem::create_directories(command.ShotsDir, code);
+    if (code) {
+      std::cerr << "zvezdolom: " << command.ShotsDir << ": cannot make the directory\n";
+      return 2;
+    }
+  }
+
+  platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
+  platform::Application& app = platform::Application::Instance();
+  app.Initialize();
+  app.SetTitle(kTitle);
+  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+    std::cerr << "zvezdolom: cannot open the game's window\n";
+    return 1;
+  }
+
+  TReplayTrace trace(traceFile);
+  std::int64_t frames = 0;
+  int maxSprites = 0;
+  std::unique_ptr<TForm1> form;
+  TReplayRunOptions options;
+  options.Trace = traceFile.is_open() ? &trace : nullptr;
+  options.TickTimes = tickTimesFile.is_open() ? &tickTimesFile : nullptr;
+  options.BeforeTick = [&](std::int32_t) {
+    if (shots && frames % command.ShotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%08lld.png", static_cast<long long>(frames));
+      form->VornelScreen1->RequestScreenshot(
+          (std::filesystem::path(command.ShotsDir) / name).string());
+    }
+  };
+  options.AfterTick = [&](std::int32_t) {
+    platform::ForgetRecordedDrawing();
+    maxSprites = std::max(maxSprites, form->VornelSprite1->SpriteCount());
+    ++frames;
+    if (command.Stats && frames % 100000 == 0) {
+      std::cout << "rss_kb_at_" << frames << ": " << ResidentKilobytes() << std::endl;
+    }
+  };
+
+  // Every game on a fresh form, as a new process would start it, up to the main menu.
+  std::size_t next = 0;
+  do {
+    const TReplay& replay = replays[next];
+    next = (next + 1) % replays.size();
+    ResetSharedState();
+    ResetPlayState();
+    form = std::make_unique<TForm1>();
+    ConnectFormEvents(*form);
+    form->FormCreate();
+    // Without sound: nothing would pull the mixer's voices, and the game never reads them.
+    Space.SoundOn = false;
+    Space.MusicOn = false;
+    form->FormShow();
+    LeaveScreen(stLogo);
+    EnterScreen(stMainMenu);
+    options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
+    const TReplayRunResult result = PlayReplay(*form, replay, options);
+    form.reset();
+    app.Reset();
+    // A replay that plays no tick would never reach the count.
+    if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
+  } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);
+
+  if (command.Stats) {
+    std::cout << "frames: " << frames << '\n' << "max_sprites: " << maxSprites << std::endl;
+  }
+  traceFile.close();
+  tickTimesFile.close();
+  return 0;
+}
