@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/VornelImageList.h"
+#include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
@@ -18,6 +19,7 @@
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
+#include "shell/screens/MenuScreens.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +169,8 @@ TEST(InstallCheckTest, DamagedGameArchiveEndsTheGameWithEverythingSaved) {
   platform::ShutdownBackend();
   ResetSharedState();
   platform::Application::Instance().CreateMainWindow("damage", 800, 600);
+  RegisterMenuScreens();
+  RegisterGameScreens();
   {
     TForm1 form;
     form.FormCreate();
@@ -177,7 +181,7 @@ TEST(InstallCheckTest, DamagedGameArchiveEndsTheGameWithEverythingSaved) {
     OfferScore(100000, champion);
     platform::ClearShownMessages();
     try {
-      form.StartNewGame();
+      StartNewGame();
       ADD_FAILURE() << "the game went on with a damaged archive";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
