@@ -3,6 +3,7 @@
 #include "game/World.h"
 
 #include <array>
+#include <cmath>
 
 #include "game/GameKit.h"
 #include "game/Player.h"
@@ -34,9 +35,10 @@ TMore::TMore(engine::TVornelSprite* engine, double x, double y, std::int32_t lay
   SetName("more");
   SetPatternIndex(0);
   SetX(static_cast<float>(x));
-  SetY(static_cast<float>(y));
   ExactX = x;
   ExactY = y;
+  shownY_ = static_cast<float>(std::floor(y));
+  SetY(shownY_);
 }
 
 void TMore::Move(float) {
@@ -45,7 +47,7 @@ void TMore::Move(float) {
   // level, a line of background shows between two tiles; the double position does not drift.
   // A position set from outside is taken over.
   if (static_cast<float>(ExactX) != X) ExactX = X;
-  if (static_cast<float>(ExactY) != Y) ExactY = Y;
+  if (Y != shownY_) ExactY = Y;
   const double scroll = WorldSpeed();
   const double shift = WorldShift();
   switch (Layer) {
@@ -67,7 +69,10 @@ void TMore::Move(float) {
   // Three tiles of 599 pixels make one loop.
   if (ExactY > 600) ExactY -= 1198 + 599;
   SetX(static_cast<float>(ExactX));
-  SetY(static_cast<float>(ExactY));
+  // Drawing rounds halves away from zero, so a tile at 300.5 and its neighbour at -298.5 would
+  // leave a line of background between them: tiles are shown at whole pixels.
+  shownY_ = static_cast<float>(std::floor(ExactY));
+  SetY(shownY_);
 }
 
 TPlanet::TPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {

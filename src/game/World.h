@@ -15,6 +15,10 @@ class TMore : public engine::TSprite {
   // The position in double: the tiles of a layer must stay exactly a tile apart.
   double ExactX = 0;
   double ExactY = 0;
+
+ private:
+  // The sprite's Y as last set here: a whole pixel, see Move.
+  float shownY_ = 0;
 };
 
 class TPlanet : public engine::TSprite {

@@ -1,6 +1,8 @@
 // The world of play: sea layers that wrap, planets with parallax that hand over once, the wall.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/PlayFixture.h"
 #include "game/World.h"
 
@@ -27,16 +29,26 @@ TEST_F(WorldTest, SeaLayersScrollShiftAndWrap) {
     auto* tile = new TMore(&Engine(), 10, 100, c.layer);
     tile->Move(1);
     EXPECT_FLOAT_EQ(tile->X, 10 + c.dx);
-    EXPECT_FLOAT_EQ(tile->Y, 100 + c.dy);
+    EXPECT_DOUBLE_EQ(tile->ExactY, 100 + c.dy);
+    EXPECT_EQ(tile->Y, std::floor(100 + c.dy));
   }
   player_->Speed = 0;
   auto* low = new TMore(&Engine(), -209, 600.5, 0);
   low->Move(1);
-  EXPECT_EQ(low->Y, -1196.5f);
+  EXPECT_EQ(low->ExactY, -1196.5);
+  EXPECT_EQ(low->Y, -1197.0f) << "tiles are shown at whole pixels";
+
+  // Neighbours a tile apart stay a tile apart on screen where drawing would round them apart.
+  auto* upper = new TMore(&Engine(), -209, -299.0, 0);
+  auto* lower = new TMore(&Engine(), -209, 300.0, 0);
+  player_->Speed = 0.5;
+  upper->Move(1);
+  lower->Move(1);
+  EXPECT_EQ(engine::EngineRound(lower->Y) - engine::EngineRound(upper->Y), 599);
   EXPECT_EQ(low->Z, 0);
 
   CreateSeaLayers(&Engine());
-  EXPECT_EQ(CountNamed("more"), 4 + 6);
+  EXPECT_EQ(CountNamed("more"), 6 + 6);
 }
 
 TEST_F(WorldTest, PlanetsShiftByTheirDepth) {
