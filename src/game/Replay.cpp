@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "game/SpawnEvents.h"
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/RunMode.h"
 #include "shell/ScreenStates.h"
 
@@ -91,11 +91,9 @@ TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRu
       if (options.BeforeTick) options.BeforeTick(tick);
       if (options.TickTimes) {
         // Measured for the figures only; nothing in the game reads it.
-        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t start = platform::Clock::WallNanoseconds();
         form.GameTimerTimer();
-        const auto spent = std::chrono::steady_clock::now() - start;
-        *options.TickTimes << std::chrono::duration_cast<std::chrono::microseconds>(spent).count()
-                           << '\n';
+        *options.TickTimes << (platform::Clock::WallNanoseconds() - start) / 1000 << '\n';
       } else {
         form.GameTimerTimer();
       }

@@ -68,4 +68,10 @@ void Clock::SleepUntil(std::int64_t deadline) {
   }
 }
 
+std::int64_t Clock::WallNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace platform

@@ -13,6 +13,9 @@ class Clock {
   // Milliseconds since the first call (the multimedia timer's time).
   static std::uint32_t Milliseconds();
 
+  // Real elapsed time in nanoseconds, whatever the mode: for measuring, never for the game.
+  static std::int64_t WallNanoseconds();
+
   // Manual mode: the counter only moves through Advance/Set; frequency 10 MHz.
   static void SetManual(bool manual);
   static bool IsManual();
