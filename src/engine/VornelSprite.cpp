@@ -266,38 +266,60 @@ PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
       return result;
   }
 
-  auto texel = [texelSize](const platform::LockedRect& lock, int column, int row) -> std::uint32_t {
-    if (column < 0 || row < 0 || column >= lock.width || row >= lock.height) return 0;
-    const std::size_t offset =
-        static_cast<std::size_t>(row) * lock.pitch + static_cast<std::size_t>(column) * texelSize;
-    if (offset + texelSize > static_cast<std::size_t>(lock.pitch) * lock.height) return 0;
+  // One side of the scan: texel (column, row) of the overlap's scan position (c, r) is at
+  // column `base + step * c` and row `rowBase + rowStep * r` of the locked level.
+  struct Side {
+    const platform::LockedRect& lock;
+    int base, step, rowBase, rowStep;
+  };
+  auto sideOf = [&r](const TSprite& s, const platform::LockedRect& lock) {
+    const TRect& sr = s.CollisionRect;
+    const int dx = r.Left - sr.Left, dy = r.Top - sr.Top;
+    const int sw = sr.Right - sr.Left, sh = sr.Bottom - sr.Top;
+    return Side{lock, (s.MirrorX ? sw - dx - 1 : dx + 1) + s.PatternLeft, s.MirrorX ? -1 : 1,
+                (s.MirrorY ? sh - dy - 1 : dy + 1) + s.PatternTop, s.MirrorY ? -1 : 1};
+  };
+  const Side sa = sideOf(a, lockA), sb = sideOf(b, lockB);
+  const int lastCol = r.Right - r.Left - 2, lastRow = r.Bottom - r.Top - 2;
+
+  // Positions outside a texture read as empty, so only the scan columns where both texels lie
+  // inside their textures are read; the scan order, and so the first hit, stays the same.
+  // Inside means within the level's width and within its bytes (pitch x height).
+  auto columnsInside = [texelSize](const Side& side, int row, int& lo, int& hi) {
+    const platform::LockedRect& lock = side.lock;
+    if (row < 0 || row >= lock.height) return false;
+    const long long bytesLeft = static_cast<long long>(lock.height - row) * lock.pitch;
+    const int limit = static_cast<int>(std::min<long long>(lock.width, bytesLeft / texelSize));
+    if (side.step > 0) {
+      lo = std::max(lo, -side.base);
+      hi = std::min(hi, limit - 1 - side.base);
+    } else {
+      lo = std::max(lo, side.base - limit + 1);
+      hi = std::min(hi, side.base);
+    }
+    return lo <= hi;
+  };
+  auto read = [texelSize](const std::uint8_t* rowBits, int column) -> std::uint32_t {
     if (texelSize == 4) {
       std::uint32_t value;
-      std::memcpy(&value, lock.bits + offset, 4);
+      std::memcpy(&value, rowBits + static_cast<std::size_t>(column) * 4, 4);
       return value;
     }
     std::uint16_t value;
-    std::memcpy(&value, lock.bits + offset, 2);
+    std::memcpy(&value, rowBits + static_cast<std::size_t>(column) * 2, 2);
     return value;
   };
 
-  struct Side {
-    int dx, dy, sw, sh;
-  };
-  auto sideOf = [&r](const TSprite& s) {
-    const TRect& sr = s.CollisionRect;
-    return Side{r.Left - sr.Left, r.Top - sr.Top, sr.Right - sr.Left, sr.Bottom - sr.Top};
-  };
-  const Side sa = sideOf(a), sb = sideOf(b);
-  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  for (int row = 0; row <= h - 2; ++row) {
-    const int rowA = (a.MirrorY ? sa.sh - sa.dy - 1 - row : sa.dy + 1 + row) + a.PatternTop;
-    const int rowB = (b.MirrorY ? sb.sh - sb.dy - 1 - row : sb.dy + 1 + row) + b.PatternTop;
-    for (int col = 0; col <= w - 2; ++col) {
-      const int colA = (a.MirrorX ? sa.sw - sa.dx - 1 - col : sa.dx + 1 + col) + a.PatternLeft;
-      if (texel(lockA, colA, rowA) == 0) continue;
-      const int colB = (b.MirrorX ? sb.sw - sb.dx - 1 - col : sb.dx + 1 + col) + b.PatternLeft;
-      if (texel(lockB, colB, rowB) == 0) continue;
+  for (int row = 0; row <= lastRow; ++row) {
+    const int rowA = sa.rowBase + sa.rowStep * row;
+    const int rowB = sb.rowBase + sb.rowStep * row;
+    int lo = 0, hi = lastCol;
+    if (!columnsInside(sa, rowA, lo, hi) || !columnsInside(sb, rowB, lo, hi)) continue;
+    const std::uint8_t* bitsA = lockA.bits + static_cast<std::size_t>(rowA) * lockA.pitch;
+    const std::uint8_t* bitsB = lockB.bits + static_cast<std::size_t>(rowB) * lockB.pitch;
+    for (int col = lo; col <= hi; ++col) {
+      if (read(bitsA, sa.base + sa.step * col) == 0) continue;
+      if (read(bitsB, sb.base + sb.step * col) == 0) continue;
       unlock();
       result.hit = true;
       result.ax = r.Left + col - a.CollisionRect.Left;

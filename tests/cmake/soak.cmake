@@ -10,6 +10,17 @@ else()
   find_program(ZV_SOAK_CC NAMES gcc)
 endif()
 find_package(Python3 COMPONENTS Interpreter)
+
+# Scripted games from the levels with a mega-station: formation shapes, ship types, grades and
+# score changes in their traces stay within what each level allows.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME levels_replays
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/soak/check_levels.py
+      $<TARGET_FILE:zvezdolom> ${ZV_RUN_DIR} ${CMAKE_SOURCE_DIR}/tests/soak/make_replays.py
+      3 6 9 12 15)
+  set_tests_properties(levels_replays PROPERTIES TIMEOUT 300)
+endif()
+
 if(ZV_SOAK_CXX AND ZV_SOAK_CC AND Python3_Interpreter_FOUND)
   include(ExternalProject)
   set(ZV_SOAK_DIR ${CMAKE_BINARY_DIR}/soak)

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# A game of the real program under Xvfb, played as a player would: clear the high scores, start
-# a new game, watch the level intro, steer and fire, open the quit panel and go back to play,
+# A game of the real program under Xvfb, played as a player would: start a new game, watch the level intro, steer and fire, open the quit panel and go back to play,
 # open it again and give up, type a name on the game-over screen, decline to send it, and find
 # the name on the high-score table and in Config.cfg. Screenshots go to the output directory.
 # usage: game_e2e.sh <run dir> <output dir> <config_dump binary>
@@ -88,69 +87,84 @@ click_until() {
   fail "clicking ($x, $y) never led to state $state"
 }
 
-# An empty table first, so that any score of the game is placed.
+# One game, the $1-th of this run: intro, play, the quit panel twice, game over with a name.
+play_game() {
+  local g=$1
+  click_until 600 210 14 "$g"  # Начать игру
+  # The level caption shows from about 4.5 s to 6 s into the intro (later on a slow machine).
+  sleep 4.8
+  shot intro
+  sleep 0.8
+  shot intro_caption
+  wait_state 12 "$g" 200
+
+  # Fire and weave for a while.
+  hold space
+  for round in 1 2 3 4 5 6; do
+    hold Left; sleep 1.2; release Left
+    hold Up; sleep 0.4; release Up
+    hold Right; sleep 1.2; release Right
+    hold Down; sleep 0.3; release Down
+    [ "$round" -eq 2 ] && shot play
+  done
+  shot play_later
+  release space
+
+  key Escape
+  wait_state 0 $((2 * g - 1))
+  sleep 2.5
+  shot quit_panel
+  click 548 460                # Нет: back to the level, where it stood
+  sleep 1
+  [ "$(entered 13)" -eq $((g - 1)) ] || fail "the quit panel's no ended the game"
+  hold space; sleep 2; release space
+  shot play_resumed
+  key Escape
+  wait_state 0 $((2 * g))
+  sleep 2.5
+  click_until 478 460 13 "$g"  # Да: give up
+  # The game-over panel slides in, then asks for a name.
+  sleep 4
+  shot game_over
+  for _ in $(seq 1 20); do key BackSpace; done
+  xdotool type --delay 150 'ПИЛОТ 5'
+  sleep 0.5
+  shot name_typed
+  key Return
+  sleep 1.5
+  shot send_question
+  # Нет: do not send. A placed score brings up the table, any other the main menu.
+  for _ in $(seq 1 20); do
+    click 548 460
+    for _ in $(seq 1 20); do
+      [ "$(entered 7)" -ge 1 ] && return 0
+      [ "$(entered 3)" -ge $((g + 1)) ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the game-over panel's no led nowhere"
+}
+
+# A fresh folder has the default table, whose last entry is 100 points: a game with a few hits
+# is placed. A game that scored less is played again, up to three times.
+setxkbmap -layout us,ru 2>/dev/null || true
 wait_state 3
 sleep 4
-click_until 600 330 7          # Рекорды
-sleep 3
-click_until 200 500 8          # Очистить
-sleep 3
-click_until 478 460 7 2        # Да
-sleep 2
-click_until 650 535 3 2        # Назад
-sleep 4
-
-click_until 600 210 14         # Начать игру
-# The level caption shows from about 4.5 s to 6 s into the intro.
-sleep 5
-shot intro
-wait_state 12 1 200
-
-# Fire and weave for a while.
-hold space
-for round in 1 2 3 4; do
-  hold Left; sleep 1.2; release Left
-  hold Up; sleep 0.4; release Up
-  hold Right; sleep 1.2; release Right
-  hold Down; sleep 0.3; release Down
-  [ "$round" -eq 2 ] && shot play
+for g in 1 2 3; do
+  play_game "$g"
+  [ "$(entered 7)" -ge 1 ] && break
+  echo "game $g scored below the table; playing another"
+  sleep 4
 done
-shot play_later
-release space
-
-key Escape
-wait_state 0
-sleep 2.5
-shot quit_panel
-click 548 460                  # Нет: back to the level, where it stood
-sleep 1
-[ "$(entered 13)" -eq 0 ] || fail "the quit panel's no ended the game"
-hold space; sleep 2; release space
-shot play_resumed
-key Escape
-wait_state 0 2
-sleep 2.5
-click_until 478 460 13         # Да: give up
-# The game-over panel slides in, then asks for a name.
-sleep 4
-shot game_over
-setxkbmap -layout us,ru 2>/dev/null || true
-for _ in $(seq 1 20); do key BackSpace; done
-xdotool type --delay 150 'ПИЛОТ 5'
-sleep 0.5
-shot name_typed
-key Return
-sleep 1.5
-shot send_question
-click_until 548 460 7          # Нет: do not send; the table comes up with the new entry
+[ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
 sleep 3
 shot hiscores
 
 key Escape
-wait_state 3 3
-sleep 3
-key Escape
-wait_state 9
+wait_state 3 $((g + 1))
+sleep 4
+# The exit button writes Config.cfg (Esc would leave without writing it).
+click_until 600 510 9          # Выход
 sleep 3
 for _ in $(seq 1 20); do
   kill -0 "$game" 2>/dev/null || break
@@ -168,11 +182,13 @@ wait "$game" && code=0 || code=$?
 states=$(sed -n 's/^state \([0-9]*\)$/\1/p' "$log" | tr '\n' ' ')
 echo "states: $states"
 case " $states" in
-  *" 14 12 0 "*"0 13 "*" 7 "*) ;;
+  *" 14 12 0 "*"0 13 7 "*) ;;
   *) fail "unexpected order of states: $states" ;;
 esac
 
 [ -f Config.cfg ] || fail "no Config.cfg"
 "$config_dump" Config.cfg >"$out/config.txt"
-grep -q 'ПИЛОТ 5' "$out/config.txt" || fail "the name is not in Config.cfg: $(cat "$out/config.txt")"
+# Line 5 is the last name typed; lines 6, 8, .. 24 are the table's names.
+grep -qE '^(6|8|10|12|14|16|18|20|22|24): ПИЛОТ 5$' "$out/config.txt" ||
+  fail "the name is not in the table of Config.cfg: $(cat "$out/config.txt")"
 echo "game end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"
