@@ -275,7 +275,7 @@ engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& na
   UseEditFont();
   auto* edit = Form().CurrentGUI->Add<engine::TVornelEdit>();
   edit->Name = name;
-  edit->CaretText = ".";
+  edit->CaretText.assign(1, '.');
   edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
   TileSize(*edit, image);
   edit->MaxLength = 12;
