@@ -2,6 +2,7 @@
 // picture is cut to the ship's health.
 #include "game/Hud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/VornelFont.h"
@@ -61,5 +62,8 @@ void DrawHud() {
   TextCentred(font, 745, 5, kLevelCaption + std::to_string(Space.Level));
   TextCentred(font, 400, 5, kScoreCaption + std::to_string(Space.Score));
   font.TextOut(10, 5, kLivesCaption + std::to_string(Space.Lives));
-  font.TextOut(590, 568, kHealthCaption);
+  // The caption sits left of the bar's frame (X 681); a face wider than the one the layout was
+  // made for moves it left rather than under the bar.
+  const int healthLeft = std::min(590, 678 - font.TextWidth(kHealthCaption));
+  font.TextOut(healthLeft, 568, kHealthCaption);
 }

@@ -1,6 +1,8 @@
 // The HUD captions, the health bar and the number under the weapon icon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/VornelFont.h"
 #include "engine/VornelScreen.h"
 #include "game/PlayFixture.h"
@@ -73,7 +75,11 @@ TEST_F(HudTest, CaptionsAndTheWeaponNumberGoWhereTheyBelong) {
     return false;
   };
   EXPECT_TRUE(drawnNear(10, 5)) << "lives";
-  EXPECT_TRUE(drawnNear(590, 568)) << "health caption";
+  // The health caption starts at 590 unless the face is too wide to end before the bar's frame.
+  const std::string health = "\xc7\xe4\xee\xf0\xee\xe2\xfc\xe5: ";
+  const int healthLeft = std::min(590, 678 - form_->VornelFont1->TextWidth(health));
+  EXPECT_TRUE(drawnNear(static_cast<float>(healthLeft), 568)) << "health caption";
+  EXPECT_LE(healthLeft + form_->VornelFont1->TextWidth(health), 681) << "clear of the bar";
   const std::string level = "\xd3\xf0\xee\xe2\xe5\xed\xfc: 12";
   EXPECT_TRUE(drawnNear(745 - form_->VornelFont1->TextWidth(level) / 2, 5)) << "level";
 
