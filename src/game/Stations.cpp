@@ -22,14 +22,6 @@ struct TOffset {
   double Y;
 };
 
-constexpr std::array<TOffset, 4> kStationCannonsAtCreation{
-    {{142, 123}, {83, 7}, {173, 73}, {8, 34}}};
-constexpr std::array<TOffset, 4> kStationCannonsPlaced{{{137, 123}, {75, 5}, {161, 61}, {-3, 20}}};
-constexpr std::array<TOffset, 6> kMegaCannonsAtCreation{
-    {{130, 76}, {133, 123}, {180, 170}, {230, 140}, {235, 82}, {186, 220}}};
-constexpr std::array<TOffset, 6> kMegaCannonsPlaced{
-    {{130, 76}, {133, 123}, {180, 170}, {230, 140}, {235, 82}, {186, 100}}};
-
 void Sink(engine::TSprite& sprite) {
   sprite.SetY(static_cast<float>(sprite.Y + WorldSpeed() / 1.5));
 }
@@ -134,15 +126,55 @@ void FireCannon(const engine::TSprite& cannon) {
                 cannon.Y - 5 - 30 * std::sin(radians), -a, 2, 0);
 }
 
-// --- TStation ---
+// --- What both kinds share ---
 
-TStation::TStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
-                   std::int32_t fireMode, std::int32_t hitPoints)
+namespace {
+
+// Where each kind's parts sit, what it looks like and which fire period it keeps.
+template <typename Station>
+struct TStationKind;
+
+template <>
+struct TStationKind<TStation> {
+  static constexpr const char* Image = "station";
+  static constexpr const char* Name = "station";
+  static constexpr std::array<TOffset, 4> CannonsAtCreation{
+      {{142, 123}, {83, 7}, {173, 73}, {8, 34}}};
+  static constexpr std::array<TOffset, 4> CannonsPlaced{{{137, 123}, {75, 5}, {161, 61}, {-3, 20}}};
+  static constexpr int CoreX = 20;
+  static constexpr int CoreY = -10;
+  static std::int32_t FirePeriod() { return Play.StationFirePeriod; }
+  static void AfterPlacingCannon(const TStation&, engine::TSprite&) {}
+};
+
+template <>
+struct TStationKind<TMegaStation> {
+  static constexpr const char* Image = "megastation";
+  static constexpr const char* Name = "megastation";
+  static constexpr std::array<TOffset, 6> CannonsAtCreation{
+      {{130, 76}, {133, 123}, {180, 170}, {230, 140}, {235, 82}, {186, 220}}};
+  static constexpr std::array<TOffset, 6> CannonsPlaced{
+      {{130, 76}, {133, 123}, {180, 170}, {230, 140}, {235, 82}, {186, 100}}};
+  static constexpr int CoreX = 100;
+  static constexpr int CoreY = 50;
+  static std::int32_t FirePeriod() { return Play.MegaFirePeriod; }
+  static void AfterPlacingCannon(const TMegaStation& station, engine::TSprite& cannon) {
+    if (station.StationType == 2) cannon.SetX(cannon.X - 50);
+  }
+};
+
+}  // namespace
+
+template <typename Station, typename CannonT, typename CoreT, std::size_t N>
+TStationBody<Station, CannonT, CoreT, N>::TStationBody(engine::TVornelSprite* engine, double x,
+                                                       double y, std::int32_t stationType,
+                                                       std::int32_t fireMode,
+                                                       std::int32_t hitPoints, Station* self)
     : TSprite(engine) {
-  for (std::size_t i = 0; i < Cannons.size(); ++i) {
-    Cannons[i] =
-        new TStationPushka(engine, x + kStationCannonsAtCreation[i].X,
-                           y + kStationCannonsAtCreation[i].Y, static_cast<std::int32_t>(i));
+  using Kind = TStationKind<Station>;
+  for (std::size_t i = 0; i < N; ++i) {
+    Cannons[i] = new CannonT(engine, x + Kind::CannonsAtCreation[i].X,
+                             y + Kind::CannonsAtCreation[i].Y, static_cast<std::int32_t>(i));
     Cannons[i]->Sweeping = fireMode > 2;
     CannonAlive[i] = true;
   }
@@ -151,18 +183,20 @@ TStation::TStation(engine::TVornelSprite* engine, double x, double y, std::int32
   FireCounter = 0;
   FireMode = fireMode;
   NextGun = 1;
-  UseImage(*this, "station" + std::to_string(stationType + 1));
+  UseImage(*this, Kind::Image + std::to_string(stationType + 1));
   SetX(static_cast<float>(x));
   SetY(static_cast<float>(y));
-  Core = new TFortRound(engine, x + Width / 2.0, y + Height / 2.0, this);
-  SetName("station");
+  Core = new CoreT(engine, x + Width / 2.0, y + Height / 2.0, self);
+  SetName(Kind::Name);
   Collide = true;
   PixelCheck = true;
   SetZ(51);
   SetPatternIndex(0);
 }
 
-void TStation::Move(float) {
+template <typename Station, typename CannonT, typename CoreT, std::size_t N>
+void TStationBody<Station, CannonT, CoreT, N>::Move(float) {
+  using Kind = TStationKind<Station>;
   if (Dead) return;
   if (Destroyed) {
     Shift(*this);
@@ -177,26 +211,43 @@ void TStation::Move(float) {
   if (Y > 350) EndSlowDown();
   Shift(*this);
   if (Core) {
-    Core->SetX(X + 20);
-    Core->SetY(Y - 10);
+    Core->SetX(X + Kind::CoreX);
+    Core->SetY(Y + Kind::CoreY);
   }
-  for (std::size_t i = 0; i < Cannons.size(); ++i) {
+  auto& self = static_cast<Station&>(*this);
+  for (std::size_t i = 0; i < N; ++i) {
     if (!CannonAlive[i] || !Cannons[i]) continue;
-    Cannons[i]->SetX(static_cast<float>(X + kStationCannonsPlaced[i].X));
-    Cannons[i]->SetY(static_cast<float>(Y + kStationCannonsPlaced[i].Y));
+    Cannons[i]->SetX(static_cast<float>(X + Kind::CannonsPlaced[i].X));
+    Cannons[i]->SetY(static_cast<float>(Y + Kind::CannonsPlaced[i].Y));
+    Kind::AfterPlacingCannon(self, *Cannons[i]);
   }
   FireCounter += 1;
-  if (PeriodDue(FireCounter, Play.StationFirePeriod)) {
+  if (PeriodDue(FireCounter, Kind::FirePeriod())) {
     Fire();
     FireCounter = 0;
   }
   // Scrolling away counts as destroyed, points included.
-  if (Y > 600) Damage(100000);
+  if (Y > 600) self.Damage(100000);
 }
 
-void TStation::OnCollision(engine::TSprite* other, int, int) {
-  if (dynamic_cast<TPlayerPula*>(other)) Damage(BulletDamage());
+template <typename Station, typename CannonT, typename CoreT, std::size_t N>
+void TStationBody<Station, CannonT, CoreT, N>::OnCollision(engine::TSprite* other, int, int) {
+  if (dynamic_cast<TPlayerPula*>(other)) static_cast<Station&>(*this).Damage(BulletDamage());
 }
+
+template <typename Station, typename CannonT, typename CoreT, std::size_t N>
+void TStationBody<Station, CannonT, CoreT, N>::Fire() {
+  FireVolley(FireMode, NextGun, Cannons, CannonAlive);
+}
+
+template class TStationBody<TStation, TStationPushka, TFortRound, 4>;
+template class TStationBody<TMegaStation, TMegaStationPushka, TMegaStationRound, 6>;
+
+// --- TStation ---
+
+TStation::TStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
+                   std::int32_t fireMode, std::int32_t hitPoints)
+    : TStationBody(engine, x, y, stationType, fireMode, hitPoints, this) {}
 
 void TStation::Damage(std::int32_t amount) {
   if (Destroyed || Dead) return;
@@ -238,74 +289,12 @@ void TStation::Damage(std::int32_t amount) {
   SetPatternIndex(stage);
 }
 
-void TStation::Fire() {
-  FireVolley(FireMode, NextGun, Cannons, CannonAlive);
-}
-
 // --- TMegaStation ---
 
 TMegaStation::TMegaStation(engine::TVornelSprite* engine, double x, double y,
                            std::int32_t stationType, std::int32_t fireMode, std::int32_t hitPoints)
-    : TSprite(engine) {
-  for (std::size_t i = 0; i < Cannons.size(); ++i) {
-    Cannons[i] =
-        new TMegaStationPushka(engine, x + kMegaCannonsAtCreation[i].X,
-                               y + kMegaCannonsAtCreation[i].Y, static_cast<std::int32_t>(i));
-    Cannons[i]->Sweeping = fireMode > 2;
-    CannonAlive[i] = true;
-  }
-  MaxHitPoints = hitPoints;
-  HitPoints = hitPoints;
-  FireCounter = 0;
-  FireMode = fireMode;
-  StationType = stationType;
-  NextGun = 1;
-  UseImage(*this, "megastation" + std::to_string(stationType + 1));
-  SetX(static_cast<float>(x));
-  SetY(static_cast<float>(y));
-  Core = new TMegaStationRound(engine, x + Width / 2.0, y + Height / 2.0, this);
-  SetName("megastation");
-  Collide = true;
-  PixelCheck = true;
-  SetZ(51);
-  SetPatternIndex(0);
-}
-
-void TMegaStation::Move(float) {
-  if (Dead) return;
-  if (Destroyed) {
-    Shift(*this);
-    DeathCounter += 1;
-    if (DeathCounter == 50) {
-      PlayGameSound("stationdeath");
-      Kill();
-    }
-    return;
-  }
-  Sink(*this);
-  if (Y > 350) EndSlowDown();
-  Shift(*this);
-  if (Core) {
-    Core->SetX(X + 100);
-    Core->SetY(Y + 50);
-  }
-  for (std::size_t i = 0; i < Cannons.size(); ++i) {
-    if (!CannonAlive[i] || !Cannons[i]) continue;
-    Cannons[i]->SetX(static_cast<float>(X + kMegaCannonsPlaced[i].X));
-    Cannons[i]->SetY(static_cast<float>(Y + kMegaCannonsPlaced[i].Y));
-    if (StationType == 2) Cannons[i]->SetX(Cannons[i]->X - 50);
-  }
-  FireCounter += 1;
-  if (PeriodDue(FireCounter, Play.MegaFirePeriod)) {
-    Fire();
-    FireCounter = 0;
-  }
-  if (Y > 600) Damage(100000);
-}
-
-void TMegaStation::OnCollision(engine::TSprite* other, int, int) {
-  if (dynamic_cast<TPlayerPula*>(other)) Damage(BulletDamage());
-}
+    : TStationBody(engine, x, y, stationType, fireMode, hitPoints, this),
+      StationType(stationType) {}
 
 void TMegaStation::Damage(std::int32_t amount) {
   if (Destroyed || Dead) return;
@@ -343,10 +332,6 @@ void TMegaStation::Damage(std::int32_t amount) {
     SetPatternIndex(5 - mark);
   }
   HitPoints = h1;
-}
-
-void TMegaStation::Fire() {
-  FireVolley(FireMode, NextGun, Cannons, CannonAlive);
 }
 
 // --- Cannons ---

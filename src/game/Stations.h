@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/VornelSprite.h"
@@ -11,50 +12,52 @@ class TStationPushka;
 class TMegaStationPushka;
 class TFortRound;
 class TMegaStationRound;
+class TStation;
+class TMegaStation;
 
-class TStation : public engine::TSprite {
+// What both kinds of station share: cannons and core carried along as the station sinks, the
+// volley clock, and the wreck that drifts for a while before it goes. `Station` is the kind
+// itself (it supplies Damage); the two kinds stay siblings, so neither passes for the other.
+// Made for these two kinds only, in Stations.cpp.
+template <typename Station, typename CannonT, typename CoreT, std::size_t N>
+class TStationBody : public engine::TSprite {
+ public:
+  void Move(float factor) override;
+  void OnCollision(engine::TSprite* other, int x, int y) override;
+  void Fire();
+
+  bool Rammed = false;
+  std::array<CannonT*, N> Cannons{};
+  std::array<bool, N> CannonAlive{};
+  std::int32_t FireMode = 0;
+  std::int32_t NextGun = 1;
+  std::int32_t FireCounter = 0;
+  CoreT* Core = nullptr;
+  std::int32_t MaxHitPoints = 0;
+  std::int32_t HitPoints = 0;
+  std::int32_t DeathCounter = 0;
+  bool Destroyed = false;
+
+ protected:
+  // The station hands itself in, still unfinished, so its core can point back at it.
+  TStationBody(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
+               std::int32_t fireMode, std::int32_t hitPoints, Station* self);
+};
+
+class TStation : public TStationBody<TStation, TStationPushka, TFortRound, 4> {
  public:
   TStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
            std::int32_t fireMode, std::int32_t hitPoints);
-  void Move(float factor) override;
-  void OnCollision(engine::TSprite* other, int x, int y) override;
   void Damage(std::int32_t amount);
-  void Fire();
-
-  bool Rammed = false;
-  std::array<TStationPushka*, 4> Cannons{};
-  std::array<bool, 4> CannonAlive{};
-  std::int32_t FireMode = 0;
-  std::int32_t NextGun = 1;
-  std::int32_t FireCounter = 0;
-  TFortRound* Core = nullptr;
-  std::int32_t MaxHitPoints = 0;
-  std::int32_t HitPoints = 0;
-  std::int32_t DeathCounter = 0;
-  bool Destroyed = false;
 };
 
-class TMegaStation : public engine::TSprite {
+class TMegaStation : public TStationBody<TMegaStation, TMegaStationPushka, TMegaStationRound, 6> {
  public:
   TMegaStation(engine::TVornelSprite* engine, double x, double y, std::int32_t stationType,
                std::int32_t fireMode, std::int32_t hitPoints);
-  void Move(float factor) override;
-  void OnCollision(engine::TSprite* other, int x, int y) override;
   void Damage(std::int32_t amount);
-  void Fire();
 
-  bool Rammed = false;
-  std::array<TMegaStationPushka*, 6> Cannons{};
-  std::array<bool, 6> CannonAlive{};
-  std::int32_t FireMode = 0;
   std::int32_t StationType = 0;
-  std::int32_t NextGun = 1;
-  std::int32_t FireCounter = 0;
-  TMegaStationRound* Core = nullptr;
-  std::int32_t MaxHitPoints = 0;
-  std::int32_t HitPoints = 0;
-  std::int32_t DeathCounter = 0;
-  bool Destroyed = false;
 };
 
 // A turning cannon; station and mega-station cannons are placed by their station.

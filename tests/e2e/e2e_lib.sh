@@ -1,25 +1,38 @@
 # Shared steps of the end-to-end scripts: the real program under Xvfb, followed through its
 # state trace, worked with xdotool, photographed with ImageMagick.
-# The script sourcing this sets run_dir and out, then calls start_game.
+# The script sourcing this sets run_dir and out (and xvfb_screen for another screen than
+# 1024x768), then calls start_game, or launch_game to keep what is already in out.
 # shellcheck shell=bash
 
 # Re-runs the calling script inside Xvfb (once).
 inside_xvfb() {
   if [ -z "${ZV_E2E_INNER:-}" ]; then
     export ZV_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 ${xvfb_screen:-1024x768x24}" bash "$0" "$@"
   fi
 }
 
-# Starts the game in a fresh working directory and finds its window.
+# Starts the game with an empty output directory.
 start_game() {
   mkdir -p "$out"
   rm -f "$out"/*.png
+  launch_game
+}
+
+# The scratch directory the game runs in (and its log). It goes at exit, and so does whatever
+# the script still runs in the background: the game, a window manager.
+make_work() {
+  [ -n "${work:-}" ] && return 0
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  log="$work/game.log"
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+}
+
+# Starts the game in a fresh working directory and finds its window.
+launch_game() {
+  make_work
   ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
   cd "$work"
-  log="$work/game.log"
   export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
   ./zvezdolom >"$log" 2>&1 &
   game=$!
@@ -42,7 +55,7 @@ start_game() {
 fail() {
   echo "FAIL: $*"
   echo "--- game output ---"
-  cat "$log"
+  tail -n 200 "$log"
   kill "$game" 2>/dev/null || true
   exit 1
 }
@@ -50,15 +63,16 @@ fail() {
 # How often the game has reported entering state $1.
 entered() { grep -c "^state $1\$" "$log" || true; }
 
-# Waits until the game reports entering state $1 for the $2-th time (default: once).
+# Waits until the game reports entering state $1 for the $2-th time (default: once), checking
+# $3 times (default: 600) a tenth of a second apart.
 wait_state() {
-  local state=$1 seen=${2:-1}
-  for _ in $(seq 1 600); do
+  local state=$1 seen=${2:-1} tries=${3:-600}
+  for _ in $(seq 1 "$tries"); do
     [ "$(entered "$state")" -ge "$seen" ] && return 0
     kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
     sleep 0.1
   done
-  fail "state $state never came"
+  fail "state $state never came (entry $seen)"
 }
 
 shot() {
@@ -79,7 +93,8 @@ key() {
 }
 
 # Clicks (x, y) until the game reports entering `state` for the `seen`-th time: a button may
-# still be sliding into place on a slow machine.
+# still be sliding into place on a slow machine. It clicks through `click`, which a script whose
+# points are not the window's (a scaled field) defines anew.
 click_until() {
   local x=$1 y=$2 state=$3 seen=${4:-1}
   for _ in $(seq 1 20); do

@@ -11,18 +11,13 @@ out=$(cd "$2" && pwd)
 screen_w=1280 screen_h=720
 bare=${3:-}
 
-if [ -z "${ZV_E2E_INNER:-}" ]; then
-  export ZV_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" "$@"
-fi
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
+xvfb_screen=${screen_w}x${screen_h}x24
+inside_xvfb "$@"
 
-work=$(mktemp -d)
-log=$work/game.log
-wm=""
-trap 'kill ${game:-} $wm 2>/dev/null || true; rm -rf "$work"' EXIT
+make_work
 if [ "$bare" != bare ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -31,34 +26,9 @@ if [ "$bare" != bare ]; then
 fi
 name=${bare:+bare_}
 
-ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
-cd "$work"
-export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
-./zvezdolom >"$log" 2>&1 &
-game=$!
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- game output ---"
-  cat "$log"
-  exit 1
-}
-wait_state() {
-  local state=$1 seen=${2:-1}
-  for _ in $(seq 1 600); do
-    [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
-    sleep 0.1
-  done
-  fail "state $state never came"
-}
-
+# The output directory is shared with other scripts: their screenshots stay.
+launch_game
 wait_state 3
-window=""
-for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
-  [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
-done
-[ -n "$window" ] || fail "no window captioned Звездолом"
 sleep 4
 
 # Where the field is on the screen: its origin and scale (in hundredths), set by `place`.
@@ -70,21 +40,7 @@ place() {
   field_x=$((X + (w - 800 * scale / 100) / 2))
   field_y=$((Y + (h - 600 * scale / 100) / 2))
 }
-# Clicks the point (x, y) of the field until the game enters `state` for the `seen`-th time.
-click_until() {
-  local x=$1 y=$2 state=$3 seen=${4:-1}
-  local sx=$((field_x + x * scale / 100)) sy=$((field_y + y * scale / 100))
-  for _ in $(seq 1 20); do
-    xdotool mousemove "$sx" "$sy"; sleep 0.15
-    xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.15
-    xdotool click 1; sleep 0.3
-    for _ in $(seq 1 20); do
-      [ "$(grep -c "^state $state\$" "$log")" -ge "$seen" ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "clicking field ($x, $y) at screen ($sx, $sy) never led to state $state"
-}
+# A click at the point (x, y) of the field, wherever the field is on the screen.
 click() {
   local sx=$((field_x + $1 * scale / 100)) sy=$((field_y + $2 * scale / 100))
   xdotool mousemove "$sx" "$sy"; sleep 0.15

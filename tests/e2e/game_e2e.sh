@@ -7,85 +7,12 @@ set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 out=$2
 config_dump=$(realpath "$3")
-mkdir -p "$out"
-rm -f "$out"/*.png
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
+inside_xvfb "$@"
+start_game
 
-if [ -z "${ZV_E2E_INNER:-}" ]; then
-  export ZV_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
-cd "$work"
-log="$work/game.log"
-
-export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
-./zvezdolom >"$log" 2>&1 &
-game=$!
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- game output ---"
-  tail -n 200 "$log"
-  kill "$game" 2>/dev/null || true
-  exit 1
-}
-
-entered() { grep -c "^state $1\$" "$log" || true; }
-
-# Waits until the game has entered state $1 for the $2-th time (default: once).
-wait_state() {
-  local state=$1 seen=${2:-1} tries=${3:-600}
-  for _ in $(seq 1 "$tries"); do
-    [ "$(entered "$state")" -ge "$seen" ] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
-    sleep 0.1
-  done
-  fail "state $state never came (entry $seen)"
-}
-
-wait_state 2
-window=""
-for _ in $(seq 1 100); do
-  for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
-    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
-  done
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no window captioned Звездолом"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-
-shot() {
-  timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
-    2>/dev/null || true
-}
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousemove --window "$window" "$(($1 + 1))" "$2"
-  sleep 0.15
-  xdotool click 1
-  sleep 0.3
-}
-key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 hold() { xdotool keydown --window "$window" "$1"; }
 release() { xdotool keyup --window "$window" "$1"; }
-
-# Clicks (x, y) until state $3 has been entered $4 times: buttons may still be sliding in.
-click_until() {
-  local x=$1 y=$2 state=$3 seen=${4:-1}
-  for _ in $(seq 1 20); do
-    click "$x" "$y"
-    for _ in $(seq 1 20); do
-      [ "$(entered "$state")" -ge "$seen" ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "clicking ($x, $y) never led to state $state"
-}
 
 # One game, the $1-th of this run: intro, play, the quit panel twice, game over with a name.
 play_game() {
@@ -166,17 +93,7 @@ sleep 4
 # The exit button writes Config.cfg (Esc would leave without writing it).
 click_until 600 510 9          # Выход
 sleep 3
-for _ in $(seq 1 20); do
-  kill -0 "$game" 2>/dev/null || break
-  click 478 460 2>/dev/null || true
-  for _ in $(seq 1 20); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-done
-kill -0 "$game" 2>/dev/null && fail "the game did not end after the exit confirmation"
-wait "$game" && code=0 || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+quit_through_exit_confirmation
 
 # The expected order of screens: intro, play, quit panel twice, game over, the table.
 states=$(sed -n 's/^state \([0-9]*\)$/\1/p' "$log" | tr '\n' ' ')

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,23 +16,17 @@
 #include "game/Hud.h"
 #include "game/Player.h"
 #include "game/screens/GameScreens.h"
-#include "platform/App.h"
 #include "platform/Backend.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
-#include "support/TempDir.h"
+#include "support/FormFixture.h"
 
-class PlayFixture : public testing::Test {
+// The form's tests' window and data, but the form is neither shown nor wired to the window:
+// these tests drive the sprite passes themselves.
+class PlayFixture : public testsupport::FormFixture {
  protected:
   void SetUp() override {
-    platform::Application::Instance().Reset();
-    platform::ShutdownBackend();
-    ResetSharedState();
-    ResetPlayState();
-    for (const char* data : {"Data", "Sounds"}) {
-      std::filesystem::create_directory_symlink(std::filesystem::path(ZV_RUN_DIR) / data, data);
-    }
-    platform::Application::Instance().CreateMainWindow("play", 800, 600);
+    OpenWindow("play");
     // Objects of play end the level and the game through the real in-game states.
     RegisterGameScreens();
     form_ = std::make_unique<TForm1>();
@@ -56,11 +49,7 @@ class PlayFixture : public testing::Test {
     LivesObserver = nullptr;
     Space.Player = nullptr;
     Space.HealthBar = nullptr;
-    form_.reset();
-    platform::Application::Instance().Reset();
-    platform::ShutdownBackend();
-    ResetSharedState();
-    ResetPlayState();
+    CloseWindow();
   }
 
   engine::TVornelSprite& Engine() { return *form_->VornelSprite1; }
@@ -114,7 +103,5 @@ class PlayFixture : public testing::Test {
   }
   void ClearSounds() { sounds_.clear(); }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<TForm1> form_;
   std::vector<std::string> sounds_;
 };

@@ -28,15 +28,7 @@ namespace testsupport {
 class FormFixture : public testing::Test {
  protected:
   void SetUp() override {
-    platform::Application::Instance().Reset();
-    platform::ShutdownBackend();
-    ResetSharedState();
-    ResetPlayState();
-    // The built data, seen from the test's own working directory (where Config.cfg goes).
-    for (const char* data : {"Data", "Sounds"}) {
-      std::filesystem::create_directory_symlink(std::filesystem::path(ZV_RUN_DIR) / data, data);
-    }
-    platform::Application::Instance().CreateMainWindow("form", 800, 600);
+    OpenWindow("form");
     RegisterMenuScreens();
     RegisterGameScreens();
     form_ = std::make_unique<TForm1>();
@@ -46,8 +38,23 @@ class FormFixture : public testing::Test {
     MenuTicks(385);
     ASSERT_EQ(Space.ScreenState, stMainMenu);
   }
-  void TearDown() override {
+  void TearDown() override { CloseWindow(); }
+
+  // Fresh program state, the built data seen from the test's own working directory (where
+  // Config.cfg goes), and the main window on the headless back end.
+  void OpenWindow(const char* title) {
+    ResetProgram();
+    for (const char* data : {"Data", "Sounds"}) {
+      std::filesystem::create_directory_symlink(std::filesystem::path(ZV_RUN_DIR) / data, data);
+    }
+    platform::Application::Instance().CreateMainWindow(title, 800, 600);
+  }
+  // The form goes before the window and the back end it draws on.
+  void CloseWindow() {
     form_.reset();
+    ResetProgram();
+  }
+  void ResetProgram() {
     platform::Application::Instance().Reset();
     platform::ShutdownBackend();
     ResetSharedState();
