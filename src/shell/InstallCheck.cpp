@@ -136,7 +136,10 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
 std::string DescribeInstallProblems(const std::vector<InstallProblem>& problems) {
   std::string text = Cp("Игра установлена не полностью или её файлы повреждены:\n");
   for (const InstallProblem& problem : problems) {
-    text += "\n" + platform::HostPath(problem.file) + ": " + problem.what;
+    text += '\n';
+    text += platform::HostPath(problem.file);
+    text += ": ";
+    text += problem.what;
   }
   text += Cp("\n\nПереустановите игру. Сейчас она будет закрыта.");
   return text;
