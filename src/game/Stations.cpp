@@ -426,13 +426,16 @@ void TMegaStationRound::OnCollision(engine::TSprite* other, int x, int y) {
 
 // --- The schedule's spawners ---
 
-TStation* SpawnStation() {
+namespace {
+
+// Both schedules draw the place, then the variant, and bring their station in above the field.
+template <typename Station>
+Station* SpawnAboveField(const char* kind, std::int32_t hitPoints) {
   const std::int32_t a = Random(600);
   const std::int32_t b = Random(3);
-  auto* station = new TStation(&Sprites(), a + 50, -500, b, 3, 250);
-  Play.CurrentStation = station;
+  auto* station = new Station(&Sprites(), a + 50, -500, b, 3, hitPoints);
   TSpawnEvent event;
-  event.Kind = "station";
+  event.Kind = kind;
   event.Variant = b;
   event.X = a + 50;
   event.Y = -500;
@@ -440,16 +443,14 @@ TStation* SpawnStation() {
   return station;
 }
 
+}  // namespace
+
+TStation* SpawnStation() {
+  Play.CurrentStation = SpawnAboveField<TStation>("station", 250);
+  return Play.CurrentStation;
+}
+
 TMegaStation* SpawnMegaStation() {
-  const std::int32_t a = Random(600);
-  const std::int32_t b = Random(3);
-  auto* station = new TMegaStation(&Sprites(), a + 50, -500, b, 3, 550);
-  Play.CurrentMegaStation = station;
-  TSpawnEvent event;
-  event.Kind = "megastation";
-  event.Variant = b;
-  event.X = a + 50;
-  event.Y = -500;
-  ReportSpawn(event);
-  return station;
+  Play.CurrentMegaStation = SpawnAboveField<TMegaStation>("megastation", 550);
+  return Play.CurrentMegaStation;
 }
