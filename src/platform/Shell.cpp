@@ -4,15 +4,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <csignal>
+#include <cerrno>
+#include <thread>
 
 extern char** environ;
 
 namespace platform {
 namespace {
 bool Spawn(const std::string& file, const std::vector<std::string>& arguments, bool searchPath) {
-  // Children are not waited for; let the system reap them.
-  std::signal(SIGCHLD, SIG_IGN);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(file.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -21,7 +20,15 @@ bool Spawn(const std::string& file, const std::vector<std::string>& arguments, b
   const int result = searchPath
                          ? posix_spawnp(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ)
                          : posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ);
-  return result == 0;
+  if (result != 0) return false;
+  // The child is reaped in the background. SIGCHLD keeps its default: ignoring it process-wide
+  // would break every other wait, the display's message boxes among them.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 }  // namespace
 

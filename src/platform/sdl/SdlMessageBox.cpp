@@ -3,6 +3,8 @@
 // free and the system pointer visible, or the player could not reach its button.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/MessageBox.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -37,11 +39,20 @@ int SdlBackend::ShowMessageBox(const std::string& textUtf8, const std::string& c
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
   }
-  const SDL_MessageBoxData box{flags, window, captionUtf8.c_str(), textUtf8.c_str(), count,
-                               data,  nullptr};
-  int pressed = 0;
+  SDL_MessageBoxData box{flags, window, captionUtf8.c_str(), textUtf8.c_str(), count,
+                         data,  nullptr};
+  int pressed = -1;
+  bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  if (!shown && window) {
+    // A box that could not be put over the window is still shown, as a window of its own.
+    std::fprintf(stderr, "message box over the window failed: %s\n", SDL_GetError());
+    box.window = nullptr;
+    pressed = -1;
+    shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  }
+  if (!shown) std::fprintf(stderr, "message box failed: %s\n", SDL_GetError());
   // A box closed by its title bar reports -1: the caller then takes the default answer.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) pressed = 0;
+  if (pressed < 0) pressed = 0;
   if (window) {
     SDL_ShowCursor(cursor);
     SDL_SetRelativeMouseMode(relative);
