@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-// Text (Windows-1251 bytes) to a line of alphabet symbols, and back. Decoding ignores
-// characters outside the alphabet, so a damaged line gives a shorter text, never an error.
-std::string EncodeText(const std::string& text);
-std::string DecodeLine(const std::string& line);
-
-// Appends "%" until the length is a multiple of 5; StripPadding removes trailing "%".
-std::string PadText(const std::string& text);
-std::string StripPadding(const std::string& text);
+#include "publisher/TextCodec.h"
 
 // Writes Config.cfg from the shared state. The new file gets a name of its own beside the old
 // one and is renamed over it, under a lock that other copies saving into the same folder

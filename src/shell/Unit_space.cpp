@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "publisher/Online.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
@@ -226,6 +227,7 @@ void TForm1::VornelTimer1Timer() {
   ServiceMusic();
   VornelSprite1->MoveAll(0.00001f);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
+  publisher::PollOnline();
 }
 
 void TForm1::GameTimerTimer() {
@@ -326,8 +328,10 @@ int RunZvezdolom() {
     form.FormShow();
     app.Run();
   } catch (const ProgramExit& exit) {
+    publisher::ShutdownOnline();
     return exit.code;
   }
+  publisher::ShutdownOnline();
   form.FormDestroy();
   return 0;
 }
