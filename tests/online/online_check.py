@@ -217,6 +217,57 @@ def misbehaving_cases(args, work, config):
         server.close()
 
 
+def service_checks(port):
+    """The reference service's own answers: a fresh token each check, good for one result;
+    anything malformed is a 400 (or 403/404/414) and the service goes on."""
+    import urllib.error
+    import urllib.request
+    from server import encode_text
+    base = f"http://127.0.0.1:{port}/cgi/version.pl"
+
+    def get(query, path=base):
+        try:
+            with urllib.request.urlopen(path + query, timeout=5) as reply:
+                return reply.status, reply.read().decode("utf-8", "replace")
+        except urllib.error.HTTPError as error:
+            return error.code, ""
+
+    first, second = get("?version&prg=Zarkovex"), get("?version&prg=Zarkovex")
+    tokens = [reply.split("|")[4] for _, reply in (first, second)]
+    expect(first[0] == 200 and first[1].startswith("OK|") and tokens[0] != tokens[1]
+           and len(tokens[0]) >= 16, f"service: check replies {first} {second}")
+
+    def message(token, name=b"Ace", score=b"10"):
+        text = b"type=0|name=" + name + b"|score=" + score + b"|key=X|p=" + token.encode() + b"|add=|z="
+        return encode_text(text + b"0" * (-len(text) % 5))
+
+    good = message(tokens[0])
+    cases = [
+        ("a result with an issued token", "?hs&prg=Zarkovex&inf=" + good, 200),
+        ("the same token again", "?hs&prg=Zarkovex&inf=" + good, 403),
+        ("a token never issued", "?hs&prg=Zarkovex&inf=" + message("f" * 32), 403),
+        ("symbols outside the alphabet", "?hs&prg=Zarkovex&inf=abc%21", 400),
+        ("no message", "?hs&prg=Zarkovex&inf=", 400),
+        ("a message of other fields", "?hs&prg=Zarkovex&inf=" + encode_text(b"name=x|score=1"), 400),
+        ("a score that is no number", "?hs&prg=Zarkovex&inf=" + message(tokens[1], score=b"1e9"), 400),
+        ("a bar smuggled as an extra field",
+         "?hs&prg=Zarkovex&inf=" + message(tokens[1], name=b"a|score=999"), 400),
+        ("an overlong message", "?hs&prg=Zarkovex&inf=" + "A" * 5000, 400),
+        ("another program", "?version&prg=Other", 400),
+        ("no program", "?version", 400),
+        ("a key twice", "?version&prg=Zarkovex&prg=Zarkovex", 400),
+        ("no action", "?prg=Zarkovex", 400),
+        ("another script", "?version&prg=Zarkovex", 404, f"http://127.0.0.1:{port}/cgi/other.pl"),
+        ("an overlong request line", "?version&prg=Zarkovex&x=" + "y" * 9000, 414),
+    ]
+    for what, query, status, *path in cases:
+        got, _ = get(query, *path)
+        expect(got == status, f"service: {what}: status {got}, expected {status}")
+    status, page = get("?prg=Zarkovex&show&type=0")
+    expect(status == 200 and "Ace" in page, "service: the page after the bad requests")
+    print(f"service: {len(cases)} request cases answered", flush=True)
+
+
 def reference_service(args, work, config):
     db = os.path.join(work, "scores.sqlite")
     if os.path.exists(db):
@@ -246,8 +297,8 @@ def reference_service(args, work, config):
                "reference: page lacks the names or does not escape them")
         expect(page.index("Зуб/3") < page.index("&lt;b&gt;") or end["score"] == 0,
                "reference: best result not first")
-        # A token is good once: the same submission again is refused.
         print(f"reference: stored {rows}", flush=True)
+        service_checks(port)
     finally:
         service.terminate()
         service.wait(timeout=10)
