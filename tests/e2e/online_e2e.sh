@@ -13,6 +13,8 @@ inside_xvfb "$@"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.html
 make_work
+# The local service is reached directly, whatever proxy the environment names.
+unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
 
 python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
 for _ in $(seq 1 50); do

@@ -314,6 +314,10 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--replay", required=True)
     args = parser.parse_args()
+    # The local servers are reached directly (by the game and by this script), whatever proxy
+    # the environment names.
+    for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
+        del os.environ[name]
     sys.path.insert(0, os.path.dirname(os.path.abspath(args.server)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

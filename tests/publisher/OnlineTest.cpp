@@ -232,6 +232,14 @@ class HoldingServer {
 
 class OnlineFormTest : public testsupport::FormFixture {
  protected:
+  void SetUp() override {
+    // The local servers are reached directly, whatever proxy the environment names.
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+      ::unsetenv(name);
+    }
+    FormFixture::SetUp();
+  }
   void TearDown() override {
     publisher::ShutdownOnline();
     publisher::PollOnline();
