@@ -152,16 +152,12 @@ bool MakeUserFolder(const std::string& folder, FolderFailure& failure) {
     failure.error = ENOENT;
     return false;
   }
-  // Each missing part is made in turn, so that the one that fails can be named.
-  std::string path;
-  const fs::path whole(folder);
-  for (const fs::path& part : whole) {
-    if (part.empty()) continue;
-    if (path.empty() && part == "/") {
-      path = "/";
-      continue;
-    }
-    path = (path.empty() || path == "/" ? path : path + "/") + part.string();
+  // Each missing part is made in turn, so that the one that fails can be named: the folder's
+  // prefixes that end before a slash, and the whole.
+  for (std::size_t end = 1; end <= folder.size(); ++end) {
+    if (end < folder.size() && folder[end] != '/') continue;
+    if (folder[end - 1] == '/') continue;  // "//" or a trailing slash
+    const std::string path = folder.substr(0, end);
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
       if (S_ISDIR(info.st_mode)) continue;
