@@ -108,8 +108,9 @@ FolderFacts CurrentFolderFacts() {
   const std::string installed = facts.programDirectory + "/" + InstalledDataFromProgram();
   facts.installedDataPresent = stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   if (const char* xdg = std::getenv("XDG_DATA_HOME")) facts.xdgDataHome = xdg;
+  // A HOME that is unset, empty or relative says nothing useful; the password database may.
   const char* home = std::getenv("HOME");
-  facts.home = home && *home ? std::string(home) : HomeFromPasswordDatabase();
+  facts.home = home && home[0] == '/' ? std::string(home) : HomeFromPasswordDatabase();
   return facts;
 }
 

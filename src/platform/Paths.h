@@ -32,7 +32,7 @@ struct FolderFacts {
   std::string programDirectory;       // absolute, symbolic links resolved
   bool installedDataPresent = false;  // programDirectory/InstalledDataFromProgram() is a folder
   std::string xdgDataHome;            // the variable as set, "" when unset
-  std::string home;                   // $HOME, else the password database's entry, else ""
+  std::string home;  // an absolute $HOME, else the password database's entry, else ""
 };
 
 struct GameFolders {
