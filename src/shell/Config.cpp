@@ -65,6 +65,29 @@ std::string SaveFailureReason(int error) {
   return platform::Utf8ToCp1251(text);
 }
 
+// Why the folder for Config.cfg could not be made ready (Windows-1251).
+std::string FolderFailureReason(int error) {
+  const char* reason = nullptr;
+  switch (error) {
+    case ENOTDIR:
+      return platform::Utf8ToCp1251("на месте папки находится файл");
+    case ENOSPC:
+    case EDQUOT:
+      reason = "на диске не хватает места";
+      break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      reason = "нет прав на запись";
+      break;
+    default:
+      break;
+  }
+  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
+                                  : std::string(std::strerror(error));
+  return platform::Utf8ToCp1251(text);
+}
+
 // Writes `data` to `path` through a temporary file of a unique name in the same directory,
 // flushed to the disk and renamed over it: a reader sees the old file or the new one, whole.
 bool WriteFileAtomically(const std::string& path, const std::string& data, int& error) {
@@ -141,10 +164,13 @@ bool SaveConfig() {
   // Another copy of the game saving into the same folder waits for this one, and the other way
   // round. A folder where even the lock file cannot be made will refuse the file too, and that
   // failure is the one reported.
+  const std::string path = platform::UserDataPath(kConfigFile);
   platform::FileLock lock;
-  lock.Acquire(platform::HostPath(kSaveLockFile), true);
-  int error = 0;
-  if (WriteFileAtomically(platform::HostPath(kConfigFile), data, error)) return true;
+  int error = ENOENT;  // no folder can be named for the file
+  if (!path.empty()) {
+    lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
+    if (WriteFileAtomically(path, data, error)) return true;
+  }
   platform::ShowMessageBox(
       platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
       platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -154,7 +180,9 @@ bool SaveConfig() {
 ConfigFolderClaim ClaimConfigFolder() {
   platform::FileLock& lock = RunLock();
   if (lock.Held()) return ConfigFolderClaim::Owned;
-  switch (lock.Acquire(platform::HostPath(kRunLockFile), false)) {
+  const std::string config = platform::UserDataPath(kConfigFile);
+  if (config.empty()) return ConfigFolderClaim::Unguarded;
+  switch (lock.Acquire(platform::UserDataPath(kRunLockFile), false)) {
     case platform::FileLock::Result::HeldElsewhere:
       return ConfigFolderClaim::AnotherCopyRuns;
     case platform::FileLock::Result::Unavailable:
@@ -164,10 +192,9 @@ ConfigFolderClaim ClaimConfigFolder() {
   }
   // No other copy runs here, so every temporary file is a leftover of a copy that was killed.
   platform::FileLock saving;
-  saving.Acquire(platform::HostPath(kSaveLockFile), true);
-  RemoveStaleTemporaries(fs::path(platform::HostPath(kConfigFile)).parent_path().empty()
-                             ? fs::path(".")
-                             : fs::path(platform::HostPath(kConfigFile)).parent_path());
+  saving.Acquire(platform::UserDataPath(kSaveLockFile), true);
+  const fs::path folder = fs::path(config).parent_path();
+  RemoveStaleTemporaries(folder.empty() ? fs::path(".") : folder);
   return ConfigFolderClaim::Owned;
 }
 
@@ -175,10 +202,40 @@ void ReleaseConfigFolder() {
   RunLock().Release();
 }
 
+std::string ConfigFolder() {
+  return platform::UserDataFolder();
+}
+
+bool PrepareConfigFolder() {
+  const platform::GameFolders& folders = platform::Folders();
+  if (folders.layout != platform::FolderLayout::Installed) return true;
+  platform::FolderFailure failure;
+  if (platform::MakeUserFolder(folders.user, failure)) return true;
+  std::string text = platform::Utf8ToCp1251("Не удалось подготовить папку для настроек и рекордов");
+  if (failure.path.empty()) {
+    text += platform::Utf8ToCp1251(
+        ":\nнеизвестна домашняя папка (не заданы ни HOME, ни XDG_DATA_HOME)");
+  } else {
+    // Paths are UTF-8 on the host; the box shows Windows-1251.
+    text += ":\n";
+    text += platform::Utf8ToCp1251(failure.path);
+    text += '\n';
+    text += FolderFailureReason(failure.error);
+  }
+  text += platform::Utf8ToCp1251(
+      "\n\nИгра запустится, но сохранить настройки и рекорды не сможет; "
+      "прежние файлы останутся нетронутыми.");
+  platform::ShowMessageBox(text, platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok,
+                           platform::MessageIcon::Error);
+  return false;
+}
+
 void LoadConfig(const std::function<void()>& applyFullScreen) {
   // Something other than a readable file (a directory, say) keeps the defaults.
-  if (!platform::FileExists(kConfigFile)) return;
-  std::ifstream file(platform::HostPath(kConfigFile), std::ios::binary);
+  const std::string path = platform::UserDataPath(kConfigFile);
+  std::error_code ignored;
+  if (path.empty() || !fs::is_regular_file(path, ignored)) return;
+  std::ifstream file(path, std::ios::binary);
   if (!file) return;
   std::stringstream content{
       std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};

@@ -22,6 +22,15 @@ enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded };
 ConfigFolderClaim ClaimConfigFolder();
 void ReleaseConfigFolder();
 
+// The folder of Config.cfg, where the player's own files go (platform::UserDataFolder: "." for
+// a game run from its folder, $XDG_DATA_HOME/zvezdolom for an installed one).
+std::string ConfigFolder();
+
+// An installed game makes its folder for Config.cfg (0700, parents too) before it claims it. A
+// folder that cannot be made or written is shown to the player in a box and the game goes on:
+// its saves will fail with their own message and nothing already there is touched. False then.
+bool PrepareConfigFolder();
+
 // Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
 // keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.
 void LoadConfig(const std::function<void()>& applyFullScreen);

@@ -307,6 +307,11 @@ int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   app.SetTitle(kTitle);
+  // An installed game reads its data from share/zvezdolom and keeps the player's files in the
+  // user's folder; a folder it cannot enter shows as missing files in the check below.
+  int ignored = 0;
+  platform::EnterDataFolder(ignored);
+  PrepareConfigFolder();
   if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
     // One folder, one Config.cfg, one copy of the game.
     platform::ShowMessageBox(
