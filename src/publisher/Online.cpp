@@ -299,7 +299,7 @@ OnlineSettings ParseOnlineSettings(const std::string& text, std::string& problem
 }
 
 OnlineSettings LoadOnlineSettings() {
-  const std::string path = platform::HostPath(kOnlineSettingsFile);
+  const std::string path = platform::UserDataPath(kOnlineSettingsFile);
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(path, code);
   if (!std::filesystem::exists(status)) return {};
