@@ -24,10 +24,13 @@ bool ReadBounded(const std::string& windowsPath, std::uintmax_t maxBytes, std::s
   if (!IsGameFile(windowsPath, maxBytes)) return false;
   std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
   if (!file) return false;
-  out.assign(static_cast<std::size_t>(maxBytes) + 1, '\0');
-  file.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(file.gcount()));
-  return !file.bad() && out.size() <= maxBytes;
+  out.clear();
+  char buffer[64 * 1024];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    out.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (out.size() > maxBytes) return false;  // it grew since it was looked at
+  }
+  return !file.bad();
 }
 
 platform::PictureFormat FormatOf(const std::string& file) {

@@ -103,7 +103,7 @@ bool IsGameFolderPath(const std::string& windowsPath) {
   std::size_t start = 0;
   while (start <= host.size()) {
     const std::size_t slash = std::min(host.find('/', start), host.size());
-    if (host.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+    if (host.compare(start, slash - start, "..") == 0) return false;
     start = slash + 1;
   }
   // A symbolic link inside the folder must not lead out of it either.

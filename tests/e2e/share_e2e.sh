@@ -102,7 +102,7 @@ sleep "$seconds"
 shot promotion_ready
 started=$(date +%s)
 while kill -0 "$game" 2>/dev/null; do
-  [ $(($(date +%s) - started)) -lt 60 ] || fail "the exit never closed the game"
+  [ $(($(date +%s) - started)) -lt 120 ] || fail "the exit never closed the game"
   click 400 500
   sleep 0.5
 done

@@ -23,12 +23,21 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+std::filesystem::path scratch;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "zvfuzz-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) std::abort();
-  std::filesystem::current_path(pattern);
+  scratch = pattern;
+  std::atexit(RemoveScratch);
+  std::filesystem::current_path(scratch);
   std::filesystem::create_directory("w");
   platform::Pixels pixels;
   pixels.width = 2;
