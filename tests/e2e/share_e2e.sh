@@ -2,7 +2,8 @@
 # The exit promotion screen on the real program under Xvfb: a wdata folder made here (pictures
 # written by Python's standard library), the way out through the exit confirmation, clicks
 # while the countdown runs (the exit refuses, the shortcut button opens its web address through
-# a fake xdg-open), the exit once it has run out (exit code 0). Then the same without wdata:
+# a fake xdg-open), the exit once it has run out (exit code 0; play.url opens, the Windows
+# launcher beside it never runs). Then the same without wdata:
 # "yes" ends the program at once. Screenshots go to the output directory.
 # usage: share_e2e.sh <run dir> <output dir>
 set -euo pipefail
@@ -71,6 +72,11 @@ printf '%s\n' "\$1" >>"$work/opened.log"
 SH
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
+# play.url opens at the end; the Windows launcher beside it must never run.
+printf '[InternetShortcut]\r\nURL=http://127.0.0.1/play\r\n' >"$work/play.url"
+mkdir -p "$work/fscommand"
+printf '#!/bin/sh\ntouch "%s/launcher_ran"\n' "$work" >"$work/fscommand/wgame.exe"
+chmod +x "$work/fscommand/wgame.exe"
 
 start_game
 wait_state 3
@@ -108,7 +114,11 @@ while kill -0 "$game" 2>/dev/null; do
 done
 wait "$game" && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after the promotion screen"
-[ "$(wc -l <"$work/opened.log")" -eq 1 ] || fail "more was opened: $(cat "$work/opened.log")"
+for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.log")" -ge 2 ] && break; sleep 0.1; done
+[ "$(cat "$work/opened.log")" = "http://127.0.0.1/promotion?from=zvezdolom
+http://127.0.0.1/play" ] || fail "opened at the end: $(cat "$work/opened.log")"
+sleep 0.5
+[ ! -e "$work/launcher_ran" ] || fail "fscommand/wgame.exe was started"
 
 # Without wdata, "yes" ends the program at once.
 rm -rf "$work/wdata"
