@@ -6,20 +6,23 @@
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
 namespace platform {
-namespace {
-bool Spawn(const std::string& file, const std::vector<std::string>& arguments, bool searchPath) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(file.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+
+bool OpenWithDesktop(const std::string& target) {
+  std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()),
+                          nullptr};
+  // The browser may outlive the game: it must not hold the game's lock file, sockets or audio
+  // device open, whichever of them lack close-on-exec.
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
   pid_t pid = 0;
-  const int result = searchPath
-                         ? posix_spawnp(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ)
-                         : posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ);
+  int result = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (result == 0) result = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (result != 0) return false;
   // The child is reaped in the background. SIGCHLD keeps its default: ignoring it process-wide
   // would break every other wait, the display's message boxes among them.
@@ -29,15 +32,6 @@ bool Spawn(const std::string& file, const std::vector<std::string>& arguments, b
     }
   }).detach();
   return true;
-}
-}  // namespace
-
-bool OpenWithDesktop(const std::string& target) {
-  return Spawn("xdg-open", {target}, true);
-}
-
-bool StartProgram(const std::string& hostPath, const std::vector<std::string>& arguments) {
-  return Spawn(hostPath, arguments, false);
 }
 
 }  // namespace platform

@@ -1,16 +1,14 @@
-// Opening documents and starting programs the way the desktop does, always with an argument
-// vector (never through a shell command line).
+// Opening documents the way the desktop does, always with an argument vector (never through a
+// shell command line). The game starts no other program.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace platform {
 
-// Opens a URL or file with the desktop's handler (xdg-open). Returns false when it could not
-// be started.
+// Opens a URL or file with the desktop's handler (xdg-open, looked up in PATH). The child gets
+// none of the game's open files but standard input, output and error, and is reaped in the
+// background. Returns false when it could not be started.
 bool OpenWithDesktop(const std::string& target);
-// Starts a program with arguments, without waiting for it.
-bool StartProgram(const std::string& hostPath, const std::vector<std::string>& arguments);
 
 }  // namespace platform

@@ -1,27 +1,142 @@
-// Web shortcuts.
+// Web shortcuts and the paths data files may name.
 #include "publisher/Shortcuts.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
-std::string ShortcutUrl(const std::string& windowsPath) {
-  std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
-  std::string line;
-  while (file && std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("URL=", 0) != 0) continue;
-    const std::string url = line.substr(4);
-    // A shortcut from a damaged or foreign folder must not start arbitrary programs.
-    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
-    return {};
+namespace fs = std::filesystem;
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// True when `inner` lies within `outer` (both absolute and free of "." and "..").
+bool Within(const fs::path& outer, const fs::path& inner) {
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the trailing separator of a directory path
+    if (i == inner.end() || *o != *i) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view url) {
+  std::size_t rest = 0;
+  if (StartsNoCase(url, "http://"))
+    rest = 7;
+  else if (StartsNoCase(url, "https://"))
+    rest = 8;
+  else
+    return false;
+  // A host must follow the scheme.
+  if (url.size() <= rest || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code <= 0x20 || code == 0x7F;
+  });
+}
+
+std::string InternetShortcutUrl(std::string_view text) {
+  if (text.size() > kMaxShortcutBytes) return {};
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  bool inSection = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      const std::size_t close = line.find(']');
+      inSection = close != std::string_view::npos &&
+                  EqualsNoCase(Trim(line.substr(1, close - 1)), "InternetShortcut");
+      continue;
+    }
+    if (!inSection) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || !EqualsNoCase(Trim(line.substr(0, equals)), "URL"))
+      continue;
+    std::string_view url = Trim(line.substr(equals + 1));
+    if (url.size() >= 2 && url.front() == '"' && url.back() == '"')
+      url = url.substr(1, url.size() - 2);
+    // The first URL key counts, as for the desktop; a foreign scheme opens nothing.
+    return IsWebAddress(url) ? std::string(url) : std::string();
   }
   return {};
 }
 
+bool IsGameFolderPath(const std::string& windowsPath) {
+  if (windowsPath.empty() || windowsPath.size() > 1024) return false;
+  for (const char c : windowsPath) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F || c == ':') return false;
+  }
+  const std::string host = platform::HostPath(windowsPath);
+  if (host.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= host.size()) {
+    const std::size_t slash = std::min(host.find('/', start), host.size());
+    if (host.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
+  // A symbolic link inside the folder must not lead out of it either.
+  std::error_code error;
+  const fs::path folder = fs::canonical(fs::current_path(error), error);
+  if (error) return false;
+  const fs::path resolved = fs::weakly_canonical(folder / host, error);
+  return !error && Within(folder, resolved);
+}
+
+bool IsGameFile(const std::string& windowsPath, std::uintmax_t maxBytes) {
+  if (!IsGameFolderPath(windowsPath)) return false;
+  std::error_code error;
+  const fs::path path = platform::HostPath(windowsPath);
+  if (!fs::is_regular_file(path, error) || error) return false;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return !error && size <= maxBytes;
+}
+
+std::string ShortcutUrl(const std::string& windowsPath) {
+  if (windowsPath.size() < 4 ||
+      !EqualsNoCase(std::string_view(windowsPath).substr(windowsPath.size() - 4), ".url"))
+    return {};
+  if (!IsGameFile(windowsPath, kMaxShortcutBytes)) return {};
+  std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
+  // Read no more than the limit, whatever the file became since it was looked at.
+  std::vector<char> bytes(kMaxShortcutBytes + 1);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return InternetShortcutUrl(
+      std::string_view(bytes.data(), static_cast<std::size_t>(file.gcount())));
+}
+
 void OpenShortcut(const std::string& windowsPath) {
-  if (!platform::FileExists(windowsPath)) return;
   const std::string url = ShortcutUrl(windowsPath);
   if (!url.empty()) platform::OpenWithDesktop(url);
 }

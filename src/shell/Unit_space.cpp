@@ -151,9 +151,9 @@ void TForm1::FormCreate() {
   VornelFont1->SetColor(0xFFFFFFFF);
   Space.ScreenFrame = 0;
   Sound3D->CreateAudioPaths();
-  shareScreen_ = std::make_unique<TShareScreen>();
+  shareScreen_ = std::make_unique<TShareScreen>(ShareList.get(), VornelFont3.get());
   Space.ShareScreen = shareScreen_.get();
-  shareScreen_->LoadConfig();
+  shareScreen_->LoadShareScreen();
 }
 
 void TForm1::FormShow() {
@@ -174,8 +174,11 @@ void TForm1::FormKeyUp(std::uint16_t key) {
   Space.KeyHeld[key] = false;
 }
 
-void TForm1::FormMouseDown(platform::MouseButton, int, int) {
-  // Clicks matter only on the exit promotion screen, which handles its own buttons.
+void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
+  // Clicks matter only on the exit promotion screen, which handles its own buttons; everywhere
+  // else the widgets take the mouse.
+  if (Space.ScreenState == stExitScreen && Space.ShareScreen)
+    Space.ShareScreen->ClickAt(button, x, y);
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
@@ -191,11 +194,9 @@ void TForm1::FormDestroy() {
   }
   Sound3D->MarkDestroying();
   VornelMusic1.reset();
+  // The launcher "fscommand\wgame.exe" of the Windows release is never started: on this system
+  // whatever carries that name could be any program.
   OpenShortcut("play.url");
-  if (platform::FileExists("fscommand\\wgame.exe")) {
-    // The launcher takes the single parameter target="_blank".
-    platform::StartProgram(platform::HostPath("fscommand\\wgame.exe"), {"target=\"_blank\""});
-  }
 }
 
 void TForm1::PlaySound(const std::string& name) {

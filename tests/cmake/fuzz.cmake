@@ -25,7 +25,7 @@ add_test(NAME fuzz_seeds COMMAND ${ZV_FUZZ_DIR}/fuzz_seeds ${ZV_FUZZ_DIR}/seeds)
 set_tests_properties(fuzz_seeds PROPERTIES
   FIXTURES_REQUIRED fuzz_binaries FIXTURES_SETUP fuzz_corpus)
 
-foreach(target archive png bmp)
+foreach(target archive png bmp share_config shortcut)
   file(MAKE_DIRECTORY ${ZV_FUZZ_DIR}/corpus/${target} ${ZV_FUZZ_DIR}/crashes)
   # New inputs go to corpus/<target>, the seeds are read alongside; stderr of the target is
   # closed (message boxes print there) while libFuzzer's own report still shows.

@@ -33,7 +33,8 @@ platform::Pixels Gradient(int width, int height, bool alpha) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
-  for (const char* sub : {"archive", "png", "bmp"}) std::filesystem::create_directories(root / sub);
+  for (const char* sub : {"archive", "png", "bmp", "share_config", "shortcut"})
+    std::filesystem::create_directories(root / sub);
 
   std::vector<std::uint8_t> png;
   platform::EncodePng(Gradient(4, 3, true), png);
@@ -113,5 +114,20 @@ int main(int argc, char** argv) {
   forms.Byte(oil::vaNull);
   forms.FinishHeader();
   Save(root / "archive" / "forms.oil", forms.Bytes());
+
+  // Promotion screen definitions naming the files the fuzz target puts beside them.
+  const std::string definition =
+      "2\nw\\p.png\n1 2 3 4\n 1 2 3 4\nw\\p.png\nw\\p.png\nw\\s.url\n600 500 150 50\n"
+      "600 500 150 50\n600 500 150 50\nw\\p.png\nw\\p.png\nw\\p.png\n400 300\n3\n"
+      "255 0 0\n";
+  const auto text = [](const std::string& value) {
+    return std::vector<std::uint8_t>(value.begin(), value.end());
+  };
+  Save(root / "share_config" / "custom-font.ini", text(definition + "TRUE\n20\n"));
+  Save(root / "share_config" / "exit-font.ini", text(definition + "FALSE\r\n"));
+  Save(root / "shortcut" / "plain.url", text("[InternetShortcut]\nURL=http://a.example/\n"));
+  Save(root / "shortcut" / "windows.url",
+       text("[DEFAULT]\r\nBASEURL=https://b.example/\r\n[InternetShortcut]\r\n"
+            "IconIndex=0\r\nURL=https://a.example/x?y=1\r\n"));
   return 0;
 }

@@ -1,5 +1,9 @@
 // State 19: the exit promotion screen, or, without promotion content, the end of the program.
 #include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
+#include "platform/App.h"
+#include "platform/Graphics.h"
 #include "publisher/ShareScreen.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
@@ -8,8 +12,19 @@ namespace {
 
 void Enter() {
   Space.ScreenState = stExitScreen;
+  // The desktop's pointer shows again, as on the way out of any program.
+  Form().VornelScreen1->ShowMouseCursor = true;
+  platform::ShowMouseCursor(true);
   Form().VornelGUI1->Detach();
-  if (Space.ShareScreen && Space.ShareScreen->HasContent) return;
+  if (Space.ShareScreen && Space.ShareScreen->HasContent) {
+    // The confirmation took its cursor along; the promotion screen shows one of its own. The
+    // widgets no longer follow the mouse, so the screen hears of its moves itself.
+    NewCursor();
+    platform::Application::Instance().Events().mouseMove = [](int x, int y) {
+      if (Space.ShareScreen) Space.ShareScreen->PointerAt(x, y);
+    };
+    return;
+  }
   if (Space.ShareScreen) Space.ShareScreen->Countdown = 0;
   Form().Close();
 }
@@ -17,7 +32,16 @@ void Enter() {
 void Tick() {
   TShareScreen* share = Space.ShareScreen;
   if (share && share->Countdown > 0) share->Countdown -= 1;
-  DrawFrame([] { DrawCursor(); });
+  DrawFrame([share] {
+    engine::TVornelImageList& pictures = *Form().ShareList;
+    pictures.BeginDraw();
+    if (share) {
+      share->UpdateHot();
+      share->DrawShareScreen();
+    }
+    DrawCursor();
+    pictures.EndDraw();
+  });
 }
 
 }  // namespace
