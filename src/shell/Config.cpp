@@ -230,6 +230,12 @@ void ReleaseConfigFolder() {
   RunLock().Release();
 }
 
+std::string ConfigFolder() {
+  std::error_code error;
+  const fs::path file = fs::absolute(platform::HostPath(kConfigFile), error);
+  return error ? std::string(".") : file.parent_path().string();
+}
+
 void LoadConfig(const std::function<void()>& applyFullScreen) {
   // Something other than a readable file (a directory, say) keeps the defaults.
   if (!platform::FileExists(kConfigFile)) return;

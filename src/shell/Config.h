@@ -28,6 +28,8 @@ bool SaveConfig();
 enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded };
 ConfigFolderClaim ClaimConfigFolder();
 void ReleaseConfigFolder();
+// The folder Config.cfg lives in (the game's own data folder), as an absolute host path.
+std::string ConfigFolder();
 
 // Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
 // keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/Gamepad.h"
 #include "shell/Unit_space.h"
 
 namespace {
@@ -47,7 +48,13 @@ void LeaveScreen(std::uint8_t state) {
 }
 
 void TickScreen(std::uint8_t state) {
+  platform::SetGamepadMode(state == stPlaying ? platform::GamepadMode::Play
+                                              : platform::GamepadMode::Menu);
   Run(g_screens[state].Tick);
+}
+
+void ScreenFocusLost(std::uint8_t state) {
+  Run(g_screens[state].FocusLost);
 }
 
 bool IsMenuState(std::uint8_t state) {
