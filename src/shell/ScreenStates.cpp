@@ -47,10 +47,18 @@ void LeaveScreen(std::uint8_t state) {
   Run(g_screens[state].Leave);
 }
 
+namespace {
+void SetPadMode() {
+  platform::SetGamepadMode(Space.ScreenState == stPlaying ? platform::GamepadMode::Play
+                                                          : platform::GamepadMode::Menu);
+}
+}  // namespace
+
 void TickScreen(std::uint8_t state) {
-  platform::SetGamepadMode(state == stPlaying ? platform::GamepadMode::Play
-                                              : platform::GamepadMode::Menu);
+  // Before and after: a click or a tick may change the state, and the pad follows at once.
+  SetPadMode();
   Run(g_screens[state].Tick);
+  SetPadMode();
 }
 
 void ScreenFocusLost(std::uint8_t state) {

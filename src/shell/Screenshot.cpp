@@ -48,7 +48,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // user-dirs.dirs, for a desktop without xdg-user-dir: XDG_PICTURES_DIR="$HOME/Pictures".
 std::string PicturesFromUserDirs() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const fs::path config = configHome && *configHome ? fs::path(configHome) : fs::path(Home()) / ".config";
+  const fs::path config =
+      configHome && *configHome ? fs::path(configHome) : fs::path(Home()) / ".config";
   std::ifstream file(config / "user-dirs.dirs");
   std::string line;
   const std::string key = "XDG_PICTURES_DIR=\"";

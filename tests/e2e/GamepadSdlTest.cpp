@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ TEST(GamepadSdl, PadsPluggedInAndOutWhileTheWindowRunsAreTranslated) {
     pad.Unplug();
     Pump();
     EXPECT_EQ(pads.PadCount(), 0) << "pulled out";
+    // SDL itself may centre the pad before it reports it gone; either way both keys go up.
+    std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"-32", "-37"})) << "what it held is let go";
   }
   keys.clear();
@@ -134,10 +137,11 @@ TEST_F(GamepadSdlGame, TheVirtualPadSteersFiresAndPausesALevel) {
   VirtualPad pad;
   Pump();
 
-  const float startX = player.X, startY = player.Y;
+  const double startX = player.LevelX;
+  const float startY = player.Y;
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
   Ticks(40);
-  EXPECT_LT(player.X, startX) << "the left stick steers";
+  EXPECT_LT(player.LevelX, startX) << "the left stick steers";
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   Ticks(40);

@@ -192,14 +192,14 @@ TEST_F(GamepadTest, InMenusTheStickAndDpadMoveThePointerWithinTheField) {
   SetGamepadMode(GamepadMode::Menu);
   PadAxisEvent(7, PadAxis::LeftX, 32767);
   const Point right = PointerAfter(0.25);
-  // Full deflection: 0.8 of the field's width a second.
-  EXPECT_NEAR(right.x, 400 + 160, 12);
+  // Full deflection: 0.8 of the field's width a second (and a frame's way at once).
+  EXPECT_NEAR(right.x, 400 + 170, 12);
   EXPECT_EQ(right.y, 300);
   PadAxisEvent(7, PadAxis::LeftX, 0);
   PadButtonEvent(7, PadButton::DpadUp, true);
   const Point up = PointerAfter(0.25);
   EXPECT_EQ(up.x, right.x);
-  EXPECT_NEAR(up.y, 300 - 160, 12);
+  EXPECT_NEAR(up.y, 300 - 170, 12);
   PadButtonEvent(7, PadButton::DpadUp, false);
   // Inside the dead zone, and in play, the pointer stays.
   PadAxisEvent(7, PadAxis::LeftY, kPadDeadZone);

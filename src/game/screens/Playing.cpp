@@ -1,6 +1,6 @@
 // State 12: the level in play. One frame: Esc, the ship's keys, the creature spawners, then the
-// sprite passes and the HUD. Losing the window's focus counts as Esc. Leaving the state ends the level: every sprite goes, and every
-// reference to the level's objects is forgotten with them.
+// sprite passes and the HUD. Losing the window's focus counts as Esc. Leaving the state ends the
+// level: every sprite goes, and every reference to the level's objects is forgotten with them.
 #include <utility>
 
 #include "engine/VornelFont.h"

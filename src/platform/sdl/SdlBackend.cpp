@@ -332,8 +332,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
                        event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      gamepads_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
-                     event.caxis.value);
+      gamepads_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis), event.caxis.value);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

@@ -52,18 +52,18 @@ TEST_F(PadAndFocusTest, PadSteersFiresAndPausesALevel) {
   platform::PlugPad(1);
   TPlayer& player = StartPlaying();
   player.Collide = false;
-  const float startX = player.X, startY = player.Y;
+  const double startX = player.LevelX;
+  const float startY = player.Y;
   platform::PadAxisEvent(1, PadAxis::LeftX, -32768);
   Ticks(40);
-  EXPECT_LT(player.X, startX) << "the stick steers left";
+  EXPECT_EQ(player.LevelX, startX - 80) << "the stick steers left";
   platform::PadAxisEvent(1, PadAxis::LeftX, 3000);  // back inside the dead zone
-  const float leftX = player.X;
   Ticks(5);
   EXPECT_EQ(player.WorldShiftX, 0) << "letting go of the stick stops the drift";
   platform::PadButtonEvent(1, PadButton::DpadUp, true);
   Ticks(40);
   EXPECT_LT(player.Y, startY) << "the D-pad steers up";
-  EXPECT_LE(player.X, leftX + 2);
+  EXPECT_EQ(player.LevelX, startX - 80);
   platform::PadButtonEvent(1, PadButton::DpadUp, false);
 
   Space.ShotTimer = 300;
@@ -108,6 +108,7 @@ TEST_F(PadAndFocusTest, LosingTheFocusInPlayOpensTheQuitPanelAndNowhereElse) {
 
 TEST_F(PadAndFocusTest, InTheMenusTheStickMovesTheCursorAndAClicks) {
   platform::PlugPad(1);
+  MenuTicks(250);  // the buttons have slid in
   engine::TVornelButton* options = form_->Buttons[1];
   ASSERT_NE(options, nullptr);
   const int targetX = options->X + options->Width / 2;
