@@ -4,6 +4,7 @@ set(ZV_ART_DIR ${CMAKE_BINARY_DIR}/art)
 
 add_custom_command(
   OUTPUT ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/data1.oil ${ZV_ART_DIR}/contact_sheet.png
+    ${ZV_ART_DIR}/icons/32.png ${ZV_ART_DIR}/icons/512.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Data
   COMMAND $<TARGET_FILE:artgen> ${ZV_ART_DIR}
   COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data.list ${ZV_RUN_DIR}/Data/data.oil

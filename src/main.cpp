@@ -5,10 +5,12 @@
 
 #include "game/Replay.h"
 #include "game/screens/GameScreens.h"
+#include "platform/Http.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
 
 int main(int argc, char** argv) {
+  platform::InitHttp();
   RegisterMenuScreens();
   RegisterGameScreens();
   // The game itself takes no arguments; options belong to the replay runner, which refuses

@@ -82,7 +82,7 @@ void TImageListItem::LoadTexture() {
     const bool asIs = path.find(':') != std::string::npos ||
                       path.find("\\\\") != std::string::npos || path.front() == '/';
     if (!asIs)
-      path = platform::ProgramDirectory() + "/" + platform::HostPath(path);
+      path = platform::ProgramDataFolder() + "/" + platform::HostPath(path);
     else
       path = platform::HostPath(path);
     platform::Picture loaded;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/Encoding.h"
 #include "platform/RunMode.h"
+#include "publisher/Online.h"
 #include "shell/ScreenStates.h"
 
 namespace {
@@ -137,7 +140,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
-    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats]";
+    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats] "
+    "[--send-result NAME]";
 
 struct TCommand {
   std::vector<std::string> Replays;
@@ -147,6 +151,7 @@ struct TCommand {
   std::int64_t RepeatFrames = -1;
   std::string TickTimesPath;
   bool Stats = false;
+  std::optional<std::string> SendResult;
 };
 
 bool PositiveNumber(std::string_view text, std::int64_t& out) {
@@ -185,6 +190,9 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     } else if (option == "--shots") {
       if (!needsValue()) return false;
       command.ShotsDir = value;
+    } else if (option == "--send-result") {
+      if (!needsValue()) return false;
+      command.SendResult = value;
     } else if (option == "--tick-times") {
       if (!needsValue()) return false;
       command.TickTimesPath = value;
@@ -223,6 +231,16 @@ std::int64_t ResidentKilobytes() {
   std::int64_t pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return 0;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The final score under `name` (UTF-8 on the command line, Windows-1251 in the game) through the
+// game's own client, waited for here; the player's message box goes to standard error.
+void SendResult(const std::string& name, TReplayTrace* trace) {
+  publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo);
+  publisher::WaitOnline();
+  const publisher::SubmitOutcome outcome =
+      publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
+  if (trace) trace->Submit(outcome.Ok, outcome.Error, outcome.Message);
 }
 
 // "Звездолом" in Windows-1251.
@@ -322,6 +340,7 @@ int ReplayMain(int argc, char** argv) {
     EnterScreen(stMainMenu);
     options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
     const TReplayRunResult result = PlayReplay(*form, replay, options);
+    if (command.SendResult) SendResult(*command.SendResult, options.Trace);
     form.reset();
     app.Reset();
     // A replay that plays no tick would never reach the count.

@@ -102,3 +102,12 @@ void TReplayTrace::End(std::int32_t sprites) {
        << ",\"score\":" << Space.Score << ",\"lives\":" << Space.Lives << ",\"sprites\":" << sprites
        << "}\n";
 }
+
+void TReplayTrace::Submit(bool ok, const std::string& error, const std::string& message) {
+  out_ << "{\"tick\":" << tick_ << ",\"event\":\"submit\",\"ok\":" << (ok ? "true" : "false")
+       << ",\"error\":";
+  WriteJsonString(out_, error);
+  out_ << ",\"message\":";
+  WriteJsonString(out_, message);
+  out_ << "}\n";
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 struct TSpawnEvent;
 
@@ -25,6 +26,9 @@ class TReplayTrace {
   void Life(std::int32_t lives);
   void Spawn(const TSpawnEvent& event);
   void End(std::int32_t sprites);
+  // The result sent to the leaderboard after the game: whether the service took it, why not,
+  // and the message the player was shown.
+  void Submit(bool ok, const std::string& error, const std::string& message);
 
  private:
   std::ostream& out_;

@@ -100,7 +100,7 @@ FcConfig* Config() {
   if (system.configLoaded) return system.config;
   system.configLoaded = true;
   const std::string file =
-      system.explicitFile.empty() ? ProgramDirectory() + "/fonts.conf" : system.explicitFile;
+      system.explicitFile.empty() ? ProgramDataFolder() + "/fonts.conf" : system.explicitFile;
   if (RegularFileExists(file)) {
     system.config = LoadConfigFile(file);
     if (system.config) {

@@ -40,7 +40,8 @@ inline int FontHeightForPoints(int points) {
   return -MulDiv(points, 96, 72);
 }
 
-// The font configuration file. Unset, it is fonts.conf beside the program; when that is missing
+// The font configuration file. Unset, it is fonts.conf among the program's files (beside the
+// program, or in the installed data folder: ProgramDataFolder); when that is missing
 // or broken the system configuration is used (and the faces the game names may look wrong).
 // Setting it closes every open font.
 void SetFontConfigFile(const std::string& path);

@@ -1,4 +1,4 @@
-// Config.cfg and its text codec.
+// Config.cfg: reading, saving and the lock of its folder.
 #include "shell/Config.h"
 
 #include <fcntl.h>
@@ -25,16 +25,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-// 32 symbols that travel unescaped in a URL query and cannot be confused with each other.
-constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr const char* kConfigFile = "Config.cfg";
-
-int SymbolValue(char c) {
-  for (int v = 0; v < 32; ++v) {
-    if (kAlphabet[v] == c) return v;
-  }
-  return -1;
-}
 
 constexpr const char* kSaveLockFile = "Config.cfg.lock";
 constexpr const char* kRunLockFile = "Zvezdolom.lock";
@@ -65,6 +56,29 @@ std::string SaveFailureReason(int error) {
       break;
     case EISDIR:
       reason = "на месте Config.cfg находится папка";
+      break;
+    default:
+      break;
+  }
+  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
+                                  : std::string(std::strerror(error));
+  return platform::Utf8ToCp1251(text);
+}
+
+// Why the folder for Config.cfg could not be made ready (Windows-1251).
+std::string FolderFailureReason(int error) {
+  const char* reason = nullptr;
+  switch (error) {
+    case ENOTDIR:
+      return platform::Utf8ToCp1251("на месте папки находится файл");
+    case ENOSPC:
+    case EDQUOT:
+      reason = "на диске не хватает места";
+      break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      reason = "нет прав на запись";
       break;
     default:
       break;
@@ -127,52 +141,6 @@ void RemoveStaleTemporaries(const fs::path& directory) {
 }
 }  // namespace
 
-std::string EncodeText(const std::string& text) {
-  std::string bits;
-  bits.reserve(text.size() * 8 + 4);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    for (int b = 7; b >= 0; --b) bits += ((byte >> b) & 1) ? '1' : '0';
-  }
-  while (bits.size() % 5 != 0) bits.insert(bits.begin(), '0');
-  std::string line;
-  for (std::size_t i = 0; i < bits.size(); i += 5) {
-    int v = 0;
-    for (std::size_t k = 0; k < 5; ++k) v = (v << 1) | (bits[i + k] != '0' ? 1 : 0);
-    line += kAlphabet[v];
-  }
-  return line;
-}
-
-std::string DecodeLine(const std::string& line) {
-  std::string bits;
-  for (const char c : line) {
-    const int v = SymbolValue(c);
-    if (v < 0) continue;
-    for (int b = 4; b >= 0; --b) bits += ((v >> b) & 1) ? '1' : '0';
-  }
-  while (bits.size() % 8 != 0) bits.insert(bits.begin(), '0');
-  std::string text;
-  for (std::size_t i = 0; i < bits.size(); i += 8) {
-    int byte = 0;
-    for (std::size_t k = 0; k < 8; ++k) byte = (byte << 1) | (bits[i + k] == '1' ? 1 : 0);
-    text += static_cast<char>(byte);
-  }
-  return text;
-}
-
-std::string PadText(const std::string& text) {
-  std::string padded = text;
-  while (padded.size() % 5 != 0) padded += '%';
-  return padded;
-}
-
-std::string StripPadding(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == '%') --end;
-  return text.substr(0, end);
-}
-
 std::vector<std::string> ConfigLines() {
   std::vector<std::string> lines;
   lines.push_back(EncodeText(Space.FullScreen ? "true" : "false"));
@@ -196,10 +164,13 @@ bool SaveConfig() {
   // Another copy of the game saving into the same folder waits for this one, and the other way
   // round. A folder where even the lock file cannot be made will refuse the file too, and that
   // failure is the one reported.
+  const std::string path = platform::UserDataPath(kConfigFile);
   platform::FileLock lock;
-  lock.Acquire(platform::HostPath(kSaveLockFile), true);
-  int error = 0;
-  if (WriteFileAtomically(platform::HostPath(kConfigFile), data, error)) return true;
+  int error = ENOENT;  // no folder can be named for the file
+  if (!path.empty()) {
+    lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
+    if (WriteFileAtomically(path, data, error)) return true;
+  }
   platform::ShowMessageBox(
       platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
       platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -209,7 +180,9 @@ bool SaveConfig() {
 ConfigFolderClaim ClaimConfigFolder() {
   platform::FileLock& lock = RunLock();
   if (lock.Held()) return ConfigFolderClaim::Owned;
-  switch (lock.Acquire(platform::HostPath(kRunLockFile), false)) {
+  const std::string config = platform::UserDataPath(kConfigFile);
+  if (config.empty()) return ConfigFolderClaim::Unguarded;
+  switch (lock.Acquire(platform::UserDataPath(kRunLockFile), false)) {
     case platform::FileLock::Result::HeldElsewhere:
       return ConfigFolderClaim::AnotherCopyRuns;
     case platform::FileLock::Result::Unavailable:
@@ -219,10 +192,9 @@ ConfigFolderClaim ClaimConfigFolder() {
   }
   // No other copy runs here, so every temporary file is a leftover of a copy that was killed.
   platform::FileLock saving;
-  saving.Acquire(platform::HostPath(kSaveLockFile), true);
-  RemoveStaleTemporaries(fs::path(platform::HostPath(kConfigFile)).parent_path().empty()
-                             ? fs::path(".")
-                             : fs::path(platform::HostPath(kConfigFile)).parent_path());
+  saving.Acquire(platform::UserDataPath(kSaveLockFile), true);
+  const fs::path folder = fs::path(config).parent_path();
+  RemoveStaleTemporaries(folder.empty() ? fs::path(".") : folder);
   return ConfigFolderClaim::Owned;
 }
 
@@ -231,15 +203,39 @@ void ReleaseConfigFolder() {
 }
 
 std::string ConfigFolder() {
-  std::error_code error;
-  const fs::path file = fs::absolute(platform::HostPath(kConfigFile), error);
-  return error ? std::string(".") : file.parent_path().string();
+  return platform::UserDataFolder();
+}
+
+bool PrepareConfigFolder() {
+  const platform::GameFolders& folders = platform::Folders();
+  if (folders.layout != platform::FolderLayout::Installed) return true;
+  platform::FolderFailure failure;
+  if (platform::MakeUserFolder(folders.user, failure)) return true;
+  std::string text = platform::Utf8ToCp1251("Не удалось подготовить папку для настроек и рекордов");
+  if (failure.path.empty()) {
+    text += platform::Utf8ToCp1251(
+        ":\nнеизвестна домашняя папка (не заданы ни HOME, ни XDG_DATA_HOME)");
+  } else {
+    // Paths are UTF-8 on the host; the box shows Windows-1251.
+    text += ":\n";
+    text += platform::Utf8ToCp1251(failure.path);
+    text += '\n';
+    text += FolderFailureReason(failure.error);
+  }
+  text += platform::Utf8ToCp1251(
+      "\n\nИгра запустится, но сохранить настройки и рекорды не сможет; "
+      "прежние файлы останутся нетронутыми.");
+  platform::ShowMessageBox(text, platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok,
+                           platform::MessageIcon::Error);
+  return false;
 }
 
 void LoadConfig(const std::function<void()>& applyFullScreen) {
   // Something other than a readable file (a directory, say) keeps the defaults.
-  if (!platform::FileExists(kConfigFile)) return;
-  std::ifstream file(platform::HostPath(kConfigFile), std::ios::binary);
+  const std::string path = platform::UserDataPath(kConfigFile);
+  std::error_code ignored;
+  if (path.empty() || !fs::is_regular_file(path, ignored)) return;
+  std::ifstream file(path, std::ios::binary);
   if (!file) return;
   std::stringstream content{
       std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};

@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-// Text (Windows-1251 bytes) to a line of alphabet symbols, and back. Decoding ignores
-// characters outside the alphabet, so a damaged line gives a shorter text, never an error.
-std::string EncodeText(const std::string& text);
-std::string DecodeLine(const std::string& line);
-
-// Appends "%" until the length is a multiple of 5; StripPadding removes trailing "%".
-std::string PadText(const std::string& text);
-std::string StripPadding(const std::string& text);
+#include "publisher/TextCodec.h"
 
 // Writes Config.cfg from the shared state. The new file gets a name of its own beside the old
 // one and is renamed over it, under a lock that other copies saving into the same folder
@@ -28,8 +21,15 @@ bool SaveConfig();
 enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded };
 ConfigFolderClaim ClaimConfigFolder();
 void ReleaseConfigFolder();
-// The folder Config.cfg lives in (the game's own data folder), as an absolute host path.
+
+// The folder of Config.cfg, where the player's own files go (platform::UserDataFolder: "." for
+// a game run from its folder, $XDG_DATA_HOME/zvezdolom for an installed one).
 std::string ConfigFolder();
+
+// An installed game makes its folder for Config.cfg (0700, parents too) before it claims it. A
+// folder that cannot be made or written is shown to the player in a box and the game goes on:
+// its saves will fail with their own message and nothing already there is touched. False then.
+bool PrepareConfigFolder();
 
 // Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
 // keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.

@@ -135,8 +135,14 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
 
 std::string DescribeInstallProblems(const std::vector<InstallProblem>& problems) {
   std::string text = Cp("Игра установлена не полностью или её файлы повреждены:\n");
+  // An installed game's files are named with their folder: the player did not start it there.
+  const platform::GameFolders& folders = platform::Folders();
+  const std::string folder = folders.layout == platform::FolderLayout::Installed
+                                 ? platform::Utf8ToCp1251(folders.data) + "/"
+                                 : std::string();
   for (const InstallProblem& problem : problems) {
     text += '\n';
+    text += folder;
     text += platform::HostPath(problem.file);
     text += ": ";
     text += problem.what;

@@ -132,8 +132,12 @@ struct TScreenshotKey::TCaption {
 };
 
 std::string ScreenshotFolder() {
-  const std::string pictures = PicturesFolder();
-  return (fs::path(pictures.empty() ? ConfigFolder() : pictures) / kSubfolder).string();
+  std::string folder = PicturesFolder();
+  if (folder.empty()) folder = ConfigFolder();
+  if (folder.empty()) return "";
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fs::path(folder) / kSubfolder, error);
+  return error ? std::string() : absolute.lexically_normal().string();
 }
 
 TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::Pixels* pixels,
@@ -142,6 +146,10 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
   std::vector<std::uint8_t> png;
   if (!pixels || !platform::EncodePng(*pixels, png)) {
     result.Reason = "кадр не удалось прочитать";
+    return result;
+  }
+  if (folder.empty()) {
+    result.Reason = "нет папки для снимков (не задана домашняя папка)";
     return result;
   }
   std::error_code made;

@@ -34,7 +34,8 @@ class TScreenshotKey {
   std::shared_ptr<TCaption> caption_;
 };
 
-// Where screenshots go: the pictures folder's "Звездолом" (UTF-8 host path).
+// Where screenshots go: the "Звездолом" folder in the pictures folder, else in the folder of
+// Config.cfg (an absolute UTF-8 host path); "" when neither can be named.
 std::string ScreenshotFolder();
 
 struct TScreenshotResult {
@@ -44,7 +45,7 @@ struct TScreenshotResult {
 };
 // Writes the frame as a new PNG in `folder` (made when missing), named "Звездолом" and the date
 // and time of `when`; when that name is taken (two in one second) " (2)", " (3)"... follow.
-// No pixels: not saved, with the reason.
+// No pixels or no folder: not saved, with the reason.
 TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::Pixels* pixels,
                                      std::time_t when);
 // The caption of a result (Windows-1251).

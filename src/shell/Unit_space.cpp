@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "publisher/Online.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
@@ -227,6 +228,7 @@ void TForm1::VornelTimer1Timer() {
   ServiceMusic();
   VornelSprite1->MoveAll(0.00001f);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
+  publisher::PollOnline();
 }
 
 void TForm1::GameTimerTimer() {
@@ -314,6 +316,11 @@ int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   app.SetTitle(kTitle);
+  // An installed game reads its data from share/zvezdolom and keeps the player's files in the
+  // user's folder; a folder it cannot enter shows as missing files in the check below.
+  int ignored = 0;
+  platform::EnterDataFolder(ignored);
+  PrepareConfigFolder();
   if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
     // One folder, one Config.cfg, one copy of the game.
     platform::ShowMessageBox(
@@ -335,8 +342,10 @@ int RunZvezdolom() {
     form.FormShow();
     app.Run();
   } catch (const ProgramExit& exit) {
+    publisher::ShutdownOnline();
     return exit.code;
   }
+  publisher::ShutdownOnline();
   form.FormDestroy();
   return 0;
 }

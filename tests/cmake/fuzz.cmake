@@ -36,3 +36,12 @@ foreach(target archive png bmp)
   set_tests_properties(fuzz_${target} PROPERTIES
     FIXTURES_REQUIRED "fuzz_binaries;fuzz_corpus" TIMEOUT 120 LABELS fuzz)
 endforeach()
+
+# The leaderboard reply reader starts from the small corpus kept in the sources.
+file(MAKE_DIRECTORY ${ZV_FUZZ_DIR}/corpus/reply)
+add_test(NAME fuzz_reply
+  COMMAND ${ZV_FUZZ_DIR}/fuzz_reply -max_total_time=30 -timeout=10 -rss_limit_mb=2048
+    -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=${ZV_FUZZ_DIR}/crashes/reply-
+    ${ZV_FUZZ_DIR}/corpus/reply ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/reply)
+set_tests_properties(fuzz_reply PROPERTIES
+  FIXTURES_REQUIRED fuzz_binaries TIMEOUT 120 LABELS fuzz)

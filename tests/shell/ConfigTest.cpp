@@ -13,9 +13,11 @@
 
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/Unit_space.h"
+#include "support/InstalledFolders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -284,6 +286,62 @@ TEST_F(ConfigTest, UnreadableConfigKeepsDefaults) {
   EXPECT_FALSE(Space.FullScreen);
   EXPECT_TRUE(Space.MusicOn);
   EXPECT_EQ(Space.HiScores[3].Points, "800");
+}
+
+// An installed game: its folder is made private on first start, and Config.cfg with its locks
+// lives there, never in the working directory (the installed data folder).
+TEST_F(ConfigTest, AnInstalledGameKeepsConfigInTheUserFolder) {
+  const std::filesystem::path user = dir_.Path() / "xdg/zvezdolom";
+  testsupport::InstalledFolders installed(dir_.Path(), user.string());
+  platform::ClearShownMessages();
+  ASSERT_TRUE(PrepareConfigFolder());
+  EXPECT_TRUE(platform::ShownMessages().empty());
+  EXPECT_EQ(ConfigFolder(), user.string());
+  struct stat info {};
+  ASSERT_EQ(::stat(user.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(ClaimConfigFolder(), ConfigFolderClaim::Owned);
+  Space.PlayerName = "\xc2\xe0\xf1\xff";  // "Вася"
+  ASSERT_TRUE(SaveConfig());
+  ReleaseConfigFolder();
+  EXPECT_TRUE(std::filesystem::is_regular_file(user / "Config.cfg"));
+  EXPECT_TRUE(std::filesystem::exists(user / "Zvezdolom.lock"));
+  EXPECT_FALSE(std::filesystem::exists("Config.cfg"));
+  ResetSharedState();
+  LoadConfig(nullptr);
+  EXPECT_EQ(Space.PlayerName, "\xc2\xe0\xf1\xff");
+}
+
+// A user folder that cannot be made: the player is told where and why, the game goes on, saving
+// fails with its own message, and nothing is written anywhere else or over what stands there.
+TEST_F(ConfigTest, AnUnusableUserFolderIsShownAndLosesNothing) {
+  std::ofstream(dir_.Path() / "xdg") << "the player's";
+  struct Case {
+    std::string user;
+    std::string shown;  // UTF-8, part of the box
+  };
+  const Case cases[] = {
+      {(dir_.Path() / "xdg/zvezdolom").string(),
+       (dir_.Path() / "xdg").string() + "\nна месте папки находится файл"},
+      {"", "неизвестна домашняя папка"},
+  };
+  for (const Case& c : cases) {
+    testsupport::InstalledFolders installed(dir_.Path(), c.user);
+    platform::ClearShownMessages();
+    EXPECT_FALSE(PrepareConfigFolder()) << c.user;
+    ASSERT_EQ(platform::ShownMessages().size(), 1u) << c.user;
+    const std::string box = platform::Cp1251ToUtf8(platform::ShownMessages()[0].text);
+    EXPECT_NE(box.find(c.shown), std::string::npos) << box;
+    EXPECT_NE(ClaimConfigFolder(), ConfigFolderClaim::AnotherCopyRuns) << c.user;
+    EXPECT_FALSE(SaveConfig()) << c.user;
+    EXPECT_EQ(platform::ShownMessages().size(), 2u) << "the failed save is shown too";
+    ReleaseConfigFolder();
+  }
+  EXPECT_EQ(ReadAll((dir_.Path() / "xdg").string()), "the player's");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "nothing but the file that was there";
 }
 
 TEST(HiScoresTest, OfferFollowsTheTableRules) {

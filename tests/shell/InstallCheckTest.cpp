@@ -20,6 +20,7 @@
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
+#include "support/InstalledFolders.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,16 @@ TEST(InstallCheckTest, MissingSoundsAreListedTogether) {
   const std::string message = platform::Cp1251ToUtf8(DescribeInstallProblems(problems));
   EXPECT_NE(message.find("Sounds/laser.wav: файл не найден"), std::string::npos) << message;
   EXPECT_NE(message.find("Sounds/2.xm: файл не найден"), std::string::npos) << message;
+}
+
+// The player did not start an installed game in its data folder: the message says where it is.
+TEST(InstallCheckTest, AnInstalledGameNamesItsDataFolder) {
+  testsupport::InstalledFolders installed("/opt/zv", "/home/a/.local/share/zvezdolom");
+  const std::string message = platform::Cp1251ToUtf8(
+      DescribeInstallProblems({{kMenuArchive, platform::Utf8ToCp1251("файл не найден")}}));
+  EXPECT_NE(message.find("/opt/zv/share/zvezdolom/Data/data.oil: файл не найден"),
+            std::string::npos)
+      << message;
 }
 
 // A new game finds the in-game archive damaged: the player reads why, the game ends with exit

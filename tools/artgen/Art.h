@@ -47,6 +47,11 @@ struct Registrar {
   }
 };
 
+// The program's icon for the desktop, a square of `size` pixels; the installation takes these
+// sizes.
+void DrawIcon(cairo_t* cr, int size);
+inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256, 512};
+
 // ---- Drawing helpers shared by every picture family ----
 
 struct Rgba {

@@ -1,7 +1,8 @@
 // artgen <output dir>: draws every picture of both archives.
 // Writes <out>/data/<name>.png and <out>/data1/<name>.png, the lists <out>/data.list and
 // <out>/data1.list ("name|file|tileWidth|tileHeight|transparentKey" per line, archive order,
-// glyph sheet first) for the archive writer, and <out>/contact_sheet.png.
+// glyph sheet first) for the archive writer, <out>/contact_sheet.png, and the desktop icon
+// in its sizes, <out>/icons/<n>.png.
 #include <cairo.h>
 #include <sys/stat.h>
 
@@ -161,6 +162,20 @@ int main(int argc, char** argv) {
            << (p->transparentKey ? 1 : 0) << '\n';
       laid.push_back(l);
     }
+  }
+  // The desktop icon in every size the installation takes: <out>/icons/<n>.png.
+  mkdir((out + "/icons").c_str(), 0755);
+  for (const int size : art::kIconSizes) {
+    cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(icon);
+    art::DrawIcon(cr, size);
+    cairo_destroy(cr);
+    const std::string file = out + "/icons/" + std::to_string(size) + ".png";
+    if (!WritePng(icon, file)) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", file.c_str());
+      ++failures;
+    }
+    cairo_surface_destroy(icon);
   }
   ContactSheet(laid, out + "/contact_sheet.png");
   for (Laid& l : laid) cairo_surface_destroy(l.surface);

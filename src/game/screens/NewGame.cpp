@@ -3,6 +3,7 @@
 #include "game/GameKit.h"
 #include "game/Level.h"
 #include "game/screens/GameScreens.h"
+#include "publisher/Online.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -62,9 +63,10 @@ void StartNewGameAt(std::int32_t level) {
   EnterScreen(stLevelIntro);
 }
 
-// The online submission of the result arrives with the publisher's services.
 void GameOverSend() {
   LeaveGame(true);
+  // Sent from the menus, on the worker: the menu timer shows what became of it.
+  publisher::SubmitResult(Space.PlayerName, Space.Score, Space.AddInfo);
 }
 
 void GameOverNoSend() {

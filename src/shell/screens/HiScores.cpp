@@ -4,6 +4,7 @@
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
+#include "publisher/Online.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
@@ -19,9 +20,7 @@ void Enter() {
     ClickSound();
     EnterScreen(stClearHiScores);
   });
-  // The world table is served by the publisher's web service, which this build does not
-  // reach; the button is there but opens nothing.
-  MakeButton(1, "b_viewwhiscr", -200, 520, [] {});
+  MakeButton(1, "b_viewwhiscr", -200, 520, [] { publisher::OpenWorldTable(); });
   MakeButton(2, "b_back1", 1000, 515, [] {
     LeaveScreen(stHiScores);
     ClickSound();

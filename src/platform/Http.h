@@ -1,0 +1,40 @@
+// Plain GET requests to a web service, on libcurl. A request is bounded in every way a server
+// could stretch it: connect and total time, size of the reply, no redirects, no compression.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// Once at start, before any thread makes a request: libcurl's global state, and SIGPIPE
+// ignored (a server closing the connection must not end the game). Later calls do nothing.
+void InitHttp();
+
+struct HttpReply {
+  bool Ok = false;    // a 2xx reply arrived whole
+  std::string Body;   // the reply's bytes (at most kHttpMaxBody)
+  std::string Error;  // why not, for logs
+};
+
+// The longest reply accepted; a longer one fails the request.
+inline constexpr std::size_t kHttpMaxBody = 4096;
+// The connection must stand within this; the whole request within its own time-out.
+inline constexpr int kHttpConnectSeconds = 5;
+
+class HttpClient {
+ public:
+  // One GET of `url` (http or https only; certificates checked). `timeoutSeconds` is clamped
+  // to 1..30. A 3xx, 4xx or 5xx reply is a failure, whatever its body says.
+  HttpReply Get(const std::string& url, int timeoutSeconds);
+  // From any thread: the running request and every later one fail at once, until Resume.
+  void Abort() { aborted_ = true; }
+  void Resume() { aborted_ = false; }
+  bool Aborted() const { return aborted_; }
+
+ private:
+  std::atomic<bool> aborted_{false};
+};
+
+}  // namespace platform

@@ -1,0 +1,407 @@
+// The leaderboard client: settings, message, worker thread.
+#include "publisher/Online.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/Http.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "publisher/TextCodec.h"
+
+namespace publisher {
+namespace {
+
+// "Звездолом" in Windows-1251.
+constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
+constexpr const char* kScript = "/cgi/version.pl";
+// online.ini is two short lines; anything far larger is not one.
+constexpr std::uintmax_t kMaxSettingsFile = 64 * 1024;
+
+bool IsAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The service address without a trailing "/", so the script's path follows it directly.
+std::string Base(const std::string& serviceUrl) {
+  std::string base = serviceUrl;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+std::string Replaced(std::string text) {
+  for (char& c : text) {
+    if (c == '|') c = '/';
+  }
+  return text;
+}
+
+void ShowCantConnect() {
+  platform::ShowMessageBox(kCantConnect, kTitle, platform::MessageButtons::Ok,
+                           platform::MessageIcon::Information);
+}
+
+// The values of one submission, copied on the main thread.
+struct Job {
+  OnlineSettings settings;
+  std::string playerName;
+  std::int32_t score = 0;
+  std::string addInfo;
+};
+
+SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
+  SubmitOutcome outcome;
+  const platform::HttpReply check =
+      client.Get(CheckUrl(job.settings.ServiceUrl), job.settings.TimeoutSeconds);
+  if (!check.Ok || !IsServiceReply(check.Body)) {
+    outcome.Error = check.Ok ? "the service check was not answered with OK" : check.Error;
+    outcome.Message = kCantConnect;
+    return outcome;
+  }
+  const std::string message =
+      ResultMessage(job.playerName, job.score, TokenFromReply(check.Body), job.addInfo);
+  const platform::HttpReply sent = client.Get(
+      SubmissionUrl(job.settings.ServiceUrl, EncodeText(message)), job.settings.TimeoutSeconds);
+  // A failed submission is silent; the log still learns why.
+  outcome.Ok = sent.Ok;
+  outcome.Error = sent.Error;
+  return outcome;
+}
+
+// One submission at a time, on its own thread; the result waits here for the main thread.
+class Worker {
+ public:
+  ~Worker() { Shutdown(); }
+
+  bool Start(Job job) {
+    std::lock_guard lock(mutex_);
+    if (running_) return false;
+    if (thread_.joinable()) thread_.join();
+    finished_.reset();
+    if (job.settings.ServiceUrl.empty()) {
+      finished_ = SubmitOutcome{false, "no leaderboard service is set", kCantConnect};
+      return true;
+    }
+    running_ = true;
+    thread_ = std::thread([this, job = std::move(job)] {
+      SubmitOutcome outcome = Run(job, client_);
+      if (!outcome.Ok) std::cerr << "zvezdolom: result not sent: " << outcome.Error << '\n';
+      std::lock_guard done(mutex_);
+      finished_ = std::move(outcome);
+      running_ = false;
+    });
+    return true;
+  }
+
+  std::optional<SubmitOutcome> Take() {
+    std::lock_guard lock(mutex_);
+    if (running_ || !finished_) return std::nullopt;
+    std::optional<SubmitOutcome> outcome = std::move(finished_);
+    finished_.reset();
+    return outcome;
+  }
+
+  bool Busy() {
+    std::lock_guard lock(mutex_);
+    return running_;
+  }
+
+  void Wait() {
+    std::thread thread;
+    {
+      std::lock_guard lock(mutex_);
+      thread = std::move(thread_);
+    }
+    if (thread.joinable()) thread.join();
+  }
+
+  void Shutdown() {
+    client_.Abort();
+    Wait();
+    client_.Resume();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::thread thread_;
+  bool running_ = false;
+  std::optional<SubmitOutcome> finished_;
+  platform::HttpClient client_;
+};
+
+Worker& TheWorker() {
+  static Worker worker;
+  return worker;
+}
+
+bool ValidHost(const std::string& host) {
+  if (host.empty()) return false;
+  if (host.front() == '[') {
+    // An IPv6 literal: hex digits, colons and dots between brackets.
+    if (host.size() < 4 || host.back() != ']') return false;
+    for (std::size_t i = 1; i + 1 < host.size(); ++i) {
+      const char c = host[i];
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+    }
+    return true;
+  }
+  if (host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
+  for (const char c : host) {
+    if (!IsAlnum(c) && c != '.' && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
+bool ValidPath(const std::string& path) {
+  if (path.empty()) return true;
+  if (path.front() != '/') return false;
+  static constexpr std::string_view kAllowed = "/-._~!$&'()*+,;=:@%";
+  for (const char c : path) {
+    if (!IsAlnum(c) && kAllowed.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ValidServiceUrl(const std::string& url, std::string& problem) {
+  problem.clear();
+  if (url.size() > 2000) {
+    problem = "the address is too long";
+    return false;
+  }
+  for (const char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f) {
+      problem = "the address holds a space, a control or a non-ASCII character";
+      return false;
+    }
+  }
+  const std::size_t schemeEnd = url.find("://");
+  const std::string scheme = schemeEnd == std::string::npos ? "" : Lower(url.substr(0, schemeEnd));
+  if (scheme != "http" && scheme != "https") {
+    problem = "the address must begin with http:// or https://";
+    return false;
+  }
+  if (url.find_first_of("?#") != std::string::npos) {
+    problem = "the address may not have a query or a fragment";
+    return false;
+  }
+  const std::size_t authorityBegin = schemeEnd + 3;
+  const std::size_t pathBegin = std::min(url.find('/', authorityBegin), url.size());
+  const std::string authority = url.substr(authorityBegin, pathBegin - authorityBegin);
+  if (authority.find('@') != std::string::npos) {
+    problem = "the address may not carry a user or a password";
+    return false;
+  }
+  std::string host = authority;
+  const std::size_t colon = authority.rfind(':');
+  if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+    host = authority.substr(0, colon);
+    const std::string port = authority.substr(colon + 1);
+    long value = 0;
+    if (port.empty() || port.size() > 5) value = -1;
+    for (const char c : port) {
+      if (c < '0' || c > '9') value = -1;
+      if (value >= 0) value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) {
+      problem = "the port must be a number 1..65535";
+      return false;
+    }
+  }
+  if (!ValidHost(host)) {
+    problem = "the address needs a host name";
+    return false;
+  }
+  if (!ValidPath(url.substr(pathBegin))) {
+    problem = "the path holds a character not allowed in it";
+    return false;
+  }
+  return true;
+}
+
+OnlineSettings ParseOnlineSettings(const std::string& text, std::string& problem) {
+  problem.clear();
+  OnlineSettings settings;
+  const auto fault = [&problem](int line, const std::string& why) {
+    if (problem.empty()) problem = "line " + std::to_string(line) + ": " + why;
+  };
+  std::string content = text;
+  if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+  std::size_t start = 0;
+  int number = 0;
+  bool urlSeen = false;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = Trim(line);
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      fault(number, "expected Key=Value");
+      continue;
+    }
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    if (key == "serviceurl") {
+      urlSeen = true;
+      std::string why;
+      if (ValidServiceUrl(value, why)) {
+        settings.ServiceUrl = value;
+      } else {
+        settings.ServiceUrl.clear();
+        fault(number, "ServiceUrl: " + why);
+      }
+    } else if (key == "timeoutseconds") {
+      int seconds = 0;
+      bool digits = !value.empty() && value.size() <= 6;
+      for (const char c : value) {
+        if (c < '0' || c > '9') digits = false;
+      }
+      if (digits) seconds = std::stoi(value);
+      if (!digits || seconds < 1 || seconds > 30) {
+        fault(number, "TimeoutSeconds must be a number 1..30");
+        if (digits) settings.TimeoutSeconds = seconds < 1 ? 1 : 30;
+      } else {
+        settings.TimeoutSeconds = seconds;
+      }
+    } else {
+      fault(number, "unknown key " + Trim(line.substr(0, equals)));
+    }
+  }
+  if (!urlSeen && problem.empty()) problem = "no ServiceUrl";
+  return settings;
+}
+
+OnlineSettings LoadOnlineSettings() {
+  const std::string path = platform::HostPath(kOnlineSettingsFile);
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (!std::filesystem::exists(status)) return {};
+  std::string problem;
+  OnlineSettings settings;
+  if (!std::filesystem::is_regular_file(status)) {
+    problem = "not a regular file";
+  } else if (std::filesystem::file_size(path, code) > kMaxSettingsFile || code) {
+    problem = "larger than 64 KiB or unreadable";
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file && !file.eof()) {
+      problem = "unreadable";
+    } else {
+      settings = ParseOnlineSettings(text, problem);
+    }
+  }
+  if (!problem.empty()) {
+    std::cerr << "zvezdolom: " << kOnlineSettingsFile << ": " << problem
+              << (settings.ServiceUrl.empty() ? " (no leaderboard service)" : "") << '\n';
+  }
+  return settings;
+}
+
+bool IsServiceReply(const std::string& reply) {
+  return reply.starts_with("OK");
+}
+
+std::string TokenFromReply(const std::string& reply) {
+  std::size_t at = 0;
+  for (int separator = 0; separator < 4; ++separator) {
+    at = reply.find('|', at);
+    if (at == std::string::npos) return {};
+    ++at;
+  }
+  const std::size_t end = reply.find('|', at);
+  if (end == std::string::npos) return {};
+  return reply.substr(at, end - at);
+}
+
+std::string ResultMessage(const std::string& playerName, std::int32_t score,
+                          const std::string& token, const std::string& addInfo) {
+  std::string message = "type=0";
+  message += "|name=";
+  message += Replaced(playerName);
+  message += "|score=";
+  message += std::to_string(score);
+  message += "|key=X";
+  message += "|p=";
+  message += token;
+  message += "|add=";
+  message += Replaced(addInfo);
+  message += "|z=";
+  while (message.size() % 5 != 0) message += '0';
+  return message;
+}
+
+std::string CheckUrl(const std::string& serviceUrl) {
+  return Base(serviceUrl) + kScript + "?version&prg=Zarkovex";
+}
+
+std::string SubmissionUrl(const std::string& serviceUrl, const std::string& encodedMessage) {
+  return Base(serviceUrl) + kScript + "?hs&prg=Zarkovex&inf=" + encodedMessage;
+}
+
+std::string WorldTableUrl(const std::string& serviceUrl) {
+  return Base(serviceUrl) + kScript + "?prg=Zarkovex&show&type=0";
+}
+
+bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo) {
+  if (TheWorker().Busy()) return false;
+  return TheWorker().Start(Job{LoadOnlineSettings(), playerName, score, addInfo});
+}
+
+std::optional<SubmitOutcome> PollOnline() {
+  std::optional<SubmitOutcome> outcome = TheWorker().Take();
+  if (outcome && !outcome->Message.empty()) ShowCantConnect();
+  return outcome;
+}
+
+bool OnlineBusy() {
+  return TheWorker().Busy();
+}
+
+void WaitOnline() {
+  TheWorker().Wait();
+}
+
+void ShutdownOnline() {
+  TheWorker().Shutdown();
+}
+
+void OpenWorldTable() {
+  const OnlineSettings settings = LoadOnlineSettings();
+  if (settings.ServiceUrl.empty()) {
+    ShowCantConnect();
+    return;
+  }
+  if (!platform::OpenWithDesktop(WorldTableUrl(settings.ServiceUrl))) {
+    std::cerr << "zvezdolom: cannot start xdg-open for the world table\n";
+  }
+}
+
+}  // namespace publisher

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A result sent from the real program under Xvfb to the reference leaderboard service: a short
+# game given up, a name typed, "send" clicked; the menus go on, no message box comes, the
+# service stores the result and its world table shows it. The table page is saved (and drawn
+# into a picture when wkhtmltoimage is there) beside the screenshots.
+# usage: online_e2e.sh <run dir> <output dir> <leaderboard server.py>
+set -euo pipefail
+run_dir=$(cd "$1" && pwd)
+out=$2
+server=$(realpath "$3")
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
+inside_xvfb "$@"
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.html
+make_work
+# The local service is reached directly, whatever proxy the environment names.
+unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
+
+python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
+for _ in $(seq 1 50); do
+  grep -q serving "$work/service.out" 2>/dev/null && break
+  sleep 0.1
+done
+base=$(sed -n 's|.*serving \(http://[^/]*\)/.*|\1|p' "$work/service.out")
+[ -n "$base" ] || { echo "FAIL: the leaderboard service did not start"; cat "$work/service.log"; exit 1; }
+printf 'ServiceUrl=%s\nTimeoutSeconds=5\n' "$base" >"$work/online.ini"
+start_game
+
+hold() { xdotool keydown --window "$window" "$1"; }
+release() { xdotool keyup --window "$window" "$1"; }
+
+setxkbmap -layout us,ru 2>/dev/null || true
+wait_state 3
+sleep 4
+click_until 600 210 14       # Начать игру
+wait_state 12 1 200
+hold space
+for _ in 1 2 3; do
+  hold Left; sleep 1; release Left
+  hold Right; sleep 1; release Right
+done
+release space
+key Escape
+wait_state 0
+sleep 2.5
+click_until 478 460 13       # Да: give up
+sleep 4
+for _ in $(seq 1 20); do key BackSpace; done
+xdotool type --delay 150 'ПИЛОТ 9'
+sleep 0.5
+key Return
+sleep 1.5
+shot send_question
+click 478 460                # Да: send
+for _ in $(seq 1 50); do
+  grep -q "stored" "$work/service.log" && break
+  sleep 0.1
+done
+sleep 1
+shot after_send
+grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat "$work/service.log")"
+grep -q "Can't connect" "$log" && fail "the player was told the service cannot be reached"
+
+page="$out/world_table.html"
+python3 - "$base/cgi/version.pl?prg=Zarkovex&show&type=0" "$page" <<'PY'
+import sys, urllib.request
+open(sys.argv[2], "wb").write(urllib.request.urlopen(sys.argv[1], timeout=5).read())
+PY
+grep -q "ПИЛОТ 9" "$page" || fail "the world table lacks the name: $(cat "$page")"
+if command -v wkhtmltoimage >/dev/null; then
+  wkhtmltoimage --quiet --width 900 "$page" "$out/world_table.png" 2>/dev/null || true
+fi
+
+key Escape 2>/dev/null || true
+kill "$game" 2>/dev/null || true
+echo "online end to end: ok ($(grep stored "$work/service.log"))"

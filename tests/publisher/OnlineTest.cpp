@@ -1,0 +1,352 @@
+// The leaderboard client: the message it builds, the token it reads, the settings it accepts,
+// and a submission against a local server that holds its answer back, with the menus running.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/VornelGUI.h"
+#include "platform/MessageBox.h"
+#include "publisher/Online.h"
+#include "publisher/TextCodec.h"
+#include "support/FormFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct MessageCase {
+  const char* what;
+  std::string name;
+  std::int32_t score;
+  std::string token;
+  std::string addInfo;
+  std::string expected;
+  std::size_t symbols;
+};
+
+TEST(ResultMessage, FieldsPaddingAndEncoding) {
+  const MessageCase cases[] = {
+      {"three letters, nothing else: 40 characters need no padding", "Abc", 0, "", "",
+       "type=0|name=Abc|score=0|key=X|p=|add=|z=", 64},
+      {"four letters: 41 characters get four zeros", "Abcd", 0, "", "",
+       "type=0|name=Abcd|score=0|key=X|p=|add=|z=0000", 72},
+      {"token and padded text sent as they are", "\xc7\xf3\xe1", 120500, "9f3a", "ab%%%",
+       "type=0|name=\xc7\xf3\xe1|score=120500|key=X|p=9f3a|add=ab%%%|z=0", 88},
+      {"a bar in the name or the text cannot add a field", "a|b", 7, "t", "x|score=9",
+       "type=0|name=a/b|score=7|key=X|p=t|add=x/score=9|z=", 80},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = publisher::ResultMessage(c.name, c.score, c.token, c.addInfo);
+    EXPECT_EQ(message, c.expected);
+    EXPECT_EQ(message.size() % 5, 0u);
+    const std::string encoded = EncodeText(message);
+    EXPECT_EQ(encoded.size(), c.symbols);
+    EXPECT_EQ(DecodeLine(encoded), message);
+  }
+}
+
+TEST(ServiceReply, TokenIsTheFifthField) {
+  const struct {
+    std::string reply;
+    bool answered;
+    std::string token;
+  } cases[] = {
+      {"OK|Zarkovex|1.0|1700000000|tok123|", true, "tok123"},
+      {"OK|a|b|c|t|more|fields", true, "t"},
+      {"OK", true, ""},
+      {"OK|a|b|c|no-fifth-separator", true, ""},
+      {"OK|a|b|c||", true, ""},
+      {"OKAY|a|b|c|t|", true, "t"},
+      {"ok|a|b|c|t|", false, "t"},
+      {" OK|a|b|c|t|", false, "t"},
+      {"O", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ(publisher::IsServiceReply(c.reply), c.answered);
+    EXPECT_EQ(publisher::TokenFromReply(c.reply), c.token);
+  }
+}
+
+TEST(ServiceUrls, ScriptAndQueriesFollowThePrefix) {
+  EXPECT_EQ(publisher::CheckUrl("http://h:81/zv/"),
+            "http://h:81/zv/cgi/version.pl?version&prg=Zarkovex");
+  EXPECT_EQ(publisher::SubmissionUrl("https://h", "ABC"),
+            "https://h/cgi/version.pl?hs&prg=Zarkovex&inf=ABC");
+  EXPECT_EQ(publisher::WorldTableUrl("http://127.0.0.1:8080"),
+            "http://127.0.0.1:8080/cgi/version.pl?prg=Zarkovex&show&type=0");
+}
+
+TEST(OnlineSettings, FileCases) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string url;  // "" = no service
+    int timeout;
+    bool problem;
+  } cases[] = {
+      {"plain", "ServiceUrl=http://127.0.0.1:8080\n", "http://127.0.0.1:8080", 10, false},
+      {"https, prefix, CR LF, time-out",
+       "ServiceUrl=https://scores.example.org/zv/\r\nTimeoutSeconds=3\r\n",
+       "https://scores.example.org/zv/", 3, false},
+      {"spaces, comments, BOM, any case of keys",
+       "\xEF\xBB\xBF# club server\n; another\n\n  serviceurl =  http://[::1]:80/a  \n",
+       "http://[::1]:80/a", 10, false},
+      {"empty file", "", "", 10, true},
+      {"no equals sign", "http://127.0.0.1:8080\n", "", 10, true},
+      {"other scheme", "ServiceUrl=ftp://host/\n", "", 10, true},
+      {"file scheme", "ServiceUrl=file:///etc/passwd\n", "", 10, true},
+      {"no scheme", "ServiceUrl=host:8080\n", "", 10, true},
+      {"no host", "ServiceUrl=http://\n", "", 10, true},
+      {"port only", "ServiceUrl=http://:8080/\n", "", 10, true},
+      {"user and password", "ServiceUrl=http://me:secret@host/\n", "", 10, true},
+      {"query", "ServiceUrl=http://host/?x=1\n", "", 10, true},
+      {"fragment", "ServiceUrl=http://host/#top\n", "", 10, true},
+      {"port 0", "ServiceUrl=http://host:0/\n", "", 10, true},
+      {"port 65536", "ServiceUrl=http://host:65536\n", "", 10, true},
+      {"port not a number", "ServiceUrl=http://host:http\n", "", 10, true},
+      {"empty port", "ServiceUrl=http://host:\n", "", 10, true},
+      {"space inside", "ServiceUrl=http://ho st/\n", "", 10, true},
+      {"control character", "ServiceUrl=http://host/a\x01\n", "", 10, true},
+      {"non-ASCII host", "ServiceUrl=http://\xd0\xbf.ru/\n", "", 10, true},
+      {"backslash in path", "ServiceUrl=http://host/a\\b\n", "", 10, true},
+      {"a later bad address wins", "ServiceUrl=http://a/\nServiceUrl=http://b/?q\n", "", 10, true},
+      {"time-out 0 clamped", "ServiceUrl=http://h\nTimeoutSeconds=0\n", "http://h", 1, true},
+      {"time-out 99 clamped", "ServiceUrl=http://h\nTimeoutSeconds=99\n", "http://h", 30, true},
+      {"time-out not a number", "ServiceUrl=http://h\nTimeoutSeconds=-5\n", "http://h", 10, true},
+      {"unknown key", "ServiceUrl=http://h\nProxy=x\n", "http://h", 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string problem;
+    const publisher::OnlineSettings settings = publisher::ParseOnlineSettings(c.text, problem);
+    EXPECT_EQ(settings.ServiceUrl, c.url);
+    EXPECT_EQ(settings.TimeoutSeconds, c.timeout);
+    EXPECT_EQ(!problem.empty(), c.problem) << problem;
+  }
+}
+
+TEST(OnlineSettings, MissingOrUnreadableFileMeansNoService) {
+  testsupport::TempDir dir;
+  EXPECT_EQ(publisher::LoadOnlineSettings().ServiceUrl, "");
+  std::filesystem::create_directory("online.ini");
+  EXPECT_EQ(publisher::LoadOnlineSettings().ServiceUrl, "");
+  std::filesystem::remove("online.ini");
+  std::ofstream("online.ini") << "ServiceUrl=http://127.0.0.1:1\n" << std::string(70000, '#');
+  EXPECT_EQ(publisher::LoadOnlineSettings().ServiceUrl, "") << "over 64 KiB";
+}
+
+// A one-connection-at-a-time HTTP server on 127.0.0.1 that records each request line and holds
+// its answer until released.
+class HoldingServer {
+ public:
+  explicit HoldingServer(std::string reply) : reply_(std::move(reply)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HoldingServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    ::close(listener_);
+  }
+  int Port() const { return port_; }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  std::vector<std::string> Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  bool WaitForRequests(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return requests_.size() >= count; });
+  }
+
+ private:
+  void Serve() {
+    while (true) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+      }
+      pollfd waiting{listener_, POLLIN, 0};
+      if (::poll(&waiting, 1, 50) <= 0) continue;
+      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd reading{client, POLLIN, 0};
+        if (::poll(&reading, 1, 2000) <= 0) break;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+      }
+      std::unique_lock lock(mutex_);
+      requests_.push_back(request.substr(0, request.find("\r\n")));
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_ || stop_; });
+      lock.unlock();
+      const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(reply_.size()) + "\r\n\r\n" + reply_;
+      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      ::close(client);
+    }
+  }
+
+  std::string reply_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  bool stop_ = false;
+  std::vector<std::string> requests_;
+};
+
+class OnlineFormTest : public testsupport::FormFixture {
+ protected:
+  void SetUp() override {
+    // The local servers are reached directly, whatever proxy the environment names.
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+      ::unsetenv(name);
+    }
+    FormFixture::SetUp();
+  }
+  void TearDown() override {
+    publisher::ShutdownOnline();
+    publisher::PollOnline();
+    platform::ClearShownMessages();
+    FormFixture::TearDown();
+  }
+  void WriteSettings(const std::string& text) { std::ofstream("online.ini") << text; }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const platform::ShownMessage& message : platform::ShownMessages()) {
+      texts.push_back(message.text);
+    }
+    return texts;
+  }
+};
+
+TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
+  HoldingServer server("OK|Zarkovex|1.0|0|tok42|");
+  WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
+                "/\nTimeoutSeconds=20\n");
+  LeaveScreen(stMainMenu);
+  EnterScreen(stHiScores);
+  platform::ClearShownMessages();
+  ASSERT_TRUE(publisher::SubmitResult("Abc|d", 4321, "info%"));
+  ASSERT_TRUE(server.WaitForRequests(1));
+
+  // The world-table button slides in frame by frame while the check is pending.
+  const int startX = form_->Buttons[1]->X;
+  for (int tick = 0; tick < 120; ++tick) {
+    MenuTicks(1);
+    ASSERT_TRUE(publisher::OnlineBusy()) << "tick " << tick;
+  }
+  EXPECT_GT(form_->Buttons[1]->X, startX);
+  EXPECT_FALSE(publisher::SubmitResult("Other", 1, "")) << "one submission at a time";
+
+  server.Release();
+  ASSERT_TRUE(server.WaitForRequests(2));
+  publisher::WaitOnline();
+  MenuTicks(1);
+  EXPECT_TRUE(Shown().empty()) << "a service that answered shows nothing";
+  const std::string message = publisher::ResultMessage("Abc/d", 4321, "tok42", "info%");
+  EXPECT_EQ(server.Requests(),
+            (std::vector<std::string>{
+                "GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1",
+                "GET /cgi/version.pl?hs&prg=Zarkovex&inf=" + EncodeText(message) + " HTTP/1.1"}));
+}
+
+TEST_F(OnlineFormTest, ClosingAbortsAPendingRequest) {
+  HoldingServer server("OK|a|b|c|t|");
+  WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
+                "\nTimeoutSeconds=30\n");
+  ASSERT_TRUE(publisher::SubmitResult("Abc", 1, ""));
+  ASSERT_TRUE(server.WaitForRequests(1));
+  publisher::ShutdownOnline();
+  EXPECT_FALSE(publisher::OnlineBusy());
+  const auto outcome = publisher::PollOnline();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->Error, "aborted");
+  server.Release();
+}
+
+TEST_F(OnlineFormTest, NoServiceSaysSoWithoutTheNetwork) {
+  platform::ClearShownMessages();
+  ASSERT_TRUE(publisher::SubmitResult("Abc", 10, ""));
+  EXPECT_TRUE(Shown().empty()) << "the box waits for the main thread's tick";
+  MenuTicks(1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{publisher::kCantConnect});
+  MenuTicks(5);
+  EXPECT_EQ(Shown().size(), 1u) << "once";
+
+  // The world-table button too.
+  platform::ClearShownMessages();
+  LeaveScreen(stMainMenu);
+  EnterScreen(stHiScores);
+  MenuTicks(200);
+  ClickButton(1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{publisher::kCantConnect});
+}
+
+TEST_F(OnlineFormTest, WorldTableOpensTheServicePageInTheBrowser) {
+  // A fake xdg-open first in PATH writes down its arguments.
+  const std::filesystem::path bin = dir_.Path() / "bin";
+  std::filesystem::create_directory(bin);
+  const std::filesystem::path log = dir_.Path() / "opened.txt";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << log.string()
+                                  << ".tmp\" && mv \"" << log.string() << ".tmp\" \""
+                                  << log.string() << "\"\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  WriteSettings("ServiceUrl=https://scores.example.org:8443/zv\n");
+
+  LeaveScreen(stMainMenu);
+  EnterScreen(stHiScores);
+  MenuTicks(200);
+  platform::ClearShownMessages();
+  ClickButton(1);
+  for (int wait = 0; wait < 200 && !std::filesystem::exists(log); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  std::ifstream opened(log);
+  const std::string content{std::istreambuf_iterator<char>(opened),
+                            std::istreambuf_iterator<char>()};
+  EXPECT_EQ(content,
+            "1\nhttps://scores.example.org:8443/zv/cgi/version.pl?prg=Zarkovex&show&type=0\n");
+  EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace
