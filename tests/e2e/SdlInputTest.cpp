@@ -1,11 +1,15 @@
-// A virtual SDL game controller on the real SDL back end (offscreen video, dummy audio): pads
-// plugged in and out while the window runs are picked up, and the pad steers, fires and pauses
-// a level of the real game through the same keys the keyboard presses.
+// Input on the real SDL back end (offscreen video, dummy audio). A virtual SDL game controller:
+// pads plugged in and out while the window runs are picked up, and the pad steers, fires and
+// pauses a level of the real game through the same keys the keyboard presses. The screenshot
+// key: the renderer's frame read back into the PNG.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,10 @@
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Gamepad.h"
+#include "platform/Image.h"
 #include "platform/RunMode.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "shell/Screenshot.h"
 #include "support/FormFixture.h"
 
 namespace {
@@ -162,6 +169,42 @@ TEST_F(GamepadSdlGame, TheVirtualPadSteersFiresAndPausesALevel) {
   EXPECT_EQ(Space.ScreenState, stInGameMenu) << "Start opens the quit panel";
   pad.Unplug();
   Pump();
+}
+
+TEST_F(GamepadSdlGame, F12SavesTheRenderedFrameWithoutItsCaption) {
+  namespace fs = std::filesystem;
+  const fs::path home = dir_.Path() / "home";
+  fs::create_directories(home / "config");
+  std::ofstream(home / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  const char* homeNow = std::getenv("HOME");
+  const std::optional<std::string> oldHome =
+      homeNow ? std::optional<std::string>(homeNow) : std::nullopt;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  std::string caption;
+  SetScreenshotObserver([&caption](const std::string& text) { caption = text; });
+  MenuTicks(200);  // the main menu with its buttons in place
+  platform::QueueKeyDown(platform::VK_F12);
+  platform::QueueKeyUp(platform::VK_F12);
+  Pump();
+  MenuTicks(1);
+  SetScreenshotObserver(nullptr);
+  const fs::path folder = home / "Pictures" / "Звездолом";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u) << caption;
+  platform::Picture picture;
+  platform::Pixels pixels;
+  ASSERT_TRUE(picture.LoadFromFile(files[0].string()));
+  ASSERT_TRUE(platform::DecodePicture(picture, pixels));
+  ASSERT_EQ(pixels.width, 800);
+  ASSERT_EQ(pixels.height, 600);
+  // The frame as the renderer drew it: the menu fills it with colour.
+  std::size_t coloured = 0;
+  for (std::uint32_t texel : pixels.texels) coloured += (texel & 0xFFFFFF) != 0 ? 1 : 0;
+  EXPECT_GT(coloured, pixels.texels.size() / 2);
+  unsetenv("XDG_CONFIG_HOME");
+  if (oldHome) setenv("HOME", oldHome->c_str(), 1);
 }
 
 }  // namespace
