@@ -160,8 +160,9 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
   }
   const std::string base = BaseName(when);
   for (int copy = 1; copy < 100; ++copy) {
-    const std::string name =
-        copy == 1 ? base + ".png" : base + " (" + std::to_string(copy) + ").png";
+    std::string name = base;
+    if (copy > 1) name.append(" (").append(std::to_string(copy)).append(")");
+    name += ".png";
     const int error = WriteNewFile(fs::path(folder) / name, png);
     if (error == EEXIST) continue;
     if (error != 0) {

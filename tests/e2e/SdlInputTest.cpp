@@ -81,8 +81,12 @@ TEST(GamepadSdl, PadsPluggedInAndOutWhileTheWindowRunsAreTranslated) {
   ASSERT_NE(app.CreateMainWindow("pads", 800, 600), 0u);
   std::vector<std::string> keys;
   platform::WindowEvents events;
-  events.keyDown = [&keys](std::uint16_t key) { keys.push_back("+" + std::to_string(key)); };
-  events.keyUp = [&keys](std::uint16_t key) { keys.push_back("-" + std::to_string(key)); };
+  events.keyDown = [&keys](std::uint16_t key) {
+    keys.push_back(std::string("+").append(std::to_string(key)));
+  };
+  events.keyUp = [&keys](std::uint16_t key) {
+    keys.push_back(std::string("-").append(std::to_string(key)));
+  };
   app.SetWindowEvents(events);
   platform::SetGamepadMode(platform::GamepadMode::Play);
   platform::GamepadTranslator& pads = platform::CurrentBackend().Gamepads();

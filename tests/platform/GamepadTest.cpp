@@ -33,15 +33,15 @@ class GamepadTest : public testing::Test {
     while (CurrentBackend().PollMessage(message)) {
       switch (message.id) {
         case WM_KEYDOWN:
-          taken.push_back("+" + std::to_string(message.wParam));
+          taken.push_back(std::string("+").append(std::to_string(message.wParam)));
           break;
         case WM_KEYUP:
-          taken.push_back("-" + std::to_string(message.wParam));
+          taken.push_back(std::string("-").append(std::to_string(message.wParam)));
           break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: {
           std::string text = message.id == WM_LBUTTONDOWN ? "v " : "^ ";
-          text += std::to_string(message.x) + "," + std::to_string(message.y);
+          text.append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
           taken.push_back(text);
           break;
         }

@@ -102,7 +102,7 @@ TEST_F(ScreenshotTest, F12SavesTheFrameInThePicturesFolderWithACaption) {
   EXPECT_EQ(name.rfind("Звездолом 20", 0), 0u) << name;
   EXPECT_EQ(name.size(), std::string("Звездолом 2026-12-15 15-30-12.png").size()) << name;
   ASSERT_EQ(captions_.size(), 1u);
-  EXPECT_EQ(captions_[0], "Снимок сохранён: " + name);
+  EXPECT_EQ(captions_[0], std::string("Снимок сохранён: ").append(name));
   const auto bytes = fs::file_size(files[0]);
   EXPECT_GT(bytes, 100u);
   EXPECT_LT(bytes, 2'000'000u);
