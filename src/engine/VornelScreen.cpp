@@ -410,10 +410,21 @@ void TVornelScreen::BeginScene() {
 
 void TVornelScreen::EndScene() {
   if (!inScene_) return;
-  inScene_ = false;
-  if (!device_) return;
-  device_->EndScene();
+  if (!device_) {
+    inScene_ = false;
+    return;
+  }
+  // The frame is taken as the game drew it, before anything is laid over it.
   if (screenshotPending_) SaveScreenshot(screenshotFile_);
+  if (frameTaker_) {
+    const auto taker = std::move(frameTaker_);
+    frameTaker_ = nullptr;
+    platform::Pixels pixels;
+    taker(device_->ReadPixels(pixels) ? &pixels : nullptr);
+  }
+  if (OnOverlay) OnOverlay(*this);
+  inScene_ = false;
+  device_->EndScene();
   device_->Present();
 }
 
@@ -465,6 +476,10 @@ void TVornelScreen::SubmitVertices(platform::Vertex* vertices, int count) {
 void TVornelScreen::RequestScreenshot(const std::string& fileName) {
   screenshotFile_ = fileName;
   screenshotPending_ = true;
+}
+
+void TVornelScreen::RequestFrame(std::function<void(const platform::Pixels*)> taker) {
+  frameTaker_ = std::move(taker);
 }
 
 bool TVornelScreen::SaveScreenshot(const std::string& fileName) {

@@ -63,6 +63,9 @@ class TVornelScreen : public TComponent {
   bool BackBufferAccess = false;
   int BBCount = 0;
   NotifyEvent OnCreate, OnDestroy, OnInit, OnUnInit;
+  // Runs at the end of every frame, still in the scene, after any screenshot of the frame: what
+  // it draws is shown but is never in a screenshot.
+  NotifyEvent OnOverlay;
 
   std::uint8_t Red() const { return red_; }
   std::uint8_t Green() const { return green_; }
@@ -112,6 +115,9 @@ class TVornelScreen : public TComponent {
   // Writes the frame as PNG at the next EndScene (before presenting).
   void RequestScreenshot(const std::string& fileName);
   bool SaveScreenshot(const std::string& fileName);
+  // Hands the next finished frame's pixels to `taker` at its EndScene, before OnOverlay draws;
+  // nullptr when they cannot be read. One request at a time: a second replaces the first.
+  void RequestFrame(std::function<void(const platform::Pixels* pixels)> taker);
   // The window's device-reset message: the device's resources are gone until Reset.
   void DeviceLost();
 
@@ -143,6 +149,7 @@ class TVornelScreen : public TComponent {
   int currentBlendMode_ = 0;
   bool screenshotPending_ = false;
   std::string screenshotFile_;
+  std::function<void(const platform::Pixels*)> frameTaker_;
   bool ready_ = false;
   bool active_ = false;
   bool filtering_ = false;

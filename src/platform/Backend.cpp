@@ -27,6 +27,10 @@ bool IsHeadless() {
   return g_kind == BackendKind::Headless;
 }
 
+Backend* RunningBackend() {
+  return g_backend.get();
+}
+
 void ShutdownBackend() {
   g_backend.reset();
 }

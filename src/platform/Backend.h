@@ -21,6 +21,7 @@ enum class DeviceType;
 enum class CreateResult;
 class AudioOutput;
 class InputBackend;
+class GamepadTranslator;
 
 struct WindowSpec {
   std::string captionUtf8;
@@ -53,6 +54,10 @@ class Backend {
   // (field size / ClientSize) map clicks onto the 800x600 field.
   virtual Rect FieldViewport() const = 0;
   virtual void FocusMainWindow() = 0;
+  // The pointer in client coordinates (as mouse messages give them), and putting it elsewhere
+  // in the field: a mouse-move message follows as if the player had moved it.
+  virtual Point PointerPos() const = 0;
+  virtual void WarpPointer(Point client) = 0;
 
   // Takes the next message if there is one; never blocks.
   virtual bool PollMessage(Message& out) = 0;
@@ -79,6 +84,9 @@ class Backend {
   virtual std::unique_ptr<AudioOutput> OpenAudioOutput() = 0;
   // Keyboard state, relative mouse and controllers.
   virtual std::unique_ptr<InputBackend> CreateInputBackend() = 0;
+  // Game controllers turned into key and mouse messages (platform/Gamepad.h): the back end
+  // feeds it its controllers' events and lets it Step whenever it looks for messages.
+  virtual GamepadTranslator& Gamepads() = 0;
 };
 
 // The back end in use. SelectBackend must run before anything else of the platform layer;
@@ -86,6 +94,8 @@ class Backend {
 void SelectBackend(BackendKind kind);
 Backend& CurrentBackend();
 bool IsHeadless();
+// The back end if one has been made, else nullptr (never makes one).
+Backend* RunningBackend();
 // Drops the back end (and its window); a later call creates a fresh one.
 void ShutdownBackend();
 

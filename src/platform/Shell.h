@@ -1,8 +1,9 @@
 // Opening documents the way the desktop does, always with an argument vector (never through a
-// shell command line). The game starts no other program.
+// shell command line). The game starts no other program but the desktop's own helpers.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +11,10 @@ namespace platform {
 // none of the game's open files but standard input, output and error, and is reaped in the
 // background. Returns false when it could not be started.
 bool OpenWithDesktop(const std::string& target);
+// Runs a program found on PATH and waits for it (two seconds at most, then it is stopped),
+// collecting what it writes to standard output. False when it could not be started, did not
+// finish in time or did not exit with 0.
+bool ReadProgramOutput(const std::string& program, const std::vector<std::string>& arguments,
+                       std::string& output);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/Gamepad.h"
 #include "shell/Unit_space.h"
 
 namespace {
@@ -46,8 +47,22 @@ void LeaveScreen(std::uint8_t state) {
   Run(g_screens[state].Leave);
 }
 
+namespace {
+void SetPadMode() {
+  platform::SetGamepadMode(Space.ScreenState == stPlaying ? platform::GamepadMode::Play
+                                                          : platform::GamepadMode::Menu);
+}
+}  // namespace
+
 void TickScreen(std::uint8_t state) {
+  // Before and after: a click or a tick may change the state, and the pad follows at once.
+  SetPadMode();
   Run(g_screens[state].Tick);
+  SetPadMode();
+}
+
+void ScreenFocusLost(std::uint8_t state) {
+  Run(g_screens[state].FocusLost);
 }
 
 bool IsMenuState(std::uint8_t state) {

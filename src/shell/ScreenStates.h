@@ -26,11 +26,12 @@ enum TScreenStateId : std::uint8_t {
 using TScreenRoutine = void (*)();
 
 // A routine left empty does nothing (the level intro has no leave, the exit screen is never
-// left).
+// left). FocusLost runs when the main window loses the focus while the state is current.
 struct TScreenRoutines {
   TScreenRoutine Enter = nullptr;
   TScreenRoutine Tick = nullptr;
   TScreenRoutine Leave = nullptr;
+  TScreenRoutine FocusLost = nullptr;
 };
 
 // Fills the table's row of `state`; a second call for the same state replaces the first.
@@ -43,8 +44,10 @@ void EnterScreen(std::uint8_t state);
 // trace of a run follows the screens through it). Empty by default; an empty function removes it.
 void SetScreenEntryObserver(std::function<void(std::uint8_t state)> observer);
 void LeaveScreen(std::uint8_t state);
-// One tick of the state's screen; the timer that runs the state calls it.
+// One tick of the state's screen; the timer that runs the state calls it. Game controllers
+// steer while the level is in play and point and click in every other state.
 void TickScreen(std::uint8_t state);
+void ScreenFocusLost(std::uint8_t state);
 
 // States run by the menu timer and by the game timer.
 bool IsMenuState(std::uint8_t state);

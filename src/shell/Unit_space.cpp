@@ -26,6 +26,7 @@
 #include "shell/HiScores.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
+#include "shell/Screenshot.h"
 
 TSharedState Space;
 TForm1* Form1 = nullptr;
@@ -292,14 +293,22 @@ std::vector<InstallProblem> StartupProblems(const TForm1& form) {
 
 void ConnectFormEvents(TForm1& form) {
   platform::WindowEvents events;
-  events.keyDown = [&form](std::uint16_t key) { form.FormKeyDown(key); };
-  events.keyUp = [&form](std::uint16_t key) { form.FormKeyUp(key); };
+  auto screenshots = std::make_shared<TScreenshotKey>(form);
+  events.keyDown = [&form, screenshots](std::uint16_t key) {
+    if (!screenshots->KeyDown(key)) form.FormKeyDown(key);
+  };
+  events.keyUp = [&form, screenshots](std::uint16_t key) {
+    if (!screenshots->KeyUp(key)) form.FormKeyUp(key);
+  };
   events.mouseDown = [&form](platform::MouseButton button, int x, int y) {
     form.FormMouseDown(button, x, y);
   };
   events.closeQuery = [&form](bool& canClose) { form.FormCloseQuery(canClose); };
   events.deviceReset = [&form] { form.VornelScreen1->DeviceLost(); };
-  events.focusLost = [&form] { form.VornelInput1->FocusLost(); };
+  events.focusLost = [&form] {
+    form.VornelInput1->FocusLost();
+    ScreenFocusLost(Space.ScreenState);
+  };
   events.focusGained = [&form] { form.VornelInput1->FocusGained(); };
   platform::Application::Instance().SetWindowEvents(std::move(events));
 }

@@ -1,6 +1,6 @@
 // State 12: the level in play. One frame: Esc, the ship's keys, the creature spawners, then the
-// sprite passes and the HUD. Leaving the state ends the level: every sprite goes, and every
-// reference to the level's objects is forgotten with them.
+// sprite passes and the HUD. Losing the window's focus counts as Esc. Leaving the state ends the
+// level: every sprite goes, and every reference to the level's objects is forgotten with them.
 #include <utility>
 
 #include "engine/VornelFont.h"
@@ -94,6 +94,13 @@ void Tick() {
   screen.EndScene();
 }
 
+// A player who switches away finds the game waiting under the quit panel: the window's focus
+// going is Esc pressed, through the form like a real key, so a recorded run holds it too.
+void FocusLost() {
+  Form().FormKeyDown(platform::VK_ESCAPE);
+  Form().FormKeyUp(platform::VK_ESCAPE);
+}
+
 void Leave() {
   KillAllSprites();
   Sprites().RemoveDead();
@@ -115,5 +122,5 @@ void SetLevelSetUpObserver(std::function<void()> observer) {
 }
 
 TScreenRoutines PlayingScreen() {
-  return {Enter, Tick, Leave};
+  return {Enter, Tick, Leave, FocusLost};
 }

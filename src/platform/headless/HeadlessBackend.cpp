@@ -48,7 +48,19 @@ WindowHandle HeadlessBackend::CreateMainWindow(const WindowSpec& spec) {
   return window_;
 }
 
+Point HeadlessBackend::PointerPos() const {
+  const Point origin = ClientOrigin();
+  return {cursor_.x - origin.x, cursor_.y - origin.y};
+}
+
+void HeadlessBackend::WarpPointer(Point client) {
+  const Point origin = ClientOrigin();
+  cursor_ = {origin.x + client.x, origin.y + client.y};
+  QueueMouseMove(client.x, client.y);
+}
+
 bool HeadlessBackend::PollMessage(Message& out) {
+  gamepads_.Step();
   if (queue_.empty()) return false;
   out = queue_.front();
   queue_.pop_front();
@@ -116,6 +128,25 @@ void QueueMouseButton(MouseButton button, bool down, int x, int y) {
 
 void QueueClose() {
   Post(WM_CLOSE, 0);
+}
+
+void QueueFocus(bool focused) {
+  if (HeadlessInputState* input = HeadlessInput()) input->focused = focused;
+  if (!focused) CurrentBackend().Gamepads().ReleaseAll();
+  Post(focused ? WM_SETFOCUS : WM_KILLFOCUS, 0);
+}
+
+void PlugPad(int pad) {
+  CurrentBackend().Gamepads().Attach(pad);
+}
+void UnplugPad(int pad) {
+  CurrentBackend().Gamepads().Detach(pad);
+}
+void PadButtonEvent(int pad, PadButton button, bool down) {
+  CurrentBackend().Gamepads().Button(pad, button, down);
+}
+void PadAxisEvent(int pad, PadAxis axis, std::int16_t value) {
+  CurrentBackend().Gamepads().Axis(pad, axis, value);
 }
 
 }  // namespace platform

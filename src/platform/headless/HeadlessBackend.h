@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/Backend.h"
+#include "platform/Gamepad.h"
 
 namespace platform {
 
@@ -21,6 +22,8 @@ class HeadlessBackend final : public Backend {
   Point CursorDesktopPos() const override { return cursor_; }
   Rect FieldViewport() const override { return {0, 0, clientSize_.x, clientSize_.y}; }
   void FocusMainWindow() override {}
+  Point PointerPos() const override;
+  void WarpPointer(Point client) override;
   bool PollMessage(Message& out) override;
   bool WaitMessage(double) override { return !queue_.empty(); }
   void PostMessage(const Message& message) override;
@@ -33,6 +36,7 @@ class HeadlessBackend final : public Backend {
                      MessageButtons buttons, MessageIcon icon) override;
   std::unique_ptr<AudioOutput> OpenAudioOutput() override;
   std::unique_ptr<InputBackend> CreateInputBackend() override;
+  GamepadTranslator& Gamepads() override { return gamepads_; }
 
   // Test controls.
   const std::string& Caption() const { return caption_; }
@@ -48,6 +52,7 @@ class HeadlessBackend final : public Backend {
   Rect windowRect_{0, 0, 800, 600};
   Point cursor_{0, 0};
   std::deque<Message> queue_;
+  GamepadTranslator gamepads_{*this};
 };
 
 // The headless back end in use, or nullptr when another one runs.
@@ -61,5 +66,14 @@ void QueueChar(std::uint8_t code);
 void QueueMouseMove(int x, int y);
 void QueueMouseButton(MouseButton button, bool down, int x, int y);
 void QueueClose();
+// The window losing or gaining the focus: the focus message, and the input devices' view of it.
+void QueueFocus(bool focused);
+
+// A scripted game controller: what SDL reports of a real one (plugged in or out, a button, an
+// axis at -32768..32767), fed to the back end's translator as it would be.
+void PlugPad(int pad);
+void UnplugPad(int pad);
+void PadButtonEvent(int pad, PadButton button, bool down);
+void PadAxisEvent(int pad, PadAxis axis, std::int16_t value);
 
 }  // namespace platform

@@ -59,10 +59,18 @@ SdlBackend::SdlBackend() {
   } else {
     std::fprintf(stderr, "Zvezdolom: video: %s\n", SDL_GetError());
   }
+  // Pads already plugged in arrive as "added" events like the ones plugged in later.
+  if (videoReady_) padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (videoReady_ && !padsReady_) {
+    std::fprintf(stderr, "Zvezdolom: game controllers: %s\n", SDL_GetError());
+  }
 }
 
 SdlBackend::~SdlBackend() {
   DestroyMainWindow();
+  for (const auto& [id, controller] : pads_) SDL_GameControllerClose(controller);
+  pads_.clear();
+  if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -141,7 +149,49 @@ void SdlBackend::FocusMainWindow() {
   if (window_) SDL_RaiseWindow(window_);
 }
 
+Point SdlBackend::PointerPos() const {
+  int x = 0, y = 0;
+  if (videoReady_) SDL_GetMouseState(&x, &y);
+  const Rect field = FieldViewport();
+  return {x - field.left, y - field.top};
+}
+
+void SdlBackend::WarpPointer(Point client) {
+  if (!window_) return;
+  const Rect field = FieldViewport();
+  SDL_WarpMouseInWindow(window_, field.left + client.x, field.top + client.y);
+}
+
+void SdlBackend::OpenPad(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) {
+    std::fprintf(stderr, "Zvezdolom: game controller: %s\n", SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (!pads_.emplace(id, controller).second) {
+    // Already open: SDL counts opens, so give this one back.
+    SDL_GameControllerClose(controller);
+    return;
+  }
+  gamepads_.Attach(id);
+}
+
+void SdlBackend::ClosePad(SDL_JoystickID id) {
+  const auto found = pads_.find(id);
+  if (found == pads_.end()) return;
+  gamepads_.Detach(id);
+  SDL_GameControllerClose(found->second);
+  pads_.erase(found);
+}
+
+static_assert(SDL_CONTROLLER_BUTTON_MAX == kPadButtons && SDL_CONTROLLER_AXIS_MAX == kPadAxes);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(PadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
 bool SdlBackend::PollMessage(Message& out) {
+  gamepads_.Step();
   SDL_Event event;
   while (queue_.empty() && videoReady_ && SDL_PollEvent(&event)) Translate(event);
   if (queue_.empty()) return false;
@@ -220,6 +270,8 @@ void SdlBackend::Translate(const SDL_Event& event) {
           Post(WM_SETFOCUS, 0, event.window.timestamp);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // SDL passes on no pad events while the window is in the background.
+          gamepads_.ReleaseAll();
           Post(WM_KILLFOCUS, 0, event.window.timestamp);
           break;
         default:
@@ -268,6 +320,20 @@ void SdlBackend::Translate(const SDL_Event& event) {
       PostMouse(id, MouseFlags(), event.button.x, event.button.y, event.button.timestamp);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      gamepads_.Button(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
+                       event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      gamepads_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis), event.caxis.value);
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       Post(WM_APP_DEVICE_RESET, 0, event.common.timestamp);

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <deque>
+#include <map>
 
 #include "platform/Backend.h"
+#include "platform/Gamepad.h"
 
 namespace platform {
 
@@ -24,6 +26,8 @@ class SdlBackend final : public Backend {
   Point CursorDesktopPos() const override;
   Rect FieldViewport() const override;
   void FocusMainWindow() override;
+  Point PointerPos() const override;
+  void WarpPointer(Point client) override;
   bool PollMessage(Message& out) override;
   bool WaitMessage(double timeoutSeconds) override;
   void PostMessage(const Message& message) override;
@@ -36,6 +40,7 @@ class SdlBackend final : public Backend {
                      MessageButtons buttons, MessageIcon icon) override;
   std::unique_ptr<AudioOutput> OpenAudioOutput() override;
   std::unique_ptr<InputBackend> CreateInputBackend() override;
+  GamepadTranslator& Gamepads() override { return gamepads_; }
 
   SDL_Window* Window() const { return window_; }
   // Size of the field the game draws (the client size asked for at creation).
@@ -46,8 +51,14 @@ class SdlBackend final : public Backend {
   void Post(std::uint32_t id, std::uintptr_t wParam, std::uint32_t time);
   void PostMouse(std::uint32_t id, std::uintptr_t wParam, int windowX, int windowY,
                  std::uint32_t time);
+  // Game controllers by SDL instance id, opened as they are plugged in.
+  void OpenPad(int deviceIndex);
+  void ClosePad(SDL_JoystickID id);
 
   bool videoReady_ = false;
+  bool padsReady_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  GamepadTranslator gamepads_{*this};
   SDL_Window* window_ = nullptr;
   Point field_{800, 600};
   std::deque<Message> queue_;

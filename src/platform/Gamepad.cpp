@@ -1,0 +1,172 @@
+// Pads turned into key and mouse messages.
+#include "platform/Gamepad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+namespace platform {
+namespace {
+
+bool IsFaceButton(int button) {
+  return button <= static_cast<int>(PadButton::Y);
+}
+
+// How far past the dead zone an axis is, -1..1.
+double Deflection(std::int16_t value) {
+  const int magnitude = std::abs(static_cast<int>(value));
+  if (magnitude <= kPadDeadZone) return 0;
+  const double share = static_cast<double>(magnitude - kPadDeadZone) / (32767 - kPadDeadZone);
+  return std::copysign(std::min(share, 1.0), static_cast<double>(value));
+}
+
+}  // namespace
+
+void GamepadTranslator::Attach(int pad) {
+  pads_.try_emplace(pad);
+}
+
+void GamepadTranslator::Detach(int pad) {
+  if (pads_.erase(pad) != 0) Sync();
+}
+
+void GamepadTranslator::Button(int pad, PadButton button, bool down) {
+  const auto found = pads_.find(pad);
+  const int index = static_cast<int>(button);
+  if (found == pads_.end() || index < 0 || index >= kPadButtons) return;
+  found->second.buttons[index] = down;
+  if (!down) found->second.stale[index] = false;
+  Sync();
+}
+
+void GamepadTranslator::Axis(int pad, PadAxis axis, std::int16_t value) {
+  const auto found = pads_.find(pad);
+  const int index = static_cast<int>(axis);
+  if (found == pads_.end() || index < 0 || index >= kPadAxes) return;
+  found->second.axes[index] = value;
+  Sync();
+}
+
+void GamepadTranslator::SetMode(GamepadMode mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  for (auto& [id, pad] : pads_) {
+    for (int b = 0; b < kPadButtons; ++b) {
+      if (IsFaceButton(b) && pad.buttons[b]) pad.stale[b] = true;
+    }
+  }
+  Sync();
+}
+
+void GamepadTranslator::ReleaseAll() {
+  for (auto& [id, pad] : pads_) pad = Pad{};
+  Sync();
+}
+
+bool GamepadTranslator::Held(const Pad& pad, PadButton button) const {
+  const int index = static_cast<int>(button);
+  return pad.buttons[index] && !pad.stale[index];
+}
+
+void GamepadTranslator::Sync() {
+  std::array<bool, 256> wanted{};
+  bool left = false;
+  for (const auto& [id, pad] : pads_) {
+    const std::int16_t x = pad.axes[static_cast<int>(PadAxis::LeftX)];
+    const std::int16_t y = pad.axes[static_cast<int>(PadAxis::LeftY)];
+    wanted[VK_ESCAPE] = wanted[VK_ESCAPE] || Held(pad, PadButton::Start);
+    if (mode_ == GamepadMode::Play) {
+      wanted[VK_LEFT] = wanted[VK_LEFT] || x < -kPadDeadZone || Held(pad, PadButton::DpadLeft);
+      wanted[VK_RIGHT] = wanted[VK_RIGHT] || x > kPadDeadZone || Held(pad, PadButton::DpadRight);
+      wanted[VK_UP] = wanted[VK_UP] || y < -kPadDeadZone || Held(pad, PadButton::DpadUp);
+      wanted[VK_DOWN] = wanted[VK_DOWN] || y > kPadDeadZone || Held(pad, PadButton::DpadDown);
+      for (PadButton face : {PadButton::A, PadButton::B, PadButton::X, PadButton::Y}) {
+        wanted[VK_SPACE] = wanted[VK_SPACE] || Held(pad, face);
+      }
+    } else {
+      wanted[VK_ESCAPE] = wanted[VK_ESCAPE] || Held(pad, PadButton::B);
+      left = left || Held(pad, PadButton::A);
+    }
+  }
+  // Releases first, so that a key a pad hands over to another never looks released.
+  for (int key = 0; key < 256; ++key) {
+    if (keysDown_[key] && !wanted[key]) PostKey(static_cast<std::uint16_t>(key), false);
+  }
+  if (leftDown_ && !left) PostLeftButton(false);
+  for (int key = 0; key < 256; ++key) {
+    if (!keysDown_[key] && wanted[key]) PostKey(static_cast<std::uint16_t>(key), true);
+  }
+  if (!leftDown_ && left) PostLeftButton(true);
+}
+
+void GamepadTranslator::PostKey(std::uint16_t key, bool down) {
+  keysDown_[key] = down;
+  Message message;
+  message.id = down ? WM_KEYDOWN : WM_KEYUP;
+  message.wParam = key;
+  backend_.PostMessage(message);
+}
+
+void GamepadTranslator::PostLeftButton(bool down) {
+  leftDown_ = down;
+  const Point at = backend_.PointerPos();
+  Message message;
+  message.id = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  message.wParam = down ? std::uintptr_t{MK_LBUTTON} : 0;
+  message.x = at.x;
+  message.y = at.y;
+  message.lParam = MakeLParam(at.x, at.y);
+  backend_.PostMessage(message);
+}
+
+void GamepadTranslator::Step() {
+  if (pads_.empty()) return;
+  const std::int64_t now = Clock::Counter();
+  double dx = 0, dy = 0;
+  if (mode_ == GamepadMode::Menu) {
+    for (const auto& [id, pad] : pads_) {
+      dx += Deflection(pad.axes[static_cast<int>(PadAxis::LeftX)]);
+      dy += Deflection(pad.axes[static_cast<int>(PadAxis::LeftY)]);
+      dx += (Held(pad, PadButton::DpadRight) ? 1 : 0) - (Held(pad, PadButton::DpadLeft) ? 1 : 0);
+      dy += (Held(pad, PadButton::DpadDown) ? 1 : 0) - (Held(pad, PadButton::DpadUp) ? 1 : 0);
+    }
+  }
+  dx = std::clamp(dx, -1.0, 1.0);
+  dy = std::clamp(dy, -1.0, 1.0);
+  if (dx == 0 && dy == 0) {
+    lastStep_ = -1;
+    carryX_ = carryY_ = 0;
+    return;
+  }
+  if (lastStep_ < 0) {
+    // The first step of a push moves the pointer at once, by one frame's way.
+    lastStep_ = now - Clock::Frequency() / 60;
+  }
+  const double elapsed = static_cast<double>(now - lastStep_) / Clock::Frequency();
+  if (elapsed < 1.0 / 60) return;
+  lastStep_ = now;
+  // Full deflection crosses the field's width in a little over a second, at any window size.
+  const Point client = backend_.ClientSize();
+  const double speed = 0.8 * client.x;
+  const double seconds = std::min(elapsed, 0.05);
+  carryX_ += dx * speed * seconds;
+  carryY_ += dy * speed * seconds;
+  const int moveX = static_cast<int>(carryX_);
+  const int moveY = static_cast<int>(carryY_);
+  if (moveX == 0 && moveY == 0) return;
+  carryX_ -= moveX;
+  carryY_ -= moveY;
+  const Point at = backend_.PointerPos();
+  const Point to{std::clamp(at.x + moveX, 0, std::max(0, client.x - 1)),
+                 std::clamp(at.y + moveY, 0, std::max(0, client.y - 1))};
+  if (to.x != at.x || to.y != at.y) backend_.WarpPointer(to);
+}
+
+void SetGamepadMode(GamepadMode mode) {
+  if (Backend* backend = RunningBackend()) backend->Gamepads().SetMode(mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// Game controllers as the keyboard and the mouse. A pad's buttons and sticks become the window
+// messages the keyboard and the mouse send, so whatever reads keys and clicks (the game, its
+// widgets, recorded runs) takes a pad without knowing it.
+//
+// In play the left stick (past a dead zone) and the D-pad hold the arrow keys, the face buttons
+// hold Space and Start is Esc. In the menus the left stick and the D-pad move the pointer, A is
+// the left mouse button at the pointer, B and Start are Esc. Pads may come and go at any time;
+// the keys a pad held are let go when it goes or the window loses the focus.
+//
+// The back end feeds the translator with its controllers' events (SDL game controllers, or what
+// a test scripts on the headless back end) and the translator posts the messages through it.
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+
+class Backend;
+
+// The buttons and axes of a pad, numbered as SDL's game controller API numbers them.
+enum class PadButton : int {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+};
+constexpr int kPadButtons = 21;
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
+constexpr int kPadAxes = 6;
+
+// A stick counts as pushed past this much of its travel (about a quarter).
+constexpr int kPadDeadZone = 8000;
+
+enum class GamepadMode { Play, Menu };
+
+class GamepadTranslator {
+ public:
+  explicit GamepadTranslator(Backend& backend) : backend_(backend) {}
+
+  // `pad` is the back end's own number for the controller.
+  void Attach(int pad);
+  void Detach(int pad);
+  bool Attached(int pad) const { return pads_.count(pad) != 0; }
+  int PadCount() const { return static_cast<int>(pads_.size()); }
+  void Button(int pad, PadButton button, bool down);
+  void Axis(int pad, PadAxis axis, std::int16_t value);
+
+  // Face buttons held when the mode changes mean nothing until they are let go: a button held
+  // to fire must not click whatever the menu that follows has under the pointer.
+  void SetMode(GamepadMode mode);
+  GamepadMode Mode() const { return mode_; }
+  // Lets go of every key and button the pads hold and forgets their state (the window lost the
+  // focus, and with it the pads' events): a pad counts again from its next change.
+  void ReleaseAll();
+  // Moves the pointer while a stick or the D-pad is held in the menus, at most once per
+  // sixtieth of a second; back ends call it whenever they look for messages.
+  void Step();
+
+ private:
+  struct Pad {
+    std::array<bool, kPadButtons> buttons{};
+    std::array<bool, kPadButtons> stale{};
+    std::array<std::int16_t, kPadAxes> axes{};
+  };
+  bool Held(const Pad& pad, PadButton button) const;
+  // Posts the key and button changes between what is held and what the pads now ask for.
+  void Sync();
+  void PostKey(std::uint16_t key, bool down);
+  void PostLeftButton(bool down);
+
+  Backend& backend_;
+  std::map<int, Pad> pads_;
+  GamepadMode mode_ = GamepadMode::Menu;
+  std::array<bool, 256> keysDown_{};
+  bool leftDown_ = false;
+  std::int64_t lastStep_ = -1;
+  double carryX_ = 0, carryY_ = 0;
+};
+
+// Tells the back end's translator whether the game is in play (nothing when no back end runs).
+void SetGamepadMode(GamepadMode mode);
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// A pad and the window's focus on the real form: the pad steers, fires and opens the quit panel
+// in a level, and points and clicks in the menus; the window losing the focus in play opens the
+// quit panel as Esc does, and changes nothing anywhere else.
+#include <gtest/gtest.h>
+
+#include "engine/VornelGUI.h"
+#include "engine/VornelSprite.h"
+#include "game/GameKit.h"
+#include "game/Player.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Gamepad.h"
+#include "platform/RunMode.h"
+#include "shell/MenuSprites.h"
+#include "support/FormFixture.h"
+
+namespace {
+
+using platform::PadAxis;
+using platform::PadButton;
+
+class PadAndFocusTest : public testsupport::FormFixture {
+ protected:
+  void Ticks(int count) {
+    for (int i = 0; i < count; ++i) {
+      platform::Application::Instance().ProcessMessages();
+      form_->GameTimerTimer();
+      platform::ForgetRecordedDrawing();
+    }
+  }
+  TPlayer& StartPlaying() {
+    StartNewGame();
+    Ticks(751);
+    EXPECT_EQ(Space.ScreenState, stPlaying);
+    return *Space.Player;
+  }
+  int CountNamed(const std::string& name) {
+    int count = 0;
+    for (int i = 0; i < form_->VornelSprite1->SpriteCount(); ++i) {
+      const engine::TSprite* sprite = form_->VornelSprite1->GetSprite(i);
+      count += sprite->Name == name && !sprite->Dead ? 1 : 0;
+    }
+    return count;
+  }
+  void Press(PadButton button) {
+    platform::PadButtonEvent(1, button, true);
+    platform::PadButtonEvent(1, button, false);
+  }
+};
+
+TEST_F(PadAndFocusTest, PadSteersFiresAndPausesALevel) {
+  platform::PlugPad(1);
+  TPlayer& player = StartPlaying();
+  player.Collide = false;
+  const double startX = player.LevelX;
+  const float startY = player.Y;
+  platform::PadAxisEvent(1, PadAxis::LeftX, -32768);
+  Ticks(40);
+  EXPECT_EQ(player.LevelX, startX - 80) << "the stick steers left";
+  platform::PadAxisEvent(1, PadAxis::LeftX, 3000);  // back inside the dead zone
+  Ticks(5);
+  EXPECT_EQ(player.WorldShiftX, 0) << "letting go of the stick stops the drift";
+  platform::PadButtonEvent(1, PadButton::DpadUp, true);
+  Ticks(40);
+  EXPECT_LT(player.Y, startY) << "the D-pad steers up";
+  EXPECT_EQ(player.LevelX, startX - 80);
+  platform::PadButtonEvent(1, PadButton::DpadUp, false);
+
+  Space.ShotTimer = 300;
+  const int before = CountNamed("playerpula");
+  platform::PadButtonEvent(1, PadButton::A, true);
+  Ticks(1);
+  EXPECT_GT(CountNamed("playerpula"), before) << "A fires";
+  platform::PadButtonEvent(1, PadButton::A, false);
+
+  Press(PadButton::Start);
+  Ticks(1);
+  EXPECT_EQ(Space.ScreenState, stInGameMenu) << "Start opens the quit panel";
+  Press(PadButton::B);
+  Ticks(1);
+  EXPECT_EQ(Space.ScreenState, stPlaying) << "B (Esc) in the panel resumes";
+}
+
+TEST_F(PadAndFocusTest, LosingTheFocusInPlayOpensTheQuitPanelAndNowhereElse) {
+  // In the main menu the focus going changes nothing.
+  platform::QueueFocus(false);
+  platform::QueueFocus(true);
+  MenuTicks(5);
+  EXPECT_EQ(Space.ScreenState, stMainMenu);
+  EXPECT_FALSE(Space.KeyReleased[platform::VK_ESCAPE]);
+
+  TPlayer& player = StartPlaying();
+  platform::QueueFocus(false);
+  Ticks(1);
+  ASSERT_EQ(Space.ScreenState, stInGameMenu);
+  const double distance = player.Distance;
+  // Away, and back, and away again: the panel just stays.
+  platform::QueueFocus(true);
+  platform::QueueFocus(false);
+  Ticks(30);
+  EXPECT_EQ(Space.ScreenState, stInGameMenu);
+  EXPECT_EQ(player.Distance, distance) << "the level waits";
+  platform::QueueFocus(true);
+  Esc();
+  Ticks(1);
+  EXPECT_EQ(Space.ScreenState, stPlaying) << "Esc resumes as after a real Esc";
+}
+
+TEST_F(PadAndFocusTest, InTheMenusTheStickMovesTheCursorAndAClicks) {
+  platform::PlugPad(1);
+  MenuTicks(250);  // the buttons have slid in
+  engine::TVornelButton* options = form_->Buttons[1];
+  ASSERT_NE(options, nullptr);
+  const int targetX = options->X + options->Width / 2;
+  const int targetY = options->Y + options->Height / 2;
+  platform::Headless()->SetCursorDesktopPos({targetX - 80, targetY});
+  platform::PadAxisEvent(1, PadAxis::LeftX, 32767);
+  int frames = 0;
+  while (platform::CurrentBackend().PointerPos().x < targetX - 10 && frames++ < 120) {
+    platform::Clock::AdvanceSeconds(1.0 / 120);
+    platform::Application::Instance().ProcessMessages();
+    MenuTicks(1);
+  }
+  platform::PadAxisEvent(1, PadAxis::LeftX, 0);
+  ASSERT_NE(Space.Cursor, nullptr);
+  EXPECT_NEAR(Space.Cursor->X, platform::CurrentBackend().PointerPos().x, 1)
+      << "the cursor follows the pointer the stick moves";
+  EXPECT_EQ(Space.ScreenState, stMainMenu);
+  Press(PadButton::A);
+  platform::Application::Instance().ProcessMessages();
+  EXPECT_EQ(Space.ScreenState, stOptions);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Pads as the keyboard and the mouse, on the headless back end: the messages the window then
+// delivers for scripted pad events, in play and in the menus.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Gamepad.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+using namespace platform;
+
+class GamepadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ShutdownBackend();
+    CurrentBackend().CreateMainWindow(WindowSpec{"pad", 800, 600, true});
+    Headless()->SetCursorDesktopPos({400, 300});
+    PlugPad(7);
+    SetGamepadMode(GamepadMode::Play);
+  }
+  void TearDown() override { ShutdownBackend(); }
+
+  // The waiting messages: "+37" key down, "-37" key up, "v x,y" / "^ x,y" left button down and
+  // up, mouse moves left out.
+  std::vector<std::string> Take() {
+    std::vector<std::string> taken;
+    Message message;
+    while (CurrentBackend().PollMessage(message)) {
+      switch (message.id) {
+        case WM_KEYDOWN:
+          taken.push_back(std::string("+").append(std::to_string(message.wParam)));
+          break;
+        case WM_KEYUP:
+          taken.push_back(std::string("-").append(std::to_string(message.wParam)));
+          break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: {
+          std::string text = message.id == WM_LBUTTONDOWN ? "v " : "^ ";
+          text.append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
+          taken.push_back(text);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return taken;
+  }
+  using Keys = std::vector<std::string>;
+
+  // The pointer's way over `seconds` of frames, pads held as they are.
+  Point PointerAfter(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 120) {
+      Clock::AdvanceSeconds(1.0 / 120);
+      Take();
+    }
+    return CurrentBackend().PointerPos();
+  }
+};
+
+TEST_F(GamepadTest, InPlaySticksAndButtonsHoldTheGamesKeys) {
+  struct Case {
+    const char* what;
+    bool axis;
+    int which;
+    int value;  // axis value or 1 for a button
+    const char* key;
+  };
+  const Case cases[] = {
+      {"stick left", true, int(PadAxis::LeftX), -20000, "37"},
+      {"stick right", true, int(PadAxis::LeftX), 32767, "39"},
+      {"stick up", true, int(PadAxis::LeftY), -32768, "38"},
+      {"stick down", true, int(PadAxis::LeftY), 9000, "40"},
+      {"D-pad left", false, int(PadButton::DpadLeft), 1, "37"},
+      {"D-pad right", false, int(PadButton::DpadRight), 1, "39"},
+      {"D-pad up", false, int(PadButton::DpadUp), 1, "38"},
+      {"D-pad down", false, int(PadButton::DpadDown), 1, "40"},
+      {"A", false, int(PadButton::A), 1, "32"},
+      {"B", false, int(PadButton::B), 1, "32"},
+      {"X", false, int(PadButton::X), 1, "32"},
+      {"Y", false, int(PadButton::Y), 1, "32"},
+      {"Start", false, int(PadButton::Start), 1, "27"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.axis) {
+      PadAxisEvent(7, PadAxis(c.which), static_cast<std::int16_t>(c.value));
+    } else {
+      PadButtonEvent(7, PadButton(c.which), true);
+    }
+    EXPECT_EQ(Take(), Keys{std::string("+") + c.key});
+    if (c.axis) {
+      PadAxisEvent(7, PadAxis(c.which), 0);
+    } else {
+      PadButtonEvent(7, PadButton(c.which), false);
+    }
+    EXPECT_EQ(Take(), Keys{std::string("-") + c.key});
+  }
+  // Inside the dead zone a stick is at rest; the right stick, triggers and Back do nothing.
+  PadAxisEvent(7, PadAxis::LeftX, -kPadDeadZone);
+  PadAxisEvent(7, PadAxis::LeftY, 7000);
+  PadAxisEvent(7, PadAxis::RightX, 32767);
+  PadAxisEvent(7, PadAxis::TriggerRight, 32767);
+  PadButtonEvent(7, PadButton::Back, true);
+  EXPECT_EQ(Take(), Keys{});
+}
+
+TEST_F(GamepadTest, AKeyHeldByTwoButtonsOrTwoPadsGoesUpWithTheLast) {
+  PlugPad(8);
+  PadButtonEvent(7, PadButton::A, true);
+  PadButtonEvent(7, PadButton::X, true);
+  PadButtonEvent(8, PadButton::B, true);
+  PadAxisEvent(7, PadAxis::LeftX, -30000);
+  PadButtonEvent(8, PadButton::DpadLeft, true);
+  EXPECT_EQ(Take(), (Keys{"+32", "+37"}));
+  PadButtonEvent(7, PadButton::A, false);
+  PadButtonEvent(8, PadButton::B, false);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  EXPECT_EQ(Take(), Keys{});
+  // A pad pulled out lets go of what it held; its later events and unknown pads count for
+  // nothing.
+  UnplugPad(8);
+  EXPECT_EQ(Take(), Keys{"-37"});
+  PadButtonEvent(8, PadButton::Y, true);
+  PadButtonEvent(3, PadButton::Y, true);
+  EXPECT_EQ(Take(), Keys{});
+  PadButtonEvent(7, PadButton::X, false);
+  EXPECT_EQ(Take(), Keys{"-32"});
+  // Plugged in again, it counts again.
+  PlugPad(8);
+  PadButtonEvent(8, PadButton::Start, true);
+  EXPECT_EQ(Take(), Keys{"+27"});
+}
+
+TEST_F(GamepadTest, LosingTheFocusLetsGoOfEverything) {
+  PadButtonEvent(7, PadButton::A, true);
+  PadAxisEvent(7, PadAxis::LeftY, 30000);
+  EXPECT_EQ(Take(), (Keys{"+32", "+40"}));
+  QueueFocus(false);
+  EXPECT_EQ(Take(), (Keys{"-32", "-40"}));
+  // The pad's state is forgotten: its next change counts afresh.
+  QueueFocus(true);
+  PadButtonEvent(7, PadButton::A, false);
+  EXPECT_EQ(Take(), Keys{});
+  PadButtonEvent(7, PadButton::Y, true);
+  EXPECT_EQ(Take(), Keys{"+32"});
+}
+
+TEST_F(GamepadTest, InMenusAClicksAtThePointerAndBAndStartAreEsc) {
+  SetGamepadMode(GamepadMode::Menu);
+  PadButtonEvent(7, PadButton::A, true);
+  PadButtonEvent(7, PadButton::A, false);
+  EXPECT_EQ(Take(), (Keys{"v 400,300", "^ 400,300"}));
+  for (PadButton esc : {PadButton::B, PadButton::Start}) {
+    PadButtonEvent(7, esc, true);
+    PadButtonEvent(7, esc, false);
+    EXPECT_EQ(Take(), (Keys{"+27", "-27"}));
+  }
+  // Face buttons and the sticks press no game keys here.
+  PadButtonEvent(7, PadButton::X, true);
+  PadAxisEvent(7, PadAxis::LeftX, -30000);
+  EXPECT_EQ(Take(), Keys{});
+}
+
+TEST_F(GamepadTest, AButtonHeldAcrossAChangeOfModeMeansNothingUntilLetGo) {
+  PadButtonEvent(7, PadButton::A, true);
+  PadAxisEvent(7, PadAxis::LeftX, 30000);
+  EXPECT_EQ(Take(), (Keys{"+32", "+39"}));
+  // The ship dies with fire and right held: no click in the menu that follows.
+  SetGamepadMode(GamepadMode::Menu);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  EXPECT_EQ(Take(), (Keys{"-32", "-39"}));
+  PadButtonEvent(7, PadButton::A, false);
+  EXPECT_EQ(Take(), Keys{});
+  // Back in play A fires from its next press only; a stick pushed holds its key at once.
+  PadButtonEvent(7, PadButton::A, true);
+  EXPECT_EQ(Take(), Keys{"v 400,300"});
+  SetGamepadMode(GamepadMode::Play);
+  PadAxisEvent(7, PadAxis::LeftX, 30000);
+  EXPECT_EQ(Take(), (Keys{"^ 400,300", "+39"}));
+  PadButtonEvent(7, PadButton::A, false);
+  PadButtonEvent(7, PadButton::A, true);
+  EXPECT_EQ(Take(), Keys{"+32"});
+}
+
+TEST_F(GamepadTest, InMenusTheStickAndDpadMoveThePointerWithinTheField) {
+  SetGamepadMode(GamepadMode::Menu);
+  PadAxisEvent(7, PadAxis::LeftX, 32767);
+  const Point right = PointerAfter(0.25);
+  // Full deflection: 0.8 of the field's width a second (and a frame's way at once).
+  EXPECT_NEAR(right.x, 400 + 170, 12);
+  EXPECT_EQ(right.y, 300);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  PadButtonEvent(7, PadButton::DpadUp, true);
+  const Point up = PointerAfter(0.25);
+  EXPECT_EQ(up.x, right.x);
+  EXPECT_NEAR(up.y, 300 - 170, 12);
+  PadButtonEvent(7, PadButton::DpadUp, false);
+  // Inside the dead zone, and in play, the pointer stays.
+  PadAxisEvent(7, PadAxis::LeftY, kPadDeadZone);
+  EXPECT_EQ(PointerAfter(0.25), up);
+  SetGamepadMode(GamepadMode::Play);
+  PadAxisEvent(7, PadAxis::LeftY, 32767);
+  EXPECT_EQ(PointerAfter(0.25), up);
+  // Held long, it stops at the field's edge; a click lands where it stopped.
+  SetGamepadMode(GamepadMode::Menu);
+  PadAxisEvent(7, PadAxis::LeftX, -32768);
+  const Point corner = PointerAfter(3);
+  EXPECT_EQ(corner.x, 0);
+  EXPECT_EQ(corner.y, 599);
+  PadButtonEvent(7, PadButton::A, true);
+  EXPECT_EQ(Take(), Keys{"v 0,599"});
+}
+
+}  // namespace
