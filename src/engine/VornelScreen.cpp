@@ -410,6 +410,7 @@ void TVornelScreen::BeginScene() {
 
 void TVornelScreen::EndScene() {
   if (!inScene_) return;
+  if (OnOverlay) OnOverlay(*this);
   inScene_ = false;
   if (!device_) return;
   device_->EndScene();

@@ -63,6 +63,8 @@ class TVornelScreen : public TComponent {
   bool BackBufferAccess = false;
   int BBCount = 0;
   NotifyEvent OnCreate, OnDestroy, OnInit, OnUnInit;
+  // Called by EndScene while the scene is still open: what it draws lies over every frame.
+  NotifyEvent OnOverlay;
 
   std::uint8_t Red() const { return red_; }
   std::uint8_t Green() const { return green_; }

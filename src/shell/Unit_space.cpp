@@ -23,6 +23,7 @@
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
+#include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 
@@ -163,12 +164,12 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormKeyDown(std::uint16_t key) {
-  if (key > 255) return;
+  if (key > 255 || TapKey(key, true)) return;
   Space.KeyHeld[key] = true;
 }
 
 void TForm1::FormKeyUp(std::uint16_t key) {
-  if (key > 255) return;
+  if (key > 255 || TapKey(key, false)) return;
   Space.KeyReleased[key] = true;
   Space.KeyHeld[key] = false;
 }
@@ -229,8 +230,10 @@ void TForm1::VornelTimer1Timer() {
 }
 
 void TForm1::GameTimerTimer() {
+  if (TapBeforeGameTick()) return;
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
+  TapAfterGameTick();
 }
 
 void TForm1::SwitchToGameTimer() {
