@@ -11,6 +11,8 @@
 
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
+#include "game/GameKit.h"
+#include "game/Player.h"
 #include "game/Replay.h"
 #include "game/ReplayRecorder.h"
 #include "platform/App.h"
@@ -92,6 +94,22 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     return score;
   }
 
+  // Every change of score with the ship's place at that moment: the same game gives the same log.
+  void LogScores() {
+    log_.clear();
+    ScoreObserver = [this](std::int32_t delta, const char* cause, std::int32_t) {
+      std::ostringstream line;
+      line << delta << ' ' << cause;
+      if (Space.Player) line << " at " << Space.Player->X << ',' << Space.Player->Y;
+      log_ += line.str() + '\n';
+    };
+  }
+  void TearDown() override {
+    ScoreObserver = nullptr;
+    testsupport::FormFixture::TearDown();
+  }
+  std::string log_;
+
   // The runner's way: a fresh form in the main menu, no sound, the replay played to its end.
   std::int32_t RunnerScore(const std::string& path) {
     std::string error;
@@ -110,6 +128,7 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     form_->FormShow();
     LeaveScreen(stLogo);
     EnterScreen(stMainMenu);
+    LogScores();
     PlayReplay(*form_, *replay, {});
     return Space.Score;
   }
@@ -124,28 +143,41 @@ class ReplayRecorderTest : public testsupport::FormFixture {
 };
 
 TEST_F(ReplayRecorderTest, PlacedGamesKeepReplaysThatTheRunnerPlaysToTheSameScore) {
-  // Two games in one session: the second starts where the first left the program.
-  const std::int32_t first = PlayAGame(kAlpha, 6);
-  MenuTicks(40);
-  LeaveScreen(Space.ScreenState);
-  EnterScreen(stMainMenu);
-  MenuTicks(120);
-  const std::int32_t second = PlayAGame(kBeta, 8);
-  ASSERT_GT(first, 0) << "the game must score for the check to mean anything";
-  ASSERT_GT(second, 0);
-  ASSERT_EQ(Space.ScreenState, stHiScores);
-
-  const auto replays = TableReplays();
-  const int rowA = RowOf(kAlpha), rowB = RowOf(kBeta);
-  ASSERT_NE(rowA, 0);
-  ASSERT_NE(rowB, 0);
-  for (int i = 1; i <= 10; ++i) {
-    EXPECT_EQ(replays[i].empty(), i != rowA && i != rowB) << "row " << i;
+  // Two games in one session: the second starts where the first left the program. Each game's
+  // replay is checked once it is saved (the second result may overwrite the first).
+  struct TSaved {
+    std::string File;
+    std::int32_t Score;
+    std::string Log;
+  };
+  std::vector<TSaved> saved;
+  for (const auto& [name, rounds] : {std::pair{kAlpha, 6}, std::pair{kBeta, 8}}) {
+    SCOPED_TRACE(rounds);
+    RandSeed(static_cast<std::uint32_t>(rounds));
+    LogScores();
+    const std::int32_t score = PlayAGame(name, rounds);
+    ASSERT_GT(score, 0) << "the game must score for the check to mean anything";
+    ASSERT_EQ(Space.ScreenState, stHiScores);
+    const auto replays = TableReplays();
+    for (int i = 1; i <= 10; ++i) {
+      const bool ours = Space.HiScores[i].Name == kAlpha || Space.HiScores[i].Name == kBeta;
+      EXPECT_EQ(replays[i].empty(), !ours) << "row " << i;
+    }
+    const int row = RowOf(name);
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(Space.HiScores[row].Points, std::to_string(score));
+    const std::string copy = "game" + std::to_string(saved.size()) + ".txt";
+    fs::copy_file(replays[row], copy);
+    saved.push_back({copy, score, log_});
+    MenuTicks(40);
+    LeaveScreen(Space.ScreenState);
+    EnterScreen(stMainMenu);
+    MenuTicks(120);
   }
-  EXPECT_EQ(Space.HiScores[rowA].Points, std::to_string(first));
-  const std::string pathA = replays[rowA], pathB = replays[rowB];
-  EXPECT_EQ(RunnerScore(pathA), first);
-  EXPECT_EQ(RunnerScore(pathB), second);
+  for (const TSaved& game : saved) {
+    EXPECT_EQ(RunnerScore(game.File), game.Score) << game.File;
+    EXPECT_EQ(log_, game.Log) << game.File;
+  }
 }
 
 TEST_F(ReplayRecorderTest, AResultBelowTheTableKeepsNoReplay) {
