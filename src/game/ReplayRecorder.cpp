@@ -176,7 +176,8 @@ void ViewerAfterTick() {
 bool TapKeyEvent(std::uint16_t key, bool down) {
   if (g_viewer.Active) {
     if (g_viewer.Injecting) return false;
-    if (key == platform::VK_ESCAPE && down) g_viewer.ExitRequested = true;
+    // On the release, as Esc works everywhere: a release left over would leave the table too.
+    if (key == platform::VK_ESCAPE && !down) g_viewer.ExitRequested = true;
     return true;
   }
   if (g_recorder.Active && key >= 1 && key <= 255) Record(down, key);

@@ -87,7 +87,7 @@ sleep 4
 click_until 600 510 9          # Выход
 sleep 3
 quit_through_exit_confirmation
-[ -f Config.cfg ] || fail "no Config.cfg"
+[ -f Config.cfg ] || fail "no Config.cfg: $(ls -la)"
 [ "$(wc -l < Config.cfg)" -eq 25 ] || fail "Config.cfg has $(wc -l < Config.cfg) lines"
 
 # The runner plays the saved file to the recorded score.

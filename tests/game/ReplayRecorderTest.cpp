@@ -244,10 +244,16 @@ TEST_F(ReplayViewTest, AMarkedRowPlaysItsReplayUntilEscBringsTheTableBack) {
   EXPECT_FALSE(Space.KeyHeld[platform::VK_RIGHT]);
   EXPECT_TRUE(Space.KeyHeld[platform::VK_LEFT]);
 
-  Esc();
+  // Esc leaves on its release, which the table must not take as its own Esc as well.
+  Hold(platform::VK_ESCAPE, true);
+  GameTicks(1);
+  EXPECT_TRUE(ViewingReplay());
+  Hold(platform::VK_ESCAPE, false);
   GameTicks(1);
   EXPECT_EQ(Space.ScreenState, stHiScores);
   EXPECT_FALSE(ViewingReplay());
+  MenuTicks(5);
+  EXPECT_EQ(Space.ScreenState, stHiScores);
   EXPECT_FALSE(Space.KeyHeld[platform::VK_SPACE]) << "recorded keys do not outlive the replay";
   EXPECT_EQ(form_->VornelScreen1->OnOverlay, nullptr);
   MenuTicks(40);
