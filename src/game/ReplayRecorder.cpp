@@ -12,6 +12,7 @@
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
+#include "game/Hud.h"
 #include "game/Replay.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
@@ -50,16 +51,15 @@ TViewer g_viewer;
 // Windows-1251 texts.
 constexpr const char* kReplayWord = "\xcf\xee\xe2\xf2\xee\xf0: ";  // "Повтор: "
 constexpr const char* kDash = " \x97 ";                            // " — "
-// "Повтор окончен. Esc — к таблице"
-constexpr const char* kEndedText =
-    "\xcf\xee\xe2\xf2\xee\xf0 \xee\xea\xee\xed\xf7\xe5\xed. Esc \x97 \xea "
-    "\xf2\xe0\xe1\xeb\xe8\xf6\xe5";
-// "Повтор не совпадает с записанным счётом: "
+// "Повтор окончен", "Повтор не совпадает с записанным счётом", "записано ", ", в повторе ",
+// ". Esc — к таблице".
+constexpr const char* kEndedText = "\xcf\xee\xe2\xf2\xee\xf0 \xee\xea\xee\xed\xf7\xe5\xed";
 constexpr const char* kMismatchText =
     "\xcf\xee\xe2\xf2\xee\xf0 \xed\xe5 \xf1\xee\xe2\xef\xe0\xe4\xe0\xe5\xf2 \xf1 "
-    "\xe7\xe0\xef\xe8\xf1\xe0\xed\xed\xfb\xec \xf1\xf7\xb8\xf2\xee\xec: ";
-// " (в повторе "
-constexpr const char* kInReplayText = " (\xe2 \xef\xee\xe2\xf2\xee\xf0\xe5 ";
+    "\xe7\xe0\xef\xe8\xf1\xe0\xed\xed\xfb\xec \xf1\xf7\xb8\xf2\xee\xec";
+constexpr const char* kRecordedText = "\xe7\xe0\xef\xe8\xf1\xe0\xed\xee ";
+constexpr const char* kInReplayText = ", \xe2 \xef\xee\xe2\xf2\xee\xf0\xe5 ";
+constexpr const char* kBackText = ". Esc \x97 \xea \xf2\xe0\xe1\xeb\xe8\xf6\xe5";
 
 void Record(bool down, std::uint16_t key) {
   g_recorder.Replay.Events.push_back(
@@ -93,18 +93,22 @@ void DrawOverlay(engine::TVornelScreen&) {
   engine::TVornelFont& font = *Form1->VornelFont3;
   font.SetColor(0xFFFFE080);
   CentredText(font, ReplayCaption(), 400, 30);
-  if (!g_viewer.Verdict.empty()) {
-    font.SetColor(g_viewer.Verdict == kEndedText ? 0xFFFFFFFF : 0xFFFF6060);
-    CentredText(font, g_viewer.Verdict, 400, 280);
-  }
+  if (g_viewer.Verdict.empty()) return;
+  // The verdict's first line says it; the second gives the scores and the way back.
+  const std::size_t split = g_viewer.Verdict.find('\n');
+  font.SetColor(g_viewer.Verdict.starts_with(kEndedText) ? 0xFFFFFFFF : 0xFFFF6060);
+  CentredText(font, g_viewer.Verdict.substr(0, split), 400, 260);
+  font.SetColor(0xFFFFFFFF);
+  CentredText(font, g_viewer.Verdict.substr(split + 1), 400, 290);
 }
 
 void EndPlayback() {
   g_viewer.Ended = true;
   const bool same = std::to_string(Space.Score) == g_viewer.Points;
-  g_viewer.Verdict =
-      same ? std::string(kEndedText)
-           : kMismatchText + g_viewer.Points + kInReplayText + std::to_string(Space.Score) + ")";
+  g_viewer.Verdict = same ? kEndedText : kMismatchText;
+  g_viewer.Verdict += '\n';
+  g_viewer.Verdict += kRecordedText + g_viewer.Points + kInReplayText;
+  g_viewer.Verdict += std::to_string(Space.Score) + kBackText;
   if (!same) {
     std::cerr << "zvezdolom: the replay of " << g_viewer.Points << " points scored " << Space.Score
               << '\n';
@@ -133,7 +137,10 @@ void ReturnToTable() {
 
 // The frame where the replay stopped, still, under its caption.
 void DrawStill() {
-  DrawFrame([] { Sprites().DrawAll(); });
+  DrawFrame([] {
+    Sprites().DrawAll();
+    if (Space.ScreenState == stPlaying || Space.ScreenState == stInGameMenu) DrawHud();
+  });
 }
 
 bool ViewerBeforeTick() {

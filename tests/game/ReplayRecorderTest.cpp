@@ -285,7 +285,11 @@ TEST_F(ReplayViewTest, TheEndSaysWhetherTheRecordedScoreCameOutAgain) {
     const std::string verdict = ReplayVerdict();
     EXPECT_EQ(verdict.starts_with("\xcf\xee\xe2\xf2\xee\xf0 \xed\xe5 \xf1\xee\xe2\xef"), !c.same)
         << verdict;  // "Повтор не совп…"
-    EXPECT_EQ(verdict.find("5000") != std::string::npos, !c.same);
+    // "записано 5000, в повторе 0"
+    EXPECT_NE(verdict.find(std::string("\xe7\xe0\xef\xe8\xf1\xe0\xed\xee ") + c.points +
+                           ", \xe2 \xef\xee\xe2\xf2\xee\xf0\xe5 0"),
+              std::string::npos)
+        << verdict;
     // The game stands still under the verdict until Esc.
     const auto places = [this] {
       std::vector<std::pair<float, float>> all;
