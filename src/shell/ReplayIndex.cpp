@@ -238,13 +238,15 @@ void PruneReplays() {
     Warn(ReplayFolder() + ": cannot write the replay index (" + why + ")");
     return;
   }
+  std::vector<fs::path> unlinked;
   for (const fs::directory_entry& entry : fs::directory_iterator(ReplayFolder(), code)) {
     const std::string name = entry.path().filename().string();
     bool linked = false;
     for (const TReplayLink& link : kept) linked = linked || link.File == name;
     const bool temporary = name.starts_with(kTempPrefix) && name.size() == 10;
-    if ((IsReplayFileName(name) && !linked) || temporary) fs::remove(entry.path(), code);
+    if ((IsReplayFileName(name) && !linked) || temporary) unlinked.push_back(entry.path());
   }
+  for (const fs::path& path : unlinked) fs::remove(path, code);
 }
 
 bool StoreTableReplay(const std::string& name, const std::string& points, const std::string& text) {
