@@ -422,7 +422,8 @@ void TVornelScreen::EndScene() {
     platform::Pixels pixels;
     taker(device_->ReadPixels(pixels) ? &pixels : nullptr);
   }
-  if (OnOverlay) OnOverlay(*this);
+  for (const auto& [owner, overlay] : Overlays)
+    if (overlay) overlay(*this);
   inScene_ = false;
   device_->EndScene();
   device_->Present();

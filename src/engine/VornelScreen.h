@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,9 +64,10 @@ class TVornelScreen : public TComponent {
   bool BackBufferAccess = false;
   int BBCount = 0;
   NotifyEvent OnCreate, OnDestroy, OnInit, OnUnInit;
-  // Runs at the end of every frame, still in the scene, after any screenshot of the frame: what
-  // it draws is shown but is never in a screenshot.
-  NotifyEvent OnOverlay;
+  // Run at the end of every frame, still in the scene, after any screenshot of the frame: what
+  // they draw is shown but is never in a screenshot. Keyed by their owner's name, so that the
+  // screenshot caption and the replay caption can both lie over the same frame.
+  std::map<std::string, NotifyEvent> Overlays;
 
   std::uint8_t Red() const { return red_; }
   std::uint8_t Green() const { return green_; }
@@ -115,7 +117,7 @@ class TVornelScreen : public TComponent {
   // Writes the frame as PNG at the next EndScene (before presenting).
   void RequestScreenshot(const std::string& fileName);
   bool SaveScreenshot(const std::string& fileName);
-  // Hands the next finished frame's pixels to `taker` at its EndScene, before OnOverlay draws;
+  // Hands the next finished frame's pixels to `taker` at its EndScene, before the overlays draw;
   // nullptr when they cannot be read. One request at a time: a second replaces the first.
   void RequestFrame(std::function<void(const platform::Pixels* pixels)> taker);
   // The window's device-reset message: the device's resources are gone until Reset.

@@ -213,10 +213,10 @@ bool TScreenshotKey::KeyDown(std::uint16_t key) {
     }
     caption->Text = ScreenshotCaption(result);
     caption->Shown = platform::Clock::Milliseconds();
-    form.VornelFont3->SetFont("Verdana", 12, engine::fsBold);
+    form.CaptionFont->SetFont("Verdana", 12, engine::fsBold);
     if (g_observer) g_observer(caption->Text);
   });
-  screen.OnOverlay = [&form, caption](engine::TVornelScreen& shown) {
+  screen.Overlays["screenshot"] = [&form, caption](engine::TVornelScreen& shown) {
     if (caption->Text.empty()) return;
     const std::uint32_t age = platform::Clock::Milliseconds() - caption->Shown;
     if (age >= kCaptionMs) {
@@ -225,7 +225,7 @@ bool TScreenshotKey::KeyDown(std::uint16_t key) {
     }
     const int fade = age + kFadeMs > kCaptionMs ? static_cast<int>(kCaptionMs - age) : kFadeMs;
     const auto alpha = static_cast<std::uint8_t>(255 * fade / static_cast<int>(kFadeMs));
-    engine::TVornelFont& font = *form.VornelFont3;
+    engine::TVornelFont& font = *form.CaptionFont;
     const int x = std::max(4, (shown.Width - font.TextWidth(caption->Text)) / 2);
     const int y = shown.Height - 40;
     font.TextOutRGBA(x + 1, y + 1, caption->Text, 0, 0, 0, alpha);

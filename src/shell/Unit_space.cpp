@@ -24,6 +24,7 @@
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
+#include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
@@ -80,10 +81,12 @@ TForm1::TForm1() {
   ShareList = std::make_unique<engine::TVornelImageList>();
   VornelFont3 = std::make_unique<engine::TVornelFont>();
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
+  CaptionFont = std::make_unique<engine::TVornelFont>();
+  ReplayFont = std::make_unique<engine::TVornelFont>();
   for (engine::TComponent* component : std::initializer_list<engine::TComponent*>{
            VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
            VornelSprite1.get(), VornelGUI1.get(), VornelInput1.get(), ShareList.get(),
-           VornelFont3.get(), VornelBitmapFont1.get()}) {
+           VornelFont3.get(), VornelBitmapFont1.get(), CaptionFont.get(), ReplayFont.get()}) {
     AddComponent(component);
   }
   // The screen's settings on the form.
@@ -96,7 +99,8 @@ TForm1::TForm1() {
   VornelScreen1->BBCount = 0;
   VornelImageList1->SetVornelScreen(VornelScreen1.get());
   ShareList->SetVornelScreen(VornelScreen1.get());
-  for (engine::TVornelFont* font : {VornelFont1.get(), VornelFont2.get(), VornelFont3.get()}) {
+  for (engine::TVornelFont* font : {VornelFont1.get(), VornelFont2.get(), VornelFont3.get(),
+                                    CaptionFont.get(), ReplayFont.get()}) {
     font->SetVornelScreen(VornelScreen1.get());
   }
   VornelBitmapFont1->SetVornelScreen(VornelScreen1.get());
@@ -165,12 +169,12 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormKeyDown(std::uint16_t key) {
-  if (key > 255) return;
+  if (key > 255 || TapKey(key, true)) return;
   Space.KeyHeld[key] = true;
 }
 
 void TForm1::FormKeyUp(std::uint16_t key) {
-  if (key > 255) return;
+  if (key > 255 || TapKey(key, false)) return;
   Space.KeyReleased[key] = true;
   Space.KeyHeld[key] = false;
 }
@@ -233,8 +237,10 @@ void TForm1::VornelTimer1Timer() {
 }
 
 void TForm1::GameTimerTimer() {
+  if (TapBeforeGameTick()) return;
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
+  TapAfterGameTick();
 }
 
 void TForm1::SwitchToGameTimer() {

@@ -111,6 +111,10 @@ class TForm1 : public engine::TComponentOwner {
   std::unique_ptr<engine::TVornelImageList> ShareList;
   std::unique_ptr<engine::TVornelFont> VornelFont3;
   std::unique_ptr<engine::TVornelBitmapFont> VornelBitmapFont1;
+  // Our own additions: the fonts of the captions laid over every frame (the screenshot's and
+  // the replay viewer's), so that neither disturbs the fonts the screens set up.
+  std::unique_ptr<engine::TVornelFont> CaptionFont;
+  std::unique_ptr<engine::TVornelFont> ReplayFont;
 
   // Fields shared by the screens.
   TMenuScreen* MenuScreen = nullptr;

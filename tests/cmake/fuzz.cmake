@@ -45,3 +45,12 @@ add_test(NAME fuzz_reply
     ${ZV_FUZZ_DIR}/corpus/reply ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/reply)
 set_tests_properties(fuzz_reply PROPERTIES
   FIXTURES_REQUIRED fuzz_binaries TIMEOUT 120 LABELS fuzz)
+
+# Replay files: the test replays are the seeds.
+file(MAKE_DIRECTORY ${ZV_FUZZ_DIR}/corpus/replay)
+add_test(NAME fuzz_replay
+  COMMAND ${ZV_FUZZ_DIR}/fuzz_replay -max_total_time=30 -timeout=10 -rss_limit_mb=2048
+    -print_final_stats=1 -artifact_prefix=${ZV_FUZZ_DIR}/crashes/replay-
+    ${ZV_FUZZ_DIR}/corpus/replay ${CMAKE_SOURCE_DIR}/tests/replays)
+set_tests_properties(fuzz_replay PROPERTIES
+  FIXTURES_REQUIRED fuzz_binaries TIMEOUT 120 LABELS fuzz)

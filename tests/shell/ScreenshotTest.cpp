@@ -78,7 +78,7 @@ class ScreenshotTest : public testsupport::FormFixture {
         *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
     int quads = 0;
     for (const auto& draw : device.Draws()) {
-      quads += draw.texture && draw.texture == form_->VornelFont3->GlyphTexture() ? 1 : 0;
+      quads += draw.texture && draw.texture == form_->CaptionFont->GlyphTexture() ? 1 : 0;
     }
     return quads;
   }

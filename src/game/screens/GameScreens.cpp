@@ -1,6 +1,8 @@
 // The in-game states' rows of the screen table.
 #include "game/screens/GameScreens.h"
 
+#include "game/ReplayRecorder.h"
+
 void RegisterGameScreens() {
   RegisterScreen(stLevelIntro, LevelIntroScreen());
   RegisterScreen(stPlaying, PlayingScreen());
@@ -8,4 +10,5 @@ void RegisterGameScreens() {
   RegisterScreen(stGameOver, GameOverScreen());
   RegisterScreen(stLevelComplete, LevelCompleteScreen());
   RegisterNewGame(StartNewGame);
+  InstallReplayHooks();
 }

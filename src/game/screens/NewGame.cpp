@@ -2,6 +2,7 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Level.h"
+#include "game/ReplayRecorder.h"
 #include "game/screens/GameScreens.h"
 #include "publisher/Online.h"
 #include "shell/HiScores.h"
@@ -20,6 +21,11 @@ void LeaveGame(bool send) {
   LeaveScreen(stGameOver);
   LeaveScreen(stPlaying);
   const bool placed = OfferScore(Space.Score, Space.PlayerName);
+  if (placed) {
+    KeepRecordedGame(Space.PlayerName, Space.Score);
+  } else {
+    TakeRecordedGame();
+  }
   form.LoadArchive("Data\\data.oil");
   form.SwitchToMenuTimer();
   BuildMenuBackground();
@@ -30,6 +36,12 @@ void LeaveGame(bool send) {
 }  // namespace
 
 void StartNewGame() {
+  // A seed of its own, drawn from the generator the clock seeded at start-up, so that the game
+  // can be recorded and played again from it.
+  const auto seed =
+      static_cast<std::uint32_t>(Random(65536)) << 16 | static_cast<std::uint32_t>(Random(65536));
+  RandSeed(seed);
+  BeginRecording(seed, 1);
   StartNewGameAt(1);
 }
 

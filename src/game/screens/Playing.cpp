@@ -15,6 +15,7 @@
 #include "game/Meteorites.h"
 #include "game/Player.h"
 #include "game/Prizes.h"
+#include "game/ReplayRecorder.h"
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
@@ -96,7 +97,9 @@ void Tick() {
 
 // A player who switches away finds the game waiting under the quit panel: the window's focus
 // going is Esc pressed, through the form like a real key, so a recorded run holds it too.
+// A replay being watched is not the player's game: it runs on.
 void FocusLost() {
+  if (ViewingReplay()) return;
   Form().FormKeyDown(platform::VK_ESCAPE);
   Form().FormKeyUp(platform::VK_ESCAPE);
 }

@@ -3,6 +3,7 @@
 #include "engine/VornelSprite.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
+#include "shell/ReplayIndex.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
 
@@ -23,6 +24,7 @@ void Enter() {
       [] {
         // The cleared table reaches Config.cfg with the next write.
         ResetHiScores();
+        PruneReplays();
         BackToTable();
       },
       BackToTable);

@@ -1,15 +1,63 @@
-// State 7: the local high-score table with its clear, world-table and back buttons.
+// State 7: the local high-score table with its clear, world-table and back buttons. Rows whose
+// result has a replay are marked, and a click on one plays it.
 #include "shell/HiScores.h"
+
+#include <array>
+#include <string>
 
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
 #include "publisher/Online.h"
 #include "shell/MenuSprites.h"
+#include "shell/ReplayIndex.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
 
 namespace {
+
+// "»": the mark of a row with a replay, right of its points.
+constexpr const char* kReplayMark = "\xbb";
+constexpr int kMarkX = 668;
+std::array<std::string, 11> g_replays;
+
+int RowTop(int row) {
+  return 180 + 23 * row;
+}
+
+void PlayRow(int row) {
+  // The row's widget goes with the table when the replay begins.
+  const std::string path = g_replays[static_cast<std::size_t>(row)];
+  if (path.empty()) return;
+  const THiScoreEntry entry = Space.HiScores[static_cast<std::size_t>(row)];
+  ClickSound();
+  // A file that cannot be played loses its mark.
+  if (!ViewReplay(path, entry.Name, entry.Points)) g_replays[static_cast<std::size_t>(row)].clear();
+}
+
+void AddReplayRows() {
+  g_replays = TableReplays();
+  for (int row = 1; row <= 10; ++row) {
+    if (g_replays[static_cast<std::size_t>(row)].empty()) continue;
+    auto* widget = Form().CurrentGUI->Add<engine::TVornelButton>();
+    widget->Caption.clear();
+    widget->X = 120;
+    widget->Y = RowTop(row);
+    widget->Width = 580;
+    widget->Height = 22;
+    widget->OnClick = [row](engine::TVornelGUIComponent&) { PlayRow(row); };
+  }
+}
+
+void DrawReplayMarks() {
+  engine::TVornelFont& font = *Form().VornelFont1;
+  font.SetColor(0xFFFFD040);
+  for (int row = 1; row <= 10; ++row) {
+    if (2 * row >= Space.ScreenFrame || g_replays[static_cast<std::size_t>(row)].empty()) continue;
+    font.TextOut(kMarkX, RowTop(row), kReplayMark);
+  }
+  font.SetColor(0xFFFFFFFF);
+}
 
 void Enter() {
   ClearKeyReleased();
@@ -26,6 +74,7 @@ void Enter() {
     ClickSound();
     EnterScreen(stMainMenu);
   });
+  AddReplayRows();
   Form().VornelFont1->SetFont("Impact", 45, 0);
   Form().VornelFont1->SetColor(0xFFFFFFFF);
   // This panel is not kept in MenuScreen: it is found by its name when the screen is left.
@@ -63,6 +112,7 @@ void Tick() {
     DrawLights();
     Form().VornelGUI1->Draw();
     DrawHiScores();
+    DrawReplayMarks();
     DrawTicker();
     DrawCursor();
   });

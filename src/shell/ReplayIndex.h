@@ -1,0 +1,49 @@
+// Replays of the high-score table's entries. They live in the folder "replays" beside
+// Config.cfg, one file each, linked to their entries by a small index there ("index.txt":
+// file, points and name of each entry that has one), so Config.cfg stays as it is. Every replay
+// file also names its entry in a comment line at its end, from which a damaged index is rebuilt.
+//
+// The table's rows and the replays are matched by name and points: a link belongs to the first
+// row, from the top, with its name and points that no earlier link took.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct TReplayLink {
+  std::string File;    // a name inside the replays folder
+  std::string Points;  // as the table stores them
+  std::string Name;    // Windows-1251
+};
+
+// The folder, and a file in it.
+std::string ReplayFolder();
+std::string ReplayPath(const std::string& file);
+
+// The links as stored. A missing index has none; a damaged one is rebuilt from the replay files,
+// with one line on stderr.
+std::vector<TReplayLink> LoadReplayLinks();
+
+// The replay file (full path) of each row 1..10 of the table, empty where it has none.
+std::array<std::string, 11> TableReplays();
+
+// After a change of the table: keeps the links of its rows and removes every other replay file
+// (entries pushed out, a cleared table, files a killed game left behind).
+void PruneReplays();
+
+// Stores the replay `text` of the table's entry (name, points), then prunes. False, with one
+// line on stderr, when it could not be written; the table is unaffected either way.
+bool StoreTableReplay(const std::string& name, const std::string& points, const std::string& text);
+
+// The entry line a replay file ends with, and the entry read back from a replay's text (false
+// when it has none).
+std::string ReplayEntryLine(const std::string& name, const std::string& points);
+bool ReadReplayEntry(const std::string& text, std::string& name, std::string& points);
+
+// Playing an entry's replay: the game registers how (the shell does not know the game). True
+// when it began; false leaves the table as it was.
+using TReplayViewer = bool (*)(const std::string& path, const std::string& name,
+                               const std::string& points);
+void RegisterReplayViewer(TReplayViewer viewer);
+bool ViewReplay(const std::string& path, const std::string& name, const std::string& points);
