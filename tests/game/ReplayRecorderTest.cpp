@@ -16,6 +16,7 @@
 #include "game/Replay.h"
 #include "game/ReplayRecorder.h"
 #include "platform/App.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
@@ -237,6 +238,12 @@ TEST_F(ReplayViewTest, AMarkedRowPlaysItsReplayUntilEscBringsTheTableBack) {
   // The viewer's own keys do not steer the recorded ship.
   GameTicks(810);
   ASSERT_EQ(Space.ScreenState, stPlaying);
+  // Switching away from a replay being watched does not pause it.
+  platform::QueueFocus(false);
+  platform::QueueFocus(true);
+  GameTicks(1);
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  EXPECT_TRUE(ViewingReplay());
   EXPECT_TRUE(Space.KeyHeld[platform::VK_SPACE]) << "the recorded fire key";
   EXPECT_TRUE(Space.KeyHeld[platform::VK_LEFT]);
   Hold(platform::VK_RIGHT, true);
