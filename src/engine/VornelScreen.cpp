@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 
@@ -415,7 +416,12 @@ void TVornelScreen::EndScene() {
     return;
   }
   // The frame is taken as the game drew it, before anything is laid over it.
-  if (screenshotPending_) SaveScreenshot(screenshotFile_);
+  if (screenshotPending_) {
+    // One try per request: a folder that cannot take the file would fail every frame after.
+    screenshotPending_ = false;
+    if (!SaveScreenshot(screenshotFile_))
+      std::fprintf(stderr, "Screenshot not saved: %s\n", screenshotFile_.c_str());
+  }
   if (frameTaker_) {
     const auto taker = std::move(frameTaker_);
     frameTaker_ = nullptr;

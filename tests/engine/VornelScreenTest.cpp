@@ -2,6 +2,7 @@
 // screen transform, component notifications, fatal reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -314,6 +315,18 @@ TEST_F(DrawingFixture, ScreenshotWrittenAtEndScene) {
   EXPECT_EQ(shot.Width(), 800);
   EXPECT_EQ(shot.Height(), 600);
   std::remove(file.c_str());
+}
+
+TEST_F(DrawingFixture, AFailedScreenshotIsReportedOnceNotRetriedEveryFrame) {
+  screen->RequestScreenshot(std::string(ZV_BINARY_DIR) + "/no such folder/shot.png");
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) {
+    screen->BeginScene();
+    screen->EndScene();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("Screenshot not saved"), std::string::npos) << said;
 }
 
 }  // namespace
