@@ -40,6 +40,13 @@ platform::FileLock& RunLock() {
   return lock;
 }
 
+// The player's words for a failure (UTF-8, may be null) with the system's, in Windows-1251.
+std::string ReasonText(const char* reason, int error) {
+  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
+                                  : std::string(std::strerror(error));
+  return platform::Utf8ToCp1251(text);
+}
+
 // Why a save failed, in the player's words (Windows-1251).
 std::string SaveFailureReason(int error) {
   const char* reason = nullptr;
@@ -60,9 +67,7 @@ std::string SaveFailureReason(int error) {
     default:
       break;
   }
-  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
-                                  : std::string(std::strerror(error));
-  return platform::Utf8ToCp1251(text);
+  return ReasonText(reason, error);
 }
 
 // Why the folder for Config.cfg could not be made ready (Windows-1251).
@@ -83,9 +88,7 @@ std::string FolderFailureReason(int error) {
     default:
       break;
   }
-  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
-                                  : std::string(std::strerror(error));
-  return platform::Utf8ToCp1251(text);
+  return ReasonText(reason, error);
 }
 
 // Writes `data` to `path` through a temporary file of a unique name in the same directory,
