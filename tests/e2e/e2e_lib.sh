@@ -122,3 +122,34 @@ quit_through_exit_confirmation() {
   wait "$game" && code=0 || code=$?
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
+
+# At game over's send question, "Нет" until the game goes on: a placed score brings up the table
+# (state 7), any other the main menu (state 3, its entry $1 + 1).
+decline_sending() {
+  local game_no=$1
+  for _ in $(seq 1 20); do
+    click 548 460
+    for _ in $(seq 1 20); do
+      [ "$(entered 7)" -ge 1 ] && return 0
+      [ "$(entered 3)" -ge $((game_no + 1)) ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the game-over panel's no led nowhere"
+}
+
+# From the main menu, plays games with the script's play_game N until one is placed in the
+# table: a fresh folder's last entry is 100 points, so a game with a few hits is. A game that
+# scored less is played again, up to three times. Leaves the number of games played in g.
+play_until_placed() {
+  setxkbmap -layout us,ru 2>/dev/null || true
+  wait_state 3
+  sleep 4
+  for g in 1 2 3; do
+    play_game "$g"
+    [ "$(entered 7)" -ge 1 ] && break
+    echo "game $g scored below the table; playing another"
+    sleep 4
+  done
+  [ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
+}

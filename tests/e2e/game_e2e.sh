@@ -60,30 +60,10 @@ play_game() {
   key Return
   sleep 1.5
   shot send_question
-  # Нет: do not send. A placed score brings up the table, any other the main menu.
-  for _ in $(seq 1 20); do
-    click 548 460
-    for _ in $(seq 1 20); do
-      [ "$(entered 7)" -ge 1 ] && return 0
-      [ "$(entered 3)" -ge $((g + 1)) ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "the game-over panel's no led nowhere"
+  decline_sending "$g"
 }
 
-# A fresh folder has the default table, whose last entry is 100 points: a game with a few hits
-# is placed. A game that scored less is played again, up to three times.
-setxkbmap -layout us,ru 2>/dev/null || true
-wait_state 3
-sleep 4
-for g in 1 2 3; do
-  play_game "$g"
-  [ "$(entered 7)" -ge 1 ] && break
-  echo "game $g scored below the table; playing another"
-  sleep 4
-done
-[ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
+play_until_placed
 sleep 3
 shot hiscores
 

@@ -36,27 +36,10 @@ play_game() {
   sleep 0.5
   key Return
   sleep 1.5
-  for _ in $(seq 1 20); do
-    click 548 460  # Нет: do not send
-    for _ in $(seq 1 20); do
-      [ "$(entered 7)" -ge 1 ] && return 0
-      [ "$(entered 3)" -ge $((g + 1)) ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "the game-over panel's no led nowhere"
+  decline_sending "$g"  # Нет: do not send
 }
 
-setxkbmap -layout us,ru 2>/dev/null || true
-wait_state 3
-sleep 4
-for g in 1 2 3; do
-  play_game "$g"
-  [ "$(entered 7)" -ge 1 ] && break
-  echo "game $g scored below the table; playing another"
-  sleep 4
-done
-[ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
+play_until_placed
 
 # The index links the entry to its file: "FILE POINTS NAME".
 [ -f replays/index.txt ] || fail "no replays/index.txt"
