@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,8 +25,10 @@
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "platform/Paths.h"
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
+#include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 
 namespace {
@@ -246,9 +249,7 @@ void SendResult(const std::string& name, TReplayTrace* trace) {
 // "Звездолом" in Windows-1251.
 constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 
-}  // namespace
-
-int ReplayMain(int argc, char** argv) {
+int RunReplays(int argc, char** argv) {
   TCommand command;
   std::string error;
   if (!ParseCommand(argc, argv, command, error)) {
@@ -287,6 +288,15 @@ int ReplayMain(int argc, char** argv) {
       std::cerr << "zvezdolom: " << command.ShotsDir << ": cannot make the directory\n";
       return 2;
     }
+    command.ShotsDir = std::filesystem::absolute(command.ShotsDir, code).string();
+  }
+  // An installed game reads its data from its share folder; the files named on the command
+  // line are open by now or absolute.
+  int folderError = 0;
+  if (!platform::EnterDataFolder(folderError)) {
+    std::cerr << "zvezdolom: cannot enter the game's data folder: " << std::strerror(folderError)
+              << '\n';
+    return 1;
   }
 
   platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
@@ -353,4 +363,16 @@ int ReplayMain(int argc, char** argv) {
   traceFile.close();
   tickTimesFile.close();
   return 0;
+}
+
+}  // namespace
+
+int ReplayMain(int argc, char** argv) {
+  // A game whose data is missing or damaged ends the way the program does: the message on
+  // standard error and exit code 1, never an uncaught exception.
+  try {
+    return RunReplays(argc, argv);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
 }

@@ -64,6 +64,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     expect_refused(option_without_value --replay ok.txt --trace)
     expect_refused(option_bad_number --replay ok.txt --repeat-frames 0)
     expect_refused(second_file_damaged --replay ok.txt --replay empty.txt)
+    # Started where the game's data is not: its message and exit code 1, like the game.
+    file(MAKE_DIRECTORY ${WORK}/elsewhere)
+    execute_process(COMMAND ${GAME} --replay ../ok.txt WORKING_DIRECTORY ${WORK}/elsewhere
+      RESULT_VARIABLE code ERROR_VARIABLE err)
+    if(NOT code EQUAL 1 OR NOT err MATCHES "data1.oil")
+      message(SEND_ERROR "no_data: expected exit 1 naming the archive, got ${code}: ${err}")
+    endif()
   elseif(CHECK STREQUAL "deterministic")
     foreach(run 1 2)
       execute_process(COMMAND ${GAME} --replay ${REPLAYS}/level1_complete.txt

@@ -107,6 +107,13 @@ listing >"$work/prefix.after"
 diff "$work/prefix.before" "$work/prefix.after" >&2 || fail "playing changed the prefix"
 echo "installed game: started from its entry, Config.cfg in \$XDG_DATA_HOME/zvezdolom"
 
+# The replay runner of the installed program, started from anywhere, finds the data too.
+replay=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../replays/lose_all_lives.txt
+(cd "$work" && zvezdolom --replay "$replay" --stats) >"$work/runner.log" 2>&1 ||
+  fail "the installed replay runner failed: $(tail -3 "$work/runner.log")"
+grep -q '^frames: [1-9]' "$work/runner.log" || fail "the installed runner played nothing"
+echo "installed replay runner: $(grep '^frames' "$work/runner.log")"
+
 # ---- a user folder that cannot be made: the default ~/.local/share is a file ----
 home=$work/blocked
 mkdir -p "$home/.local"
