@@ -12,39 +12,17 @@
 #include "game/Hud.h"
 #include "game/Player.h"
 #include "game/World.h"
+#include "game/screens/InGameFixture.h"
 #include "platform/RunMode.h"
 #include "shell/MenuSprites.h"
-#include "support/FormFixture.h"
 
 namespace {
 
-class GameLoopTest : public testsupport::FormFixture {
+class GameLoopTest : public InGameFixture {
  protected:
   void TearDown() override {
     SetScreenEntryObserver(nullptr);
     FormFixture::TearDown();
-  }
-  // Ticks of the game timer; the headless device forgets what it drew as the runner's does.
-  void Ticks(int count) {
-    for (int i = 0; i < count; ++i) {
-      form_->GameTimerTimer();
-      platform::ForgetRecordedDrawing();
-    }
-  }
-  // A new game from the main menu, run through its intro into play.
-  TPlayer& StartPlaying(int ticksOfPlay = 1) {
-    StartNewGame();
-    Ticks(750 + ticksOfPlay);
-    EXPECT_EQ(Space.ScreenState, stPlaying);
-    return *Space.Player;
-  }
-  int CountNamed(const std::string& name) {
-    int count = 0;
-    for (int i = 0; i < form_->VornelSprite1->SpriteCount(); ++i) {
-      const engine::TSprite* sprite = form_->VornelSprite1->GetSprite(i);
-      count += sprite->Name == name && !sprite->Dead ? 1 : 0;
-    }
-    return count;
   }
   void Hold(std::uint16_t key) { form_->FormKeyDown(key); }
   void Release(std::uint16_t key) { form_->FormKeyUp(key); }

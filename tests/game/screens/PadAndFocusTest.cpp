@@ -7,41 +7,21 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
+#include "game/screens/InGameFixture.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/RunMode.h"
 #include "shell/MenuSprites.h"
-#include "support/FormFixture.h"
 
 namespace {
 
 using platform::PadAxis;
 using platform::PadButton;
 
-class PadAndFocusTest : public testsupport::FormFixture {
+class PadAndFocusTest : public InGameFixture {
  protected:
-  void Ticks(int count) {
-    for (int i = 0; i < count; ++i) {
-      platform::Application::Instance().ProcessMessages();
-      form_->GameTimerTimer();
-      platform::ForgetRecordedDrawing();
-    }
-  }
-  TPlayer& StartPlaying() {
-    StartNewGame();
-    Ticks(751);
-    EXPECT_EQ(Space.ScreenState, stPlaying);
-    return *Space.Player;
-  }
-  int CountNamed(const std::string& name) {
-    int count = 0;
-    for (int i = 0; i < form_->VornelSprite1->SpriteCount(); ++i) {
-      const engine::TSprite* sprite = form_->VornelSprite1->GetSprite(i);
-      count += sprite->Name == name && !sprite->Dead ? 1 : 0;
-    }
-    return count;
-  }
+  PadAndFocusTest() { pollWindow_ = true; }
   void Press(PadButton button) {
     platform::PadButtonEvent(1, button, true);
     platform::PadButtonEvent(1, button, false);
