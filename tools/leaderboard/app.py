@@ -10,6 +10,7 @@ import os
 import secrets
 import sys
 import time
+import unicodedata
 from urllib.parse import quote, unquote_plus
 
 from codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
@@ -37,6 +38,12 @@ VERDICTS = {
 def printable(text):
     """Text with control and other unprintable characters written as escapes."""
     return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+def clean(text):
+    """A name or text as stored: control characters (NUL and ESC among them, which a database
+    may refuse and a terminal obeys) become U+FFFD."""
+    return "".join("\ufffd" if unicodedata.category(c) == "Cc" else c for c in text)
 
 
 def log(message):
@@ -219,7 +226,7 @@ class App:
         why = self.tokens.check(result["token"], now)
         if why:
             return "403 Forbidden", why + "\n", None
-        if not self.store.add_result(result["name"], result["score"], result["add"],
+        if not self.store.add_result(clean(result["name"]), result["score"], clean(result["add"]),
                                      result["token"], now):
             return "403 Forbidden", "token already used\n", None
         log(f"stored {result['name']!r} {result['score']}")
