@@ -16,7 +16,7 @@ make_work
 # The local service is reached directly, whatever proxy the environment names.
 unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
 
-python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
+/usr/bin/python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
 for _ in $(seq 1 50); do
   grep -q serving "$work/service.out" 2>/dev/null && break
   sleep 0.1
@@ -62,7 +62,7 @@ grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat 
 grep -q "Can't connect" "$log" && fail "the player was told the service cannot be reached"
 
 page="$out/world_table.html"
-python3 - "$base/cgi/version.pl?prg=Zarkovex&show&type=0" "$page" <<'PY'
+/usr/bin/python3 - "$base/cgi/version.pl?prg=Zarkovex&show&type=0" "$page" <<'PY'
 import sys, urllib.request
 open(sys.argv[2], "wb").write(urllib.request.urlopen(sys.argv[1], timeout=5).read())
 PY

@@ -23,6 +23,8 @@ MAX_QUERY = 8192
 PAGE_ROWS = 50
 MAX_PAGE = 100000
 MAX_RANK_NAME = 64
+# Counting every row costs as much as the table is long: the page's total may be this old.
+TOTAL_SECONDS = 10
 
 VERDICTS = {
     "verified": ("✔", "проверен повтором"),
@@ -173,6 +175,7 @@ class App:
         self.store = store
         self.tokens = Tokens(key)
         self.clock = clock
+        self.total = (0, -TOTAL_SECONDS)
 
     def __call__(self, environ, start_response):
         try:
@@ -259,7 +262,10 @@ class App:
         return "200 OK", "OK", None
 
     def page(self, words):
-        total = self.store.count()
+        total, counted = self.total
+        if time.monotonic() - counted >= TOTAL_SECONDS:
+            total = self.store.count()
+            self.total = (total, time.monotonic())
         pages = max(1, -(-total // PAGE_ROWS))
         try:
             page = int(words.get("page", "1"))
@@ -273,6 +279,7 @@ class App:
             found = self.store.rank(asked) if asked else None
             if found and "page" not in words:
                 page = (found[0] - 1) // PAGE_ROWS + 1
+                pages = max(pages, page)
         rows = self.store.page((page - 1) * PAGE_ROWS, PAGE_ROWS)
         body = table_page(rows, (page - 1) * PAGE_ROWS + 1, page, pages, total, asked, found)
         return "200 OK", body, "text/html; charset=utf-8"

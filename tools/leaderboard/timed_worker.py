@@ -2,6 +2,8 @@
 that drips loses its connection, and its slot, when the time is up."""
 
 import gevent
+from gunicorn import util
+from gunicorn.http.errors import LimitRequestLine
 from gunicorn.workers.ggevent import GeventWorker
 
 DEFAULT_SECONDS = 10.0
@@ -15,3 +17,13 @@ class TimedWorker(GeventWorker):
                 super().handle(listener, client, addr)
         finally:
             client.close()
+
+    def handle_error(self, req, client, addr, exc):
+        # An overlong request line is answered as the service always has: 414.
+        if isinstance(exc, LimitRequestLine):
+            try:
+                util.write_error(client, 414, "URI Too Long", "request too long")
+            except OSError:
+                pass
+            return
+        super().handle_error(req, client, addr, exc)
