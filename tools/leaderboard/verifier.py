@@ -37,11 +37,17 @@ def replay_rules(body):
         text = body.decode("ascii")
     except UnicodeDecodeError:
         return "damaged"
+    if any(c < " " and c not in "\t\r\n" for c in text):
+        return "damaged"
+    header = False
     for line in text.splitlines():
         words = line.split("#", 1)[0].split()
         if not words:
             continue
-        if words[0] == "zvezdolom-replay":
+        if not header:
+            if words[0] != "zvezdolom-replay":
+                return "damaged"
+            header = True
             continue
         if words[0] == "rules" and len(words) == 2 and words[1].isdigit():
             return int(words[1])
