@@ -62,6 +62,11 @@ def limit_child():
     resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
 
 
+# The installed game's rules version, learnt from its first finished run: replays of other
+# rules are then judged without a run.
+known_rules = {}
+
+
 def judge(game, game_dir, score, body, scratch):
     """The verdict on one replay: verified, mismatch, damaged, oversized, other-rules."""
     if len(body) > MAX_REPLAY:
@@ -71,6 +76,8 @@ def judge(game, game_dir, score, body, scratch):
         return "damaged", "not a replay file"
     if rules is None:
         return "other-rules", "the replay names no rules version"
+    if known_rules.get(game, rules) != rules:
+        return "other-rules", f"replay rules {rules}, game rules {known_rules[game]}"
     replay = os.path.join(scratch, "run.replay")
     trace = os.path.join(scratch, "run.trace")
     with open(replay, "wb") as f:
@@ -97,6 +104,7 @@ def judge(game, game_dir, score, body, scratch):
                 end = json.loads(line)
     if end is None:
         raise RuntimeError("the runner wrote no end of game")
+    known_rules[game] = end.get("rules")
     if end.get("rules") != rules:
         return "other-rules", f"replay rules {rules}, game rules {end.get('rules')}"
     if end.get("score") != score:
