@@ -119,6 +119,16 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if not 1 <= args.workers <= 64 or not 1 <= args.max_connections <= 100000:
         parser.error("--workers 1..64, --max-connections 1..100000")
+    try:
+        import gevent  # noqa: F401
+        import gunicorn  # noqa: F401
+    except ImportError:
+        # Debian's packages install for Debian's Python; another python3 on PATH lacks them.
+        system = "/usr/bin/python3"
+        if os.path.realpath(sys.executable) != os.path.realpath(system) and os.path.exists(system):
+            os.execv(system, [system, os.path.abspath(__file__)] + (argv or sys.argv[1:]))
+        parser.exit(2, "leaderboard: gunicorn and gevent are missing: "
+                       "apt-get install gunicorn python3-gevent python3-psycopg\n")
     return serve(args)
 
 
