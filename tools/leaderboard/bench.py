@@ -159,6 +159,9 @@ def main():
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
     seconds = args.seconds
+    if args.game:
+        args.game, args.run_dir, args.replay = map(os.path.abspath,
+                                                   (args.game, args.run_dir, args.replay))
     with tempfile.TemporaryDirectory(prefix="zv-bench-") as work, Cluster() as cluster:
         secret = os.path.join(work, "key")
         databases = {"sqlite": os.path.join(work, "scores.sqlite"),
