@@ -363,7 +363,7 @@ def page_cases(args, db, secret, engine):
         expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50,
                f"{engine}: first page rows {rows[:2]} ({len(rows)})")
         expect("проверен повтором" in first, f"{engine}: no verified mark on the first page")
-        ranked = chromium(base + "&name=Filler3", out, "--dump-dom")
+        ranked = request(service.port, "prg=Zarkovex&show&type=0&name=Filler3")[1]
         place = re.search(r"Filler3: место (\d+)", ranked)
         expect(place is not None and 'class="me"' in ranked and "Страница 2 из" in ranked,
                f"{engine}: a player's rank by name: {place and place.group(0)}")
