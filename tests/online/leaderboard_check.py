@@ -372,6 +372,10 @@ def page_cases(args, db, secret, engine):
                 chromium(base, out, f"--screenshot={os.path.join(out, shot)}",
                          f"--window-size={size}")
                 expect(os.path.getsize(os.path.join(out, shot)) > 5000, f"{engine}: {shot}")
+        with open(os.path.join(args.work, "service.log"), "rb") as f:
+            logged = f.read()
+        expect(b"\x1b" not in logged and b"\x00" not in logged,
+               f"{engine}: a control character reached the service's log")
         print(f"{engine}: page: {len(rows)} rows, rank {place and place.group(1)}", flush=True)
     finally:
         service.stop()
