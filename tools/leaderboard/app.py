@@ -27,6 +27,7 @@ MAX_RANK_NAME = 64
 TOTAL_SECONDS = 10
 
 VERDICTS = {
+    "none": ("–", "без повтора"),
     "verified": ("✔", "проверен повтором"),
     "queued": ("…", "ждёт проверки"),
     "mismatch": ("✘", "повтор не сошёлся"),
