@@ -159,6 +159,9 @@ def main():
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
     seconds = args.seconds
+    # Latency figures mean little on a machine busy with other work: say how busy it was.
+    print(f"bench: load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores",
+          file=sys.stderr)
     if args.game:
         args.game, args.run_dir, args.replay = map(os.path.abspath,
                                                    (args.game, args.run_dir, args.replay))
