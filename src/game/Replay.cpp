@@ -238,8 +238,9 @@ std::int64_t ResidentKilobytes() {
 
 // The final score under `name` (UTF-8 on the command line, Windows-1251 in the game) through the
 // game's own client, waited for here; the player's message box goes to standard error.
-void SendResult(const std::string& name, TReplayTrace* trace) {
-  publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo);
+void SendResult(const std::string& name, const TReplay& replay, TReplayTrace* trace) {
+  publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo,
+                          FormatReplay(replay));
   publisher::WaitOnline();
   const publisher::SubmitOutcome outcome =
       publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
@@ -350,7 +351,7 @@ int RunReplays(int argc, char** argv) {
     EnterScreen(stMainMenu);
     options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
     const TReplayRunResult result = PlayReplay(*form, replay, options);
-    if (command.SendResult) SendResult(*command.SendResult, options.Trace);
+    if (command.SendResult) SendResult(*command.SendResult, replay, options.Trace);
     form.reset();
     app.Reset();
     // A replay that plays no tick would never reach the count.

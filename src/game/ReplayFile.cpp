@@ -68,7 +68,13 @@ std::optional<TReplay> ParseReplay(std::string_view text, std::string& error) {
     }
     if (endSeen) return fail("nothing may follow \"end\"");
     std::int64_t value = 0;
-    if (words[0] == "seed") {
+    if (words[0] == "rules") {
+      if (seedSeen || replay.Rules != 0) return fail("\"rules\" belongs right after the header");
+      if (words.size() != 2 || !Number(words[1], 1, 1'000'000, value)) {
+        return fail("\"rules\" needs a number 1..1000000");
+      }
+      replay.Rules = static_cast<std::int32_t>(value);
+    } else if (words[0] == "seed") {
       if (seedSeen) return fail("second \"seed\"");
       if (words.size() != 2 || !Number(words[1], 0, 4294967295LL, value)) {
         return fail("\"seed\" needs a number 0..4294967295");
@@ -135,7 +141,9 @@ std::optional<TReplay> ParseReplay(std::string_view text, std::string& error) {
 
 std::string FormatReplay(const TReplay& replay) {
   std::ostringstream out;
-  out << "zvezdolom-replay 1\nseed " << replay.Seed << '\n';
+  out << "zvezdolom-replay 1\n";
+  if (replay.Rules != 0) out << "rules " << replay.Rules << '\n';
+  out << "seed " << replay.Seed << '\n';
   if (replay.StartLevel != 1) out << "level " << replay.StartLevel << '\n';
   for (const TReplayEvent& event : replay.Events) {
     out << event.Tick << (event.Down ? " down " : " up ") << int{event.Key} << '\n';

@@ -1,6 +1,7 @@
 // Replay files: a game given by its seed and its key events by tick, as text.
 //
 //   zvezdolom-replay 1
+//   rules 1            (optional: the game's rules version that recorded it)
 //   seed 12345
 //   level 3            (optional: start at this level)
 //   0 down 32          (tick, down/up, Windows virtual-key code)
@@ -23,7 +24,12 @@ struct TReplayEvent {
   std::uint8_t Key = 0;
 };
 
+// The game's rules version, written into every recording. Raise it with any change that makes
+// a recorded game play out differently: a verifier never judges a run by other rules.
+inline constexpr std::int32_t kReplayRules = 1;
+
 struct TReplay {
+  std::int32_t Rules = 0;  // 0: the file does not say
   std::uint32_t Seed = 0;
   std::int32_t StartLevel = 1;
   std::vector<TReplayEvent> Events;

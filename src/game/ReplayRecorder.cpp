@@ -33,6 +33,8 @@ struct TRecorder {
   std::int32_t Extra = 0;
   std::uint8_t StateAfterTick = 255;
   std::optional<TReplay> Finished;
+  // The text of the last finished game, for the result sent online after it.
+  std::string LastText;
 };
 
 struct TViewer {
@@ -83,6 +85,7 @@ void SwitchedBetweenTicks() {
 
 void FinishRecording() {
   g_recorder.Replay.EndTick = g_recorder.Tick + g_recorder.Extra;
+  g_recorder.LastText = FormatReplay(g_recorder.Replay);
   g_recorder.Finished = std::move(g_recorder.Replay);
   g_recorder.Replay = TReplay{};
   g_recorder.Active = false;
@@ -221,6 +224,7 @@ void TapAfterTick() {
 void BeginRecording(std::uint32_t seed, std::int32_t level) {
   g_recorder = TRecorder{};
   g_recorder.Active = true;
+  g_recorder.Replay.Rules = kReplayRules;
   g_recorder.Replay.Seed = seed;
   g_recorder.Replay.StartLevel = level;
   for (int key = 1; key < 256; ++key) {
@@ -234,6 +238,10 @@ std::optional<TReplay> TakeRecordedGame() {
   std::optional<TReplay> replay = std::move(g_recorder.Finished);
   g_recorder.Finished.reset();
   return replay;
+}
+
+const std::string& LastRecordedGameText() {
+  return g_recorder.LastText;
 }
 
 void KeepRecordedGame(const std::string& name, std::int32_t score) {

@@ -14,6 +14,9 @@
 void BeginRecording(std::uint32_t seed, std::int32_t level);
 // The recording of the game that reached game over last, taken (a second call has nothing).
 std::optional<TReplay> TakeRecordedGame();
+// The replay file text of the game that reached game over last, kept after it was taken (the
+// result sent online carries it); empty before any.
+const std::string& LastRecordedGameText();
 // The game over's result went into the table as (name, score): its recording goes with it; the
 // entry it overwrote loses its own either way.
 void KeepRecordedGame(const std::string& name, std::int32_t score);

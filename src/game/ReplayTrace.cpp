@@ -7,6 +7,7 @@
 
 #include "game/GameKit.h"
 #include "game/Player.h"
+#include "game/ReplayFile.h"
 #include "game/SpawnEvents.h"
 
 namespace {
@@ -100,7 +101,7 @@ void TReplayTrace::Spawn(const TSpawnEvent& event) {
 void TReplayTrace::End(std::int32_t sprites) {
   out_ << "{\"tick\":" << tick_ << ",\"event\":\"end\",\"level\":" << Space.Level
        << ",\"score\":" << Space.Score << ",\"lives\":" << Space.Lives << ",\"sprites\":" << sprites
-       << "}\n";
+       << ",\"rules\":" << kReplayRules << "}\n";
 }
 
 void TReplayTrace::Submit(bool ok, const std::string& error, const std::string& message) {

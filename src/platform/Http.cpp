@@ -1,4 +1,4 @@
-// GET requests through libcurl's easy interface.
+// GET and POST requests through libcurl's easy interface.
 #include "platform/Http.h"
 
 #include <curl/curl.h>
@@ -46,6 +46,14 @@ void InitHttp() {
 }
 
 HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
+  return Request(url, nullptr, timeoutSeconds);
+}
+
+HttpReply HttpClient::Post(const std::string& url, const std::string& body, int timeoutSeconds) {
+  return Request(url, &body, timeoutSeconds);
+}
+
+HttpReply HttpClient::Request(const std::string& url, const std::string* body, int timeoutSeconds) {
   InitHttp();
   HttpReply reply;
   if (aborted_) {
@@ -63,7 +71,18 @@ HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  curl_slist* headers = nullptr;
+  if (body) {
+    // No "Expect: 100-continue": the body goes at once, in the same time budget.
+    headers = curl_slist_append(headers, "Content-Type: text/plain");
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
 #if LIBCURL_VERSION_NUM >= 0x075500
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
@@ -86,6 +105,7 @@ HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   if (result != CURLE_OK) {
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -97,6 +117,7 @@ HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
     }
     return reply;
   }
+  reply.Status = status;
   if (status < 200 || status > 299) {
     reply.Error = "HTTP status " + std::to_string(status);
     return reply;

@@ -1,4 +1,4 @@
-// Plain GET requests to a web service, on libcurl. A request is bounded in every way a server
+// Plain GET and POST requests to a web service, on libcurl. A request is bounded in every way a server
 // could stretch it: connect and total time, size of the reply, no redirects, no compression.
 #pragma once
 
@@ -16,6 +16,7 @@ struct HttpReply {
   bool Ok = false;    // a 2xx reply arrived whole
   std::string Body;   // the reply's bytes (at most kHttpMaxBody)
   std::string Error;  // why not, for logs
+  long Status = 0;    // the HTTP status when a reply came, else 0
 };
 
 // The longest reply accepted; a longer one fails the request.
@@ -28,12 +29,16 @@ class HttpClient {
   // One GET of `url` (http or https only; certificates checked). `timeoutSeconds` is clamped
   // to 1..30. A 3xx, 4xx or 5xx reply is a failure, whatever its body says.
   HttpReply Get(const std::string& url, int timeoutSeconds);
+  // One POST of `body` as text/plain, bounded like Get.
+  HttpReply Post(const std::string& url, const std::string& body, int timeoutSeconds);
   // From any thread: the running request and every later one fail at once, until Resume.
   void Abort() { aborted_ = true; }
   void Resume() { aborted_ = false; }
   bool Aborted() const { return aborted_; }
 
  private:
+  HttpReply Request(const std::string& url, const std::string* body, int timeoutSeconds);
+
   std::atomic<bool> aborted_{false};
 };
 

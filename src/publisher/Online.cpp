@@ -67,6 +67,7 @@ struct Job {
   std::string playerName;
   std::int32_t score = 0;
   std::string addInfo;
+  std::string replay;  // the run's replay file, empty when there is none
 };
 
 SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
@@ -78,13 +79,21 @@ SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
     outcome.Message = kCantConnect;
     return outcome;
   }
-  const std::string message =
-      ResultMessage(job.playerName, job.score, TokenFromReply(check.Body), job.addInfo);
+  const std::string token = TokenFromReply(check.Body);
+  const std::string message = ResultMessage(job.playerName, job.score, token, job.addInfo);
   const platform::HttpReply sent = client.Get(
       SubmissionUrl(job.settings.ServiceUrl, EncodeText(message)), job.settings.TimeoutSeconds);
   // A failed submission is silent; the log still learns why.
   outcome.Ok = sent.Ok;
   outcome.Error = sent.Error;
+  // The replay only backs a stored result; whatever becomes of it, the result stands.
+  if (sent.Ok && !job.replay.empty() && !token.empty()) {
+    const platform::HttpReply upload = client.Post(ReplayUploadUrl(job.settings.ServiceUrl, token),
+                                                   job.replay, job.settings.TimeoutSeconds);
+    if (!upload.Ok && upload.Status != 404) {
+      std::cerr << "zvezdolom: replay not sent: " << upload.Error << '\n';
+    }
+  }
   return outcome;
 }
 
@@ -370,9 +379,19 @@ std::string WorldTableUrl(const std::string& serviceUrl) {
   return Base(serviceUrl) + kScript + "?prg=Zarkovex&show&type=0";
 }
 
-bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo) {
+std::string ReplayUploadUrl(const std::string& serviceUrl, const std::string& token) {
+  // The token goes into a query: only the characters a query keeps as they are.
+  std::string safe;
+  for (const char c : token) {
+    if (IsAlnum(c) || c == '-' || c == '_' || c == '.') safe += c;
+  }
+  return Base(serviceUrl) + kScript + "?replay&prg=Zarkovex&p=" + safe;
+}
+
+bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
+                  const std::string& replay) {
   if (TheWorker().Busy()) return false;
-  return TheWorker().Start(Job{LoadOnlineSettings(), playerName, score, addInfo});
+  return TheWorker().Start(Job{LoadOnlineSettings(), playerName, score, addInfo, replay});
 }
 
 std::optional<SubmitOutcome> PollOnline() {

@@ -3,7 +3,9 @@
 // The service is a setting: online.ini beside Config.cfg names it (ServiceUrl, TimeoutSeconds).
 // Without a valid one the game contacts nobody and the player reads "Can't connect to server!".
 // A submission runs on one worker thread with its own copy of the values; the main thread keeps
-// drawing, polls the finished job and shows the message box itself.
+// drawing, polls the finished job and shows the message box itself. After a stored result the
+// run's replay follows with the same token, for the service to check the score by; a service
+// that does not take replays (404) is not an error.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ std::string ResultMessage(const std::string& playerName, std::int32_t score,
 std::string CheckUrl(const std::string& serviceUrl);
 std::string SubmissionUrl(const std::string& serviceUrl, const std::string& encodedMessage);
 std::string WorldTableUrl(const std::string& serviceUrl);
+std::string ReplayUploadUrl(const std::string& serviceUrl, const std::string& token);
 
 struct SubmitOutcome {
   bool Ok = false;      // the service answered the check and took the submission with a 2xx
@@ -52,7 +55,8 @@ struct SubmitOutcome {
 
 // The send button after game over. Starts a submission with copies of the values; false (and
 // nothing done) while another one runs.
-bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo);
+bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
+                  const std::string& replay = {});
 // Main thread, every menu tick: a finished submission shows its message box here. Returns the
 // outcome of the submission it collected, if any.
 std::optional<SubmitOutcome> PollOnline();

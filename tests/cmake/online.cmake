@@ -1,8 +1,8 @@
 # The game's leaderboard client, headless through the replay runner, against the reference
 # service in tools/leaderboard and against a server that misbehaves (tests/online).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Debian's Python: the service runs on its gunicorn and psycopg packages.
 add_test(NAME online_service
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/online/online_check.py
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/online/online_check.py
     --game $<TARGET_FILE:zvezdolom> --run-dir ${ZV_RUN_DIR}
     --work ${CMAKE_CURRENT_BINARY_DIR}/online_service
     --server ${CMAKE_SOURCE_DIR}/tools/leaderboard/server.py

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A result sent from the real program under Xvfb to the reference leaderboard service: a short
 # game given up, a name typed, "send" clicked; the menus go on, no message box comes, the
-# service stores the result and its world table shows it. The table page is saved (and drawn
+# service stores the result, the run's replay follows it, the verifier marks it verified and
+# the world table shows it. The table page is saved (and drawn
 # into a picture when wkhtmltoimage is there) beside the screenshots.
 # usage: online_e2e.sh <run dir> <output dir> <leaderboard server.py>
 set -euo pipefail
@@ -16,7 +17,7 @@ make_work
 # The local service is reached directly, whatever proxy the environment names.
 unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
 
-python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
+/usr/bin/python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
 for _ in $(seq 1 50); do
   grep -q serving "$work/service.out" 2>/dev/null && break
   sleep 0.1
@@ -60,17 +61,29 @@ sleep 1
 shot after_send
 grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat "$work/service.log")"
 grep -q "Can't connect" "$log" && fail "the player was told the service cannot be reached"
+# The run's replay followed the result; the verifier plays it with the game's runner and the
+# score comes out the same.
+for _ in $(seq 1 50); do
+  grep -q "replay queued" "$work/service.log" && break
+  sleep 0.1
+done
+grep -q "replay queued" "$work/service.log" || fail "no replay came after the result"
+/usr/bin/python3 "$(dirname "$server")/verifier.py" --db "$work/scores.sqlite" \
+  --game "$run_dir/zvezdolom" --game-dir "$run_dir" --once 2>"$work/verifier.log" ||
+  fail "the verifier failed: $(cat "$work/verifier.log")"
+grep -q ": verified (" "$work/verifier.log" || fail "the run was not verified: $(cat "$work/verifier.log")"
 
 page="$out/world_table.html"
-python3 - "$base/cgi/version.pl?prg=Zarkovex&show&type=0" "$page" <<'PY'
+/usr/bin/python3 - "$base/cgi/version.pl?prg=Zarkovex&show&type=0" "$page" <<'PY'
 import sys, urllib.request
 open(sys.argv[2], "wb").write(urllib.request.urlopen(sys.argv[1], timeout=5).read())
 PY
 grep -q "ПИЛОТ 9" "$page" || fail "the world table lacks the name: $(cat "$page")"
+grep -q "проверен повтором" "$page" || fail "the world table does not mark the run verified"
 if command -v wkhtmltoimage >/dev/null; then
   wkhtmltoimage --quiet --width 900 "$page" "$out/world_table.png" 2>/dev/null || true
 fi
 
 key Escape 2>/dev/null || true
 kill "$game" 2>/dev/null || true
-echo "online end to end: ok ($(grep stored "$work/service.log"))"
+echo "online end to end: ok ($(grep stored "$work/service.log"); $(grep verified "$work/verifier.log"))"

@@ -25,6 +25,19 @@ TEST(ReplayFileTest, ReadsSeedLevelEventsAndEnd) {
   EXPECT_EQ(FormatReplay(*again), FormatReplay(*replay));
 }
 
+TEST(ReplayFileTest, RulesVersionIsReadAndWrittenBackWhenStated) {
+  std::string error;
+  const auto ruled = ParseReplay("zvezdolom-replay 1\nrules 7\nseed 3\nend 9\n", error);
+  ASSERT_TRUE(ruled) << error;
+  EXPECT_EQ(ruled->Rules, 7);
+  EXPECT_EQ(FormatReplay(*ruled), "zvezdolom-replay 1\nrules 7\nseed 3\nend 9\n");
+  // Files from before the rules line play as they always did.
+  const auto old = ParseReplay("zvezdolom-replay 1\nseed 3\nend 9\n", error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->Rules, 0);
+  EXPECT_EQ(FormatReplay(*old), "zvezdolom-replay 1\nseed 3\nend 9\n");
+}
+
 TEST(ReplayFileTest, RefusesDamagedFilesWithOneClearLine) {
   const struct {
     const char* text;
@@ -47,6 +60,10 @@ TEST(ReplayFileTest, RefusesDamagedFilesWithOneClearLine) {
       {"zvezdolom-replay 1\nseed 1\nend 4\n5 down 32\n", "nothing may follow"},
       {"zvezdolom-replay 1\nseed 1\nend 4\x01\x7f\n", "binary"},
       {"\x89PNG\r\n\x1a\n", "binary"},
+      {"zvezdolom-replay 1\nseed 1\nrules 2\nend 1\n", "line 3: \"rules\" belongs"},
+      {"zvezdolom-replay 1\nrules 1\nrules 1\nseed 1\nend 1\n", "line 3: \"rules\" belongs"},
+      {"zvezdolom-replay 1\nrules 0\nseed 1\nend 1\n", "\"rules\" needs a number"},
+      {"zvezdolom-replay 1\nrules x\nseed 1\nend 1\n", "\"rules\" needs a number"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -38,6 +38,7 @@ class Misbehaving:
         self.mode = mode
         self.token = token
         self.requests = []
+        self.bodies = []
         self.listener = socket.socket()
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(8)
@@ -69,9 +70,18 @@ class Misbehaving:
                 if not chunk:
                     break
                 data += chunk
-            head = data.split(b"\r\n\r\n")[0].decode("latin-1")
+            head, _, body = data.partition(b"\r\n\r\n")
+            head = head.decode("latin-1")
             line = head.split("\r\n")[0]
+            length = [int(h.split(":", 1)[1]) for h in head.split("\r\n")[1:]
+                      if h.lower().startswith("content-length:")]
+            while length and len(body) < min(length[0], 65536):
+                chunk = client.recv(4096)
+                if not chunk:
+                    break
+                body += chunk
             self.requests.append((line, head))
+            self.bodies.append(body)
             check = "?version&" in line
             self.respond(client, check)
         except OSError:
@@ -86,7 +96,9 @@ class Misbehaving:
     def respond(self, client, check):
         ok = f"OK|Zarkovex|1.0|0|{self.token}|".encode()
         mode = self.mode
-        if mode == "good" or (mode == "submit500" and check):
+        if mode == "replay404" and self.requests[-1][0].startswith("POST"):
+            self.send(client, "404 Not Found", b"not found")
+        elif mode in ("good", "replay404") or (mode == "submit500" and check):
             self.send(client, "200 OK", ok if check else b"OK")
         elif mode == "submit500":
             self.send(client, "500 Internal Server Error", b"OK")
@@ -150,8 +162,10 @@ def run_game(args, work, name, settings, replay_text=None, replay_file=None):
 def misbehaving_cases(args, work, config):
     from server import decode_line
     cases = [
-        # mode, TimeoutSeconds, player sees the box, requests the server should see
-        ("good", 2, False, 2),
+        # mode, TimeoutSeconds, player sees the box, requests the server should see (a stored
+        # result is followed by its replay)
+        ("good", 2, False, 3),
+        ("replay404", 2, False, 3),
         ("submit500", 2, False, 2),
         ("slow", 1, True, 1),
         ("drip", 1, True, 1),
@@ -180,7 +194,9 @@ def misbehaving_cases(args, work, config):
             continue
         expect((submit["message"] == CANT) == shown, f"{label} message {submit['message']!r}")
         expect((CANT in err) == shown, f"{label} stderr {err!r}")
-        expect(submit["ok"] == (mode == "good"), f"{label} ok {submit['ok']} ({submit['error']})")
+        expect(submit["ok"] == (mode in ("good", "replay404")),
+               f"{label} ok {submit['ok']} ({submit['error']})")
+        expect("replay not sent" not in err, f"{label} stderr {err!r}")
         expect(len(lines) == count and lines[0] == CHECK_LINE, f"{label} requests {lines}")
         if mode == "good":
             heads = [head for _, head in server.requests]
@@ -193,6 +209,9 @@ def misbehaving_cases(args, work, config):
             message = decode_line(code_part)
             expected = b"type=0|name=Abc|score=0|key=X|p=tok77|add=club/7|z=0000"
             expect(message == expected, f"{label} decoded message {message!r}")
+            expect(lines[2] == "POST /cgi/version.pl?replay&prg=Zarkovex&p=tok77 HTTP/1.1"
+                   and server.bodies[2] == SHORT_REPLAY.encode(),
+                   f"{label} replay upload {lines[2]!r} {server.bodies[2]!r}")
         print(f"{mode}: shown={submit['message']!r} ok={submit['ok']} error={submit['error']!r} "
               f"requests={len(lines)}", flush=True)
         with open(os.path.join(work, "Config.cfg"), "rb") as f:

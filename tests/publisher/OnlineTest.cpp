@@ -85,6 +85,9 @@ TEST(ServiceUrls, ScriptAndQueriesFollowThePrefix) {
             "https://h/cgi/version.pl?hs&prg=Zarkovex&inf=ABC");
   EXPECT_EQ(publisher::WorldTableUrl("http://127.0.0.1:8080"),
             "http://127.0.0.1:8080/cgi/version.pl?prg=Zarkovex&show&type=0");
+  // The token comes from the service: what a query cannot carry as it is stays out.
+  EXPECT_EQ(publisher::ReplayUploadUrl("http://h/", "ab12&x=1 #"),
+            "http://h/cgi/version.pl?replay&prg=Zarkovex&p=ab12x1");
 }
 
 TEST(OnlineSettings, FileCases) {

@@ -78,7 +78,7 @@ void StartNewGameAt(std::int32_t level) {
 void GameOverSend() {
   LeaveGame(true);
   // Sent from the menus, on the worker: the menu timer shows what became of it.
-  publisher::SubmitResult(Space.PlayerName, Space.Score, Space.AddInfo);
+  publisher::SubmitResult(Space.PlayerName, Space.Score, Space.AddInfo, LastRecordedGameText());
 }
 
 void GameOverNoSend() {

@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""The world table service against SQLite and against a throw-away PostgreSQL cluster, the same
+cases for both: tokens across two web processes, forged and expired tokens, the version-check
+flood, slow clients, replays judged by the real game's runner, kill -9 of a web process and of a
+verifier mid-job, and the page in headless Chromium.
+
+usage: leaderboard_check.py --game GAME --run-dir DIR --work DIR --service DIR --replay FILE
+                            [--engines sqlite,postgres] [--shots DIR]
+"""
+
+import argparse
+import hashlib
+import hmac
+import http.client
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PYTHON = "/usr/bin/python3"
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+class Service:
+    """One server.py (gunicorn master with its workers) on a free port."""
+
+    def __init__(self, args, db, secret, *extra):
+        self.process = subprocess.Popen(
+            [PYTHON, os.path.join(args.service, "server.py"), "--port", "0", "--db", db,
+             "--secret", secret, *extra],
+            stdout=subprocess.PIPE, stderr=open(os.path.join(args.work, "service.log"), "ab"),
+            text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if not match:
+            self.stop()
+            raise RuntimeError(f"the service did not start: {line!r}")
+        self.port = int(match.group(1))
+
+    def workers(self):
+        children = []
+        for pid in os.listdir("/proc"):
+            if pid.isdigit():
+                try:
+                    with open(f"/proc/{pid}/stat") as f:
+                        if int(f.read().rsplit(")", 1)[1].split()[1]) == self.process.pid:
+                            children.append(int(pid))
+                except (OSError, IndexError, ValueError):
+                    pass
+        return children
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def request(port, query, body=None, timeout=10):
+    """(status, text) of one request on /cgi/version.pl; (0, error) when no reply came."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
+    try:
+        connection.request("POST" if body is not None else "GET", "/cgi/version.pl?" + query,
+                           body=body, headers={"Content-Type": "text/plain"} if body else {})
+        reply = connection.getresponse()
+        return reply.status, reply.read().decode("utf-8", "replace")
+    except (OSError, http.client.HTTPException) as error:
+        return 0, repr(error)
+    finally:
+        connection.close()
+
+
+def token(port):
+    status, text = request(port, "version&prg=Zarkovex")
+    return text.split("|")[4] if status == 200 else ""
+
+
+def submit(port, name, score, tok):
+    from codec import result_message
+    return request(port, "hs&prg=Zarkovex&inf=" + result_message(name, score, tok))[0]
+
+
+def upload(port, tok, body):
+    return request(port, f"replay&prg=Zarkovex&p={tok}", body=body)[0]
+
+
+def signed(key, issued):
+    body = f"{issued:08x}{'ab' * 8}"
+    return body + hmac.new(key, body.encode(), hashlib.sha256).hexdigest()[:24]
+
+
+def verdicts(port, tokens):
+    return {name: request(port, f"verdict&prg=Zarkovex&p={tok}")[1].split("|")[1:2]
+            for name, tok in tokens.items()}
+
+
+def run_verifier(args, db, *extra, game=None):
+    return subprocess.run([PYTHON, os.path.join(args.service, "verifier.py"), "--db", db,
+                           "--game", game or args.game, "--game-dir", args.run_dir, "--once",
+                           *extra], capture_output=True, text=True, timeout=300)
+
+
+def game_rules(args):
+    """The rules version and final score of the test replay as the game plays it."""
+    trace = os.path.join(args.work, "probe.trace")
+    subprocess.run([args.game, "--replay", args.replay, "--trace", trace], cwd=args.run_dir,
+                   check=True, capture_output=True, timeout=300)
+    end = [json.loads(l) for l in open(trace) if '"event":"end"' in l][-1]
+    return end["rules"], end["score"]
+
+
+def with_rules(text, rules):
+    lines = text.splitlines(keepends=True)
+    at = next(i for i, l in enumerate(lines) if l.startswith("zvezdolom-replay"))
+    return "".join(lines[:at + 1] + [f"rules {rules}\n"] + lines[at + 1:])
+
+
+def tokens_cases(args, db, secret, engine):
+    one, two = Service(args, db, secret), Service(args, db, secret)
+    try:
+        tok = token(one.port)
+        got = [submit(one.port, b"Two", 5, tok), submit(two.port, b"Two", 5, tok),
+               submit(one.port, b"Two", 5, tok)]
+        expect(got == [200, 403, 403], f"{engine}: one token through two processes: {got}")
+        key = open(secret, "rb").read().strip()
+        now = int(time.time())
+        cases = [
+            ("forged signature", tok[:-1] + ("0" if tok[-1] != "0" else "1")),
+            ("expired an hour ago", signed(key, now - 3601)),
+            ("issued in the future", signed(key, now + 3600)),
+            ("signed by another key", signed(b"x" * 64, now)),
+            ("never issued", "f" * 48),
+            ("empty", ""),
+        ]
+        for what, bad in cases:
+            status = submit(two.port, b"Bad", 1, bad)
+            expect(status == 403, f"{engine}: {what} token: status {status}")
+        expect(submit(two.port, b"Fresh", 2, signed(key, now - 60)) == 200,
+               f"{engine}: a token signed with the key a minute ago")
+
+        # The flood that once evicted tokens: version checks as fast as wrk sends them.
+        honest = token(one.port)
+        flood = subprocess.run(["wrk", "-t1", "-c16", "-d2s",
+                                f"http://127.0.0.1:{two.port}/cgi/version.pl?version&prg=Zarkovex"],
+                               capture_output=True, text=True, timeout=60).stdout
+        sent = int(re.search(r"(\d+) requests in", flood).group(1))
+        expect(sent > 1000 and "Non-2xx" not in flood, f"{engine}: flood {flood}")
+        expect(submit(one.port, b"Honest", 9, honest) == 200,
+               f"{engine}: the honest token after a flood of {sent} checks")
+        print(f"{engine}: tokens: {len(cases)} bad ones refused, flood of {sent} checks evicted "
+              "nothing", flush=True)
+    finally:
+        one.stop()
+        two.stop()
+
+
+def slow_clients(args, db, secret, engine):
+    service = Service(args, db, secret, "--request-seconds", "2")
+    dripping = []
+    stop = threading.Event()
+    try:
+        for _ in range(150):
+            s = socket.create_connection(("127.0.0.1", service.port))
+            s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\nHost: x\r\n")
+            dripping.append(s)
+
+        def drip():
+            while not stop.wait(0.4):
+                for s in dripping:
+                    try:
+                        s.sendall(b"X")
+                    except OSError:
+                        pass
+        threading.Thread(target=drip, daemon=True).start()
+        # How fast is the benchmark's business; here every request is answered.
+        for _ in range(20):
+            status = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
+            expect(status == 200, f"{engine}: a normal request beside slow clients: {status}")
+        time.sleep(2.5)
+        stop.set()
+        cut = 0
+        for s in dripping:
+            s.settimeout(1)
+            try:
+                s.sendall(b"X")
+                cut += s.recv(100) == b""
+            except OSError:
+                cut += 1
+        expect(cut == len(dripping), f"{engine}: {len(dripping) - cut} slow clients kept their line")
+        print(f"{engine}: slow clients: {cut} of {len(dripping)} cut at the time limit, 20 normal "
+              "requests answered meanwhile", flush=True)
+    finally:
+        stop.set()
+        for s in dripping:
+            s.close()
+        service.stop()
+
+
+def replay_cases(args, db, secret, engine, rules, final):
+    service = Service(args, db, secret)
+    tokens = {}
+    try:
+        text = with_rules(open(args.replay).read(), rules)
+        path = os.path.join(args.work, "ruled.replay")
+        with open(path, "w") as f:
+            f.write(text)
+        # Through the game's own client: the result, then its replay, with one token.
+        with open(os.path.join(args.work, "online.ini"), "w") as f:
+            f.write(f"ServiceUrl=http://127.0.0.1:{service.port}\nTimeoutSeconds=5\n")
+        trace = os.path.join(args.work, "sent.trace")
+        done = subprocess.run([args.game, "--replay", path, "--trace", trace, "--send-result",
+                               "Пилот"], cwd=args.work, capture_output=True, timeout=300)
+        expect(done.returncode == 0, f"{engine}: the game's send: {done.stderr!r}")
+        from store import open_store
+        board = open_store(db)
+        with board.transaction():
+            row = board.run("SELECT token FROM results WHERE name = ?", ("Пилот",)).fetchone()
+        expect(row is not None, f"{engine}: the game's result was not stored")
+        if row:
+            tokens["real"] = row[0]
+        real = text.encode()
+        cases = [
+            # what, score claimed, replay, upload status, verdict
+            ("forged score", final + 1000, real, 200, "mismatch"),
+            ("damaged replay", final, b"\x00\x01 not a replay", 200, "damaged"),
+            ("replay that ends nowhere", final, b"zvezdolom-replay 1\nrules %d\nseed 1\n" % rules,
+             200, "damaged"),
+            ("other rules", final, with_rules(open(args.replay).read(), rules + 1).encode(), 200,
+             "other-rules"),
+            ("old file without rules", final, open(args.replay, "rb").read(), 200, "other-rules"),
+            ("oversized", final, b"#" * ((1 << 20) + 1), 413, "oversized"),
+        ]
+        for what, score, body, status, _ in cases:
+            tok = token(service.port)
+            tokens[what] = tok
+            expect(submit(service.port, "Игрок".encode("cp1251"), score, tok) == 200,
+                   f"{engine}: {what}: result not stored")
+            got = upload(service.port, tok, body)
+            expect(got == status, f"{engine}: {what}: upload status {got}, expected {status}")
+        again = upload(service.port, tokens["forged score"], real)
+        stray = upload(service.port, token(service.port), real)
+        expect((again, stray) == (409, 403), f"{engine}: second upload {again}, no result {stray}")
+        judged = run_verifier(args, db)
+        expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
+
+        # A verifier killed mid-job: the job goes back to the queue when its lease ends.
+        tok = token(service.port)
+        tokens["verifier killed"] = tok
+        submit(service.port, b"Again", final, tok)
+        upload(service.port, tok, real)
+        hang = os.path.join(args.work, "hang.sh")
+        with open(hang, "w") as f:
+            f.write(f"#!/bin/sh\necho $$ > {args.work}/hang.pid\nexec sleep 60\n")
+        os.chmod(hang, 0o755)
+        for name in ("hang.pid",):
+            if os.path.exists(os.path.join(args.work, name)):
+                os.remove(os.path.join(args.work, name))
+        # The queue holds this one job alone now.
+        victim = subprocess.Popen([PYTHON, os.path.join(args.service, "verifier.py"), "--db", db,
+                                   "--game", hang, "--lease", "2", "--poll", "0.1"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pid_file = os.path.join(args.work, "hang.pid")
+        for _ in range(100):
+            if os.path.exists(pid_file) and open(pid_file).read().strip():
+                break
+            time.sleep(0.1)
+        victim.kill()
+        victim.wait()
+        try:
+            os.kill(int(open(pid_file).read()), signal.SIGKILL)
+        except (OSError, ValueError):
+            pass
+        time.sleep(2.5)
+        judged = run_verifier(args, db)
+        expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
+        got = verdicts(service.port, tokens)
+        wanted = {"real": ["verified"], "verifier killed": ["verified"],
+                  **{what: [verdict] for what, _, _, _, verdict in cases}}
+        for what, verdict in wanted.items():
+            expect(got.get(what) == verdict, f"{engine}: {what}: verdict {got.get(what)}")
+        with board.transaction():
+            tries = board.run("SELECT p.tries FROM replays p JOIN results r ON r.id = p.result_id "
+                              "WHERE r.token = ?", (tokens["verifier killed"],)).fetchone()
+        expect(tries == (2,), f"{engine}: the killed verifier's job was claimed {tries} times")
+        board.close()
+        print(f"{engine}: replays: {json.dumps(got, ensure_ascii=False)}", flush=True)
+    finally:
+        service.stop()
+
+
+def kill_web_process(args, db, secret, engine):
+    service = Service(args, db, secret, "--workers", "2")
+    acknowledged, killed = [], None
+    try:
+        for i in range(30):
+            if i == 10:
+                killed = service.workers()[0]
+                os.kill(killed, signal.SIGKILL)
+            name = f"Kill{i}".encode()
+            for _ in range(20):  # a client tries again, from the version check
+                tok = token(service.port)
+                if tok and submit(service.port, name, i, tok) == 200:
+                    acknowledged.append(name.decode())
+                    break
+                time.sleep(0.1)
+        status, page = request(service.port, "prg=Zarkovex&show&type=0")
+    finally:
+        service.stop()
+    from store import open_store
+    board = open_store(db)
+    with board.transaction():
+        stored = {r[0] for r in board.run("SELECT name FROM results WHERE name LIKE ?", ("Kill%",))}
+    board.close()
+    expect(len(acknowledged) == 30 and stored == set(acknowledged),
+           f"{engine}: after kill -9 of worker {killed}: {len(acknowledged)} acknowledged, "
+           f"{len(stored)} stored")
+    print(f"{engine}: kill -9 of a web process: {len(stored)} of 30 results stored", flush=True)
+
+
+def chromium(url, out, *options):
+    profile = tempfile.mkdtemp(prefix="zv-chromium-")
+    try:
+        return subprocess.run(
+            ["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--hide-scrollbars", f"--user-data-dir={profile}", *options, url],
+            capture_output=True, text=True, timeout=120, cwd=out).stdout
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def page_cases(args, db, secret, engine):
+    service = Service(args, db, secret)
+    try:
+        nasty = b"\x1b[31m\xc7\xeb\xee\xe9\x00<i>"  # ESC, "Злой" in Windows-1251, NUL, markup
+        for i in range(55):
+            submit(service.port, b"Filler%d" % i, 3 + i, token(service.port))
+        submit(service.port, nasty, 10**6, token(service.port))
+        base = f"http://127.0.0.1:{service.port}/cgi/version.pl?prg=Zarkovex&show&type=0"
+        out = args.shots or args.work
+        os.makedirs(out, exist_ok=True)
+        first = chromium(base, out, "--dump-dom")
+        expect("Злой" in first and "\x1b" not in first and "\x00" not in first
+               and "<i>" not in first.split("<body>", 1)[-1].replace("<input", ""),
+               f"{engine}: the control characters or markup of a name reached the page")
+        rows = re.findall(r"<tr[^>]*><td class=\"n\">(\d+)</td><td>([^<]*)</td>", first)
+        expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50,
+               f"{engine}: first page rows {rows[:2]} ({len(rows)})")
+        expect("проверен повтором" in first, f"{engine}: no verified mark on the first page")
+        ranked = request(service.port, "prg=Zarkovex&show&type=0&name=Filler3")[1]
+        place = re.search(r"Filler3: место (\d+)", ranked)
+        expect(place is not None and 'class="me"' in ranked and "Страница 2 из" in ranked,
+               f"{engine}: a player's rank by name: {place and place.group(0)}")
+        if engine == "sqlite":
+            for shot, size in (("world_table_phone.png", "390,844"), ("world_table.png", "1000,900")):
+                chromium(base, out, f"--screenshot={os.path.join(out, shot)}",
+                         f"--window-size={size}")
+                expect(os.path.getsize(os.path.join(out, shot)) > 5000, f"{engine}: {shot}")
+        with open(os.path.join(args.work, "service.log"), "rb") as f:
+            logged = f.read()
+        expect(b"\x1b" not in logged and b"\x00" not in logged,
+               f"{engine}: a control character reached the service's log")
+        print(f"{engine}: page: {len(rows)} rows, rank {place and place.group(1)}", flush=True)
+    finally:
+        service.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("--game", "--run-dir", "--work", "--service", "--replay"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--engines", default="sqlite,postgres")
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
+        del os.environ[name]
+    args.game, args.run_dir, args.replay = map(os.path.abspath, (args.game, args.run_dir, args.replay))
+    args.service = os.path.abspath(args.service)
+    sys.path.insert(0, args.service)
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    args.work = os.path.abspath(args.work)
+    for data in ("Data", "Sounds"):
+        os.symlink(os.path.join(args.run_dir, data), os.path.join(args.work, data))
+    rules, final = game_rules(args)
+    cluster = None
+    try:
+        for engine in args.engines.split(","):
+            if engine == "postgres":
+                from throwaway_pg import Cluster
+                cluster = Cluster()
+                db = cluster.new_database("world")
+            else:
+                db = os.path.join(args.work, "scores.sqlite")
+            secret = os.path.join(args.work, f"{engine}.secret")
+            for case in (tokens_cases, slow_clients, replay_cases, kill_web_process, page_cases):
+                started = time.monotonic()
+                if case is replay_cases:
+                    case(args, db, secret, engine, rules, final)
+                else:
+                    case(args, db, secret, engine)
+                print(f"{engine}: {case.__name__} took {time.monotonic() - started:.1f} s",
+                      flush=True)
+    finally:
+        if cluster:
+            cluster.stop()
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    print("all world table cases passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
