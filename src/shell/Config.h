@@ -10,10 +10,11 @@
 #include "publisher/TextCodec.h"
 #include "shell/Unit_space.h"
 
-// Writes Config.cfg from the shared state; once written, replays of rows it no longer holds go. The new file gets a name of its own beside the old
-// one and is renamed over it, under a lock that other copies saving into the same folder
-// respect, so a failed write leaves the previous file whole and two savers never mix their
-// files. Returns false on failure, after showing the player why; the game goes on either way.
+// Writes Config.cfg from the shared state; once written, replays of rows it no longer holds go. The
+// new file gets a name of its own beside the old one and is renamed over it, under a lock that
+// other copies saving into the same folder respect, so a failed write leaves the previous file
+// whole and two savers never mix their files. Returns false on failure, after showing the player
+// why; the game goes on either way.
 bool SaveConfig();
 
 // The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
