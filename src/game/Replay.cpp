@@ -242,15 +242,14 @@ std::int64_t ResidentKilobytes() {
 }
 
 // The final score under `name` (UTF-8 on the command line, Windows-1251 in the game) through the
-// game's own client, waited for here; the player's message box goes to standard error. True
-// when the service took it.
+// game's own client, waited for here; the player's message box and the client's reason go to
+// standard error. True when the service took it.
 bool SendResult(const std::string& name, TReplayTrace* trace) {
   publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo);
   publisher::WaitOnline();
   const publisher::SubmitOutcome outcome =
       publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
   if (trace) trace->Submit(outcome.Ok, outcome.Error, outcome.Message);
-  if (!outcome.Ok) std::cerr << "zvezdolom: the result was not sent (" << outcome.Error << ")\n";
   return outcome.Ok;
 }
 
