@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -233,6 +234,8 @@ void Application::CallIdle(bool wait) {
 }
 
 bool Application::ProcessPass(bool wait) {
+  // The system asked the program to end: the loop returns and the caller shuts down.
+  if (TerminationRequested()) terminated_ = true;
   ProcessMessages();
   if (terminated_) return false;
   RunDueTimers();

@@ -81,7 +81,8 @@ class Application {
   void ClearMessageFilter() { filter_ = nullptr; }
   bool HasMessageFilter() const { return static_cast<bool>(filter_); }
 
-  // Runs until Terminate. Exceptions from handlers go to HandleException and the loop goes on.
+  // Runs until Terminate or a termination signal (platform/Termination). Exceptions from handlers
+  // go to HandleException and the loop goes on.
   void Run();
   // One pass: all waiting messages, then one idle call. Returns false once terminated.
   bool ProcessPass(bool wait);

@@ -2,6 +2,7 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/Backend.h"
+#include "platform/FileRead.h"
 
 namespace platform {
 
@@ -91,11 +93,11 @@ Wave DecodeWav(std::span<const std::uint8_t> bytes) {
 }
 
 Wave LoadWavFile(const std::string& hostPath) {
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) throw WaveError("cannot open " + hostPath);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) throw WaveError("cannot read " + hostPath);
+  std::vector<std::uint8_t> bytes;
+  int error = 0;
+  if (!ReadRegularFile(hostPath, bytes, error)) {
+    throw WaveError((error == EIO ? "cannot read " : "cannot open ") + hostPath);
+  }
   return DecodeWav(bytes);
 }
 

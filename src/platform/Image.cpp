@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <iterator>
 #include <new>
 #include <utility>
+
+#include "platform/FileRead.h"
 
 namespace platform {
 
@@ -506,15 +509,10 @@ bool Picture::LoadFromFile(const std::string& hostPath, std::string* error) {
     SetError(error, "unknown picture file extension");
     return false;
   }
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) {
-    SetError(error, "cannot open picture file");
-    return false;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    SetError(error, "cannot read picture file");
+  std::vector<std::uint8_t> bytes;
+  int readError = 0;
+  if (!ReadRegularFile(hostPath, bytes, readError)) {
+    SetError(error, readError == EIO ? "cannot read picture file" : "cannot open picture file");
     return false;
   }
   return Assign(format, std::move(bytes), error);

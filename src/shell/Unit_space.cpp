@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/Termination.h"
 #include "publisher/Online.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
@@ -200,8 +201,8 @@ void TForm1::FormDestroy() {
   Sound3D->MarkDestroying();
   VornelMusic1.reset();
   // The launcher "fscommand\wgame.exe" of the Windows release is never started: on this system
-  // whatever carries that name could be any program.
-  OpenShortcut("play.url");
+  // whatever carries that name could be any program. A game the system ends opens nothing.
+  if (!platform::TerminationRequested()) OpenShortcut("play.url");
 }
 
 void TForm1::PlaySound(const std::string& name) {
@@ -323,6 +324,7 @@ int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   app.SetTitle(kTitle);
+  platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.
   int ignored = 0;
@@ -352,6 +354,12 @@ int RunZvezdolom() {
     publisher::ShutdownOnline();
     return exit.code;
   }
+  return EndRun(form);
+}
+
+int EndRun(TForm1& form) {
+  // Ended by the system (logout, kill): what the exit button would save is saved.
+  if (platform::TerminationRequested()) SaveConfig();
   publisher::ShutdownOnline();
   form.FormDestroy();
   return 0;

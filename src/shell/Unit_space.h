@@ -165,3 +165,6 @@ extern TForm1* Form1;
 void ConnectFormEvents(TForm1& form);
 // Program entry: application, title, form, message loop. Returns the process exit code.
 int RunZvezdolom();
+// After the message loop: the form's shutdown, with Config.cfg saved first when a termination
+// signal ended the loop. The program's exit code.
+int EndRun(TForm1& form);

@@ -22,7 +22,8 @@ void Enter() {
   MakeYesNo(
       TYesNoOrder::YesFirst,
       [] {
-        // The cleared table reaches Config.cfg with the next write.
+        // The cleared table reaches Config.cfg with the next write; until then the saved rows
+        // keep their replays.
         ResetHiScores();
         PruneReplays();
         BackToTable();
