@@ -144,6 +144,7 @@ void MessageBoxPicture::Wrap(const std::string& text, int maxWidth) {
     lines_.push_back(line);
     start = end + 1;
   }
+  while (lines_.size() > 1 && lines_.back().empty()) lines_.pop_back();
 }
 
 int MessageBoxPicture::ButtonAt(Point point) const {

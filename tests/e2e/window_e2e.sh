@@ -39,7 +39,7 @@ for case in unset absent; do
   took=$(($(date +%s) - start))
   [ "$code" -eq 1 ] || { cat "$dir/out.txt"; fail "no display ($case): exit code $code"; }
   [ "$took" -le 10 ] || fail "no display ($case): ended after $took s"
-  grep -q 'Cannot open the game window: no display could be opened (x11: ' "$dir/out.txt" ||
+  grep -q 'Cannot open the game window: no display could be opened (x11 (DISPLAY' "$dir/out.txt" ||
     { cat "$dir/out.txt"; fail "no display ($case): no reason on stderr"; }
   echo "no display ($case): exit $code after ${took}s: $(grep 'Cannot open' "$dir/out.txt")"
 done

@@ -67,6 +67,18 @@ SdlBackend::SdlBackend() {
   }
 }
 
+namespace {
+// A driver with the display it looks for, as the player would check it.
+std::string DriverAndDisplay(const std::string& driver) {
+  const char* variable = driver == "x11"       ? "DISPLAY"
+                         : driver == "wayland" ? "WAYLAND_DISPLAY"
+                                               : nullptr;
+  if (!variable) return driver;
+  const char* value = SDL_getenv(variable);
+  return driver + " (" + variable + (value && *value ? "=" + std::string(value) : " unset") + ")";
+}
+}  // namespace
+
 // A driver the user or a test names is used alone. Otherwise only the real displays are tried:
 // left to itself SDL falls through to its offscreen driver, and the game would run with no
 // window anyone can see.
@@ -85,7 +97,7 @@ bool SdlBackend::StartVideo() {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started) return true;
     if (!videoError_.empty()) videoError_ += "; ";
-    videoError_ += driver + ": " + (why.empty() ? "no reason given" : why);
+    videoError_ += DriverAndDisplay(driver) + ": " + (why.empty() ? "no reason given" : why);
   }
   return false;
 }

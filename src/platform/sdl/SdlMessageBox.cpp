@@ -55,10 +55,12 @@ class BoxWindow {
     }
     // Window managers keep a dialog above its owner and decorate it as one; the end-to-end
     // scripts find boxes by this type too.
+    // The box's pixels go to the window as they are: a renderer behind its surface would make
+    // SDL create the window anew, as a plain one.
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(captionUtf8.c_str(), x, y, picture.Width(), picture.Height(),
                                SDL_WINDOW_HIDDEN);
-    SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!window_) return;
     if (owner) SDL_SetWindowModalFor(window_, owner);
     SDL_ShowWindow(window_);
@@ -67,6 +69,8 @@ class BoxWindow {
   }
   ~BoxWindow() {
     if (window_) SDL_DestroyWindow(window_);
+    SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   }
   BoxWindow(const BoxWindow&) = delete;
   BoxWindow& operator=(const BoxWindow&) = delete;
