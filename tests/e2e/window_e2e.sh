@@ -126,10 +126,17 @@ ln -s "$run_dir/Data/data1.oil" "$broken/Data/"
 log=$broken/game.log
 (cd "$broken" && exec ./zvezdolom >"$log" 2>&1) &
 game=$!
-box=$(first_box) || fail "the broken installation showed no box"
-sleep 0.5
-import -window root "$out/box_over_window_screen.png"
-text=$(read_box "$box" box_over_window)
+# The archive reader's own English box comes first: Return answers it.
+text=""
+for _ in 1 2 3; do
+  box=$(first_box) || fail "the broken installation showed no Russian box"
+  sleep 0.5
+  import -window root "$out/box_over_window_screen.png"
+  text=$(read_box "$box" box_over_window)
+  grep -q 'установлена не полностью' <<<"$text" && break
+  xdotool windowfocus --sync "$box" key Return
+  sleep 1
+done
 grep -q 'установлена не полностью' <<<"$text" || fail "the box over the window reads: $text"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 # OK sits at the right of the footer, 16 pixels in, 88 wide, 26 high, 10 above the bottom.
