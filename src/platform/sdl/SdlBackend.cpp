@@ -299,6 +299,8 @@ void SdlBackend::Translate(const SDL_Event& event) {
       Post(WM_CLOSE, 0, event.common.timestamp);
       break;
     case SDL_WINDOWEVENT:
+      // A message box's window may leave events behind it; they are not the game window's.
+      if (window_ && event.window.windowID != SDL_GetWindowID(window_)) break;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           Post(WM_CLOSE, 0, event.window.timestamp);
