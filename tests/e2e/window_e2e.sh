@@ -11,12 +11,12 @@
 # usage: window_e2e.sh <run dir> <output dir>
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
-out=$2
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
 here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 source "$here/e2e_lib.sh"
 source "$here/boxes.sh"
 inside_xvfb "$@"
-mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt
 make_work
 
