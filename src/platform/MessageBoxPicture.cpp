@@ -200,8 +200,7 @@ std::vector<std::uint32_t> MessageBoxPicture::Render(int focused) const {
         const double dy = y + 0.5 - r;
         const double inside = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0);
         if (inside <= 0) continue;
-        std::uint32_t& pixel =
-            pixels[static_cast<std::size_t>(kMargin + y) * width_ + kMargin + x];
+        std::uint32_t& pixel = pixels[static_cast<std::size_t>(kMargin + y) * width_ + kMargin + x];
         pixel = Blend(pixel, look.colour, static_cast<int>(inside * 255));
       }
     }

@@ -348,9 +348,9 @@ int RunZvezdolom() {
   if (!app.CreateMainWindow(kTitle, 800, 600)) {
     // Said on stderr too, where there is no display to show a box on.
     const std::string why = app.WindowError();
-    platform::ShowMessageBox(
-        platform::Utf8ToCp1251("Cannot open the game window" + (why.empty() ? "" : ": " + why) + "."),
-        "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +
+                                                    (why.empty() ? "" : ": " + why) + "."),
+                             "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
     return 1;
   }
   TForm1 form;

@@ -30,8 +30,8 @@ TEST(MessageBoxPicture, TextWrapsWithinTheBoxAndKeepsEveryLetter) {
       "и всё снова заработает как прежде, со всеми уровнями и таблицей рекордов.");
   const std::string word(200, '\xc6');  // one "word" far wider than any box
   std::string error;
-  const auto font = platform::Font::Open("Verdana", platform::FontHeightForPoints(10), {}, true,
-                                         &error);
+  const auto font =
+      platform::Font::Open("Verdana", platform::FontHeightForPoints(10), {}, true, &error);
   ASSERT_TRUE(font) << error;
   struct Case {
     const char* what;

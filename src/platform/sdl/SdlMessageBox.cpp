@@ -82,9 +82,9 @@ class BoxWindow {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return false;
     std::vector<std::uint32_t> pixels = picture_.Render(focused);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), picture_.Width(), picture_.Height(), 32, picture_.Width() * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture_.Width(), picture_.Height(), 32,
+                                           picture_.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!source) return false;
     const bool drawn = SDL_BlitSurface(source, nullptr, target, nullptr) == 0 &&
                        SDL_UpdateWindowSurface(window_) == 0;
