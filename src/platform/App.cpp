@@ -38,6 +38,10 @@ WindowHandle Application::MainWindow() const {
   return CurrentBackend().MainWindow();
 }
 
+std::string Application::WindowError() const {
+  return CurrentBackend().WindowError();
+}
+
 Point Application::ClientSize() const {
   return CurrentBackend().ClientSize();
 }

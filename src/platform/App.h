@@ -50,6 +50,8 @@ class Application {
   WindowHandle CreateMainWindow(const std::string& captionCp1251, int clientWidth,
                                 int clientHeight);
   WindowHandle MainWindow() const;
+  // Why CreateMainWindow failed, in words for the player ("" when it did not).
+  std::string WindowError() const;
   // Size of the client area the field is shown in, in window pixels.
   Point ClientSize() const;
   // Gives the main window the keyboard focus.

@@ -190,6 +190,8 @@ void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
 void TForm1::FormCloseQuery(bool& canClose) {
   const bool countdownOver = !Space.ShareScreen || Space.ShareScreen->Countdown == 0;
   canClose = Space.ScreenState == stExitScreen && countdownOver;
+  // The one way out stays the exit screen; the close box leads there from wherever it is used.
+  if (!canClose) ScreenCloseBox(Space.ScreenState);
 }
 
 void TForm1::FormDestroy() {
@@ -242,6 +244,13 @@ void TForm1::GameTimerTimer() {
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
   TapAfterGameTick();
+  // After the tick, as a key the player pressed between two ticks.
+  if (CloseBoxPending && Space.ScreenState == stPlaying) {
+    CloseBoxPending = false;
+    ScreenCloseBox(stPlaying);
+  } else if (Space.ScreenState != stLevelIntro && Space.ScreenState != stLevelComplete) {
+    CloseBoxPending = false;
+  }
 }
 
 void TForm1::SwitchToGameTimer() {
@@ -339,7 +348,11 @@ int RunZvezdolom() {
     return 0;
   }
   if (!app.CreateMainWindow(kTitle, 800, 600)) {
-    platform::ShowMessageBox("Cannot open the game window.", "Error");
+    // Said on stderr too, where there is no display to show a box on.
+    const std::string why = app.WindowError();
+    platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +
+                                                    (why.empty() ? "" : ": " + why) + "."),
+                             "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
     return 1;
   }
   TForm1 form;

@@ -128,6 +128,8 @@ class TForm1 : public engine::TComponentOwner {
   std::int32_t CarriedHealth = 100;
   // The menu archive was read to its end by FormCreate.
   bool MenuArchiveComplete = false;
+  // The close box was used before the level was in play: the quit panel opens when it is.
+  bool CloseBoxPending = false;
 
   // Published event handlers.
   void FormCreate();
