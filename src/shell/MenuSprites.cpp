@@ -109,7 +109,11 @@ void TMenuPlanet::Move(float) {
   // A killed planet keeps moving until the dead are removed, which the menus do only when they
   // change screens: it must hand over to its successor once, not on every tick.
   if (Y > 600 && !Dead) {
-    new TMenuPlanet(Engine, Random(700), Y - 600 - Random(500));
+    // The successor starts wholly above the field, so it drifts in rather than pops up; X is
+    // drawn before Y, in that order on every compiler.
+    const double x = Random(700);
+    const double y = -Height - Random(500);
+    new TMenuPlanet(Engine, x, y);
     Kill();
   }
 }

@@ -279,7 +279,8 @@ engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& na
   edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
   TileSize(*edit, image);
   edit->MaxLength = 12;
-  edit->TextMargin = 3;
+  // Clear of the box's rounded frame (7 px at the corners, a 1.5 px rim).
+  edit->TextMargin = 9;
   edit->X = x;
   edit->Y = y;
   edit->Text = text;

@@ -1,6 +1,7 @@
 // The menu screens with the real form, data and widgets on the headless back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -127,6 +128,31 @@ TEST_F(MenuScreensTest, HelpPagesTurnAndShowTheIconsOnPageThree) {
   ClickButton(1);  // Далее on page 4: nothing
   EXPECT_EQ(form_->HelpPage, 4);
   EXPECT_EQ(icons(), 0);
+}
+
+TEST_F(MenuScreensTest, APlanetLeavingBelowIsReplacedWhollyAboveTheField) {
+  engine::TVornelSprite& sprites = *form_->VornelSprite1;
+  const auto livePlanets = [&sprites] {
+    std::vector<engine::TSprite*> planets;
+    for (int i = 0; i < sprites.SpriteCount(); ++i) {
+      engine::TSprite* sprite = sprites.GetSprite(i);
+      if (sprite->Name == "planet" && !sprite->Dead) planets.push_back(sprite);
+    }
+    return planets;
+  };
+  for (int round = 0; round < 300; ++round) {
+    auto* leaving = new TMenuPlanet(&sprites, 300, 600);
+    const std::vector<engine::TSprite*> before = livePlanets();
+    leaving->Move(0);
+    ASSERT_TRUE(leaving->Dead);
+    for (engine::TSprite* planet : livePlanets()) {
+      if (std::find(before.begin(), before.end(), planet) != before.end()) continue;
+      ASSERT_GT(planet->Height, 100) << "the real picture";
+      ASSERT_LE(planet->Y + planet->Height, 0) << "round " << round;
+      planet->Kill();
+    }
+    sprites.RemoveDead();
+  }
 }
 
 TEST_F(MenuScreensTest, LeavingTheMenusAndComingBackLeavesNoSpritesBehind) {
