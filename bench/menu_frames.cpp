@@ -6,10 +6,15 @@
 //     Prints menu_frame_pixels_vs_busy_play: the costliest menu screen's frame over the busy
 //     level's median frame.
 //   bench_menu_frames cpu BUSY.replay [SECONDS]
-//     SDL's offscreen driver: the process's CPU time per wall-clock second while the main menu,
-//     the high-score table and the busy level run at the frame cap of 120 a second, one after
-//     the other in this process. Prints menu_cpu_percent (the costlier of the two menus) and
+//     SDL's offscreen driver: the main menu, the high-score table and the busy level run paced
+//     at the frame cap of 120 a second, one after the other in this process. The figure is the
+//     process's CPU time per frame times 120 frames a second: the share of one core the screen
+//     takes at the cap (on an idle machine, what `top` shows; on a busy one it still counts the
+//     work, not the waiting). Prints menu_cpu_percent (the costlier of the two menus) and
 //     busy_play_cpu_percent.
+//   bench_menu_frames shots BUSY.replay DIR
+//     SDL's offscreen driver: one PNG of each menu screen (same seed, same tick) into DIR, to
+//     compare the pictures before and after a change of how they are drawn.
 //
 // Run where Data/ and Sounds/ are (Config.cfg is written there).
 #include <time.h>
@@ -24,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/VornelScreen.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
 #include "game/screens/GameScreens.h"
@@ -74,12 +80,19 @@ double Area(const std::vector<Point>& polygon) {
 }
 
 // Pixels the recorded quads cover since the records were last forgotten.
-double DrawnPixels() {
+double DrawnPixels(bool list = false) {
   double pixels = 0;
   for (const platform::RecordedDraw& draw : platform::HeadlessDevice()->Draws()) {
     std::vector<Point> fan;
     for (const platform::Vertex& v : draw.vertices) fan.push_back({v.x, v.y});
-    if (fan.size() >= 3) pixels += Area(ClipToField(std::move(fan)));
+    const double area = fan.size() >= 3 ? Area(ClipToField(std::move(fan))) : 0;
+    pixels += area;
+    if (list && area > 0) {
+      std::fprintf(stderr, "  %8.0f px  texture %dx%d  blend %u/%u%s\n", area,
+                   draw.texture ? draw.texture->Width() : 0,
+                   draw.texture ? draw.texture->Height() : 0, draw.srcBlend, draw.destBlend,
+                   draw.alphaBlend ? "" : " opaque");
+    }
   }
   return pixels;
 }
@@ -93,6 +106,8 @@ std::unique_ptr<TForm1> NewForm() {
   Space.SoundOn = false;
   Space.MusicOn = false;
   form->FormShow();
+  // The same menu every run: the planet and the lights draw from the generator.
+  RandSeed(20261215u);
   LeaveScreen(stLogo);
   EnterScreen(stMainMenu);
   return form;
@@ -123,11 +138,6 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 struct MenuScreen {
   const char* name;
   std::uint8_t state;
@@ -154,7 +164,7 @@ int Pixels(const TReplay& busy) {
     for (int i = 0; i < 300; ++i) form->VornelTimer1Timer();
     platform::ForgetRecordedDrawing();
     form->VornelTimer1Timer();
-    const double pixels = DrawnPixels();
+    const double pixels = DrawnPixels(std::getenv("ZV_LIST_DRAWS") != nullptr);
     std::fprintf(stderr, "menu_frame_pixels_%s: %.0f\n", menu.name, pixels);
     costliest = std::max(costliest, pixels);
   }
@@ -181,6 +191,17 @@ int Pixels(const TReplay& busy) {
   return 0;
 }
 
+int Shots(const std::string& dir) {
+  std::unique_ptr<TForm1> form = NewForm();
+  for (const MenuScreen& menu : kMenus) {
+    Enter(*form, menu.state);
+    for (int i = 0; i < 300; ++i) form->VornelTimer1Timer();
+    form->VornelScreen1->RequestScreenshot(dir + "/" + menu.name + ".png");
+    form->VornelTimer1Timer();
+  }
+  return 0;
+}
+
 int Cpu(const TReplay& busy, double seconds) {
   std::unique_ptr<TForm1> form = NewForm();
   platform::Application& app = platform::Application::Instance();
@@ -192,13 +213,14 @@ int Cpu(const TReplay& busy, double seconds) {
       app.ProcessMessages();
       tick();
     }
-    const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
-    while (WallSeconds() - wall0 < seconds) {
+    const double cpu0 = CpuSeconds();
+    const int frames = static_cast<int>(seconds * 120);
+    for (int i = 0; i < frames; ++i) {
       pacer.Wait();
       app.ProcessMessages();
       tick();
     }
-    return 100.0 * (CpuSeconds() - cpu0) / (WallSeconds() - wall0);
+    return 100.0 * (CpuSeconds() - cpu0) / frames * 120;
   };
   double menu = 0;
   for (std::uint8_t state : {std::uint8_t{stMainMenu}, std::uint8_t{stHiScores}}) {
@@ -212,9 +234,11 @@ int Cpu(const TReplay& busy, double seconds) {
 
   // The busy level at the same pace; its first seconds (the jump gate) are not play.
   Pacer pacer;
-  double cpu0 = 0, wall0 = 0;
+  double cpu0 = 0;
+  int frames = 0;
   bool measuring = false;
   double percent = 0;
+  const int wanted = static_cast<int>(seconds * 120);
   TReplayRunOptions options;
   options.BeforeTick = [&](std::int32_t) {
     pacer.Wait();
@@ -224,14 +248,15 @@ int Cpu(const TReplay& busy, double seconds) {
     if (!measuring && Space.ScreenState == stPlaying) {
       measuring = true;
       cpu0 = CpuSeconds();
-      wall0 = WallSeconds();
-    } else if (measuring && percent == 0 && WallSeconds() - wall0 >= seconds) {
-      percent = 100.0 * (CpuSeconds() - cpu0) / (WallSeconds() - wall0);
+    } else if (measuring && percent == 0 && ++frames == wanted) {
+      percent = 100.0 * (CpuSeconds() - cpu0) / frames * 120;
     }
   };
-  options.MaxTicks = static_cast<std::int64_t>((seconds + 10) * 120);
+  options.MaxTicks = static_cast<std::int64_t>((seconds + 8) * 120);
   PlayReplay(*form, busy, options);
-  if (measuring && percent == 0) percent = 100.0 * (CpuSeconds() - cpu0) / (WallSeconds() - wall0);
+  if (measuring && percent == 0 && frames > 0) {
+    percent = 100.0 * (CpuSeconds() - cpu0) / frames * 120;
+  }
   std::printf("menu_cpu_percent: %.1f\n", menu);
   std::printf("busy_play_cpu_percent: %.1f\n", percent);
   return 0;
@@ -240,8 +265,10 @@ int Cpu(const TReplay& busy, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (std::strcmp(argv[1], "pixels") != 0 && std::strcmp(argv[1], "cpu") != 0)) {
-    std::fprintf(stderr, "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc < 3 || (mode != "pixels" && mode != "cpu" && !(mode == "shots" && argc > 3))) {
+    std::fprintf(stderr, "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n"
+                         "       bench_menu_frames shots BUSY.replay DIR\n");
     return 2;
   }
   const bool pixels = std::strcmp(argv[1], "pixels") == 0;
@@ -257,5 +284,6 @@ int main(int argc, char** argv) {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   if (!app.CreateMainWindow("menu bench", 800, 600)) return 1;
+  if (mode == "shots") return Shots(argv[3]);
   return pixels ? Pixels(*busy) : Cpu(*busy, argc > 3 ? std::atof(argv[3]) : 5.0);
 }

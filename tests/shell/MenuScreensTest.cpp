@@ -1,11 +1,18 @@
 // The menu screens with the real form, data and widgets on the headless back end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
+#include "platform/RunMode.h"
+#include "platform/headless/HeadlessGraphics.h"
+#include "shell/ScreenKit.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
@@ -35,6 +42,53 @@ TEST_F(MenuScreensTest, ButtonsSlideToTheRightEdgeColumn) {
     EXPECT_EQ(button->X + button->Width, 700) << "button " << i;
     EXPECT_EQ(button->Y, 185 + 60 * i);
   }
+}
+
+TEST_F(MenuScreensTest, StarFieldDrawsItsCoveringStripOpaqueAndSkipsTheHiddenOne) {
+  Ticks(300);
+  std::vector<TTitleSpace*> opaque, hidden;
+  for (int i = 0; i < Sprites().SpriteCount(); ++i) {
+    auto* strip = dynamic_cast<TTitleSpace*>(Sprites().GetSprite(i));
+    if (strip && strip->Opaque) opaque.push_back(strip);
+    if (strip && !strip->Visible) hidden.push_back(strip);
+  }
+  ASSERT_EQ(opaque.size(), 1u);
+  ASSERT_EQ(hidden.size(), 1u);
+  const TTitleSpace& cover = *opaque[0];
+  // Whatever the angle, every pixel of the field falls on an opaque texel of the covering strip
+  // (so blending changes nothing and what lies under it is never seen).
+  const platform::Texture& texture = *cover.Image->Texture;
+  const double size = cover.Image->TileWidth;
+  const double cx = cover.X + size / 2, cy = cover.Y + size / 2;
+  for (int degrees = 0; degrees < 360; degrees += 10) {
+    const double a = degrees * M_PI / 180;
+    for (int y = 0; y <= 600; y += 10) {
+      for (int x = 0; x <= 800; x += 10) {
+        const double dx = x - cx, dy = y - cy;
+        const int u = static_cast<int>(size / 2 + dx * std::cos(a) + dy * std::sin(a));
+        const int v = static_cast<int>(size / 2 - dx * std::sin(a) + dy * std::cos(a));
+        ASSERT_TRUE(u >= 0 && v >= 0 && u < size && v < size);
+        const std::uint8_t alpha = texture.Bits()[v * texture.Pitch() + 4 * u + 3];
+        ASSERT_EQ(alpha, 255) << "at (" << x << ", " << y << "), " << degrees << " degrees";
+      }
+    }
+  }
+  // The hidden strip is the other opaque one, drawn before the covering strip.
+  EXPECT_EQ(hidden[0]->Layer, 0);
+
+  platform::ForgetRecordedDrawing();
+  Ticks(1);
+  const auto& device =
+      *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+  int unblended = 0;
+  for (const auto& draw : device.Draws()) {
+    if (!draw.alphaBlend) {
+      ++unblended;
+      EXPECT_EQ(draw.texture, cover.Image->Texture.get());
+    }
+  }
+  EXPECT_EQ(unblended, 1);
+  EXPECT_TRUE(device.Draws().back().alphaBlend) << "blending is back on after the strip";
 }
 
 TEST_F(MenuScreensTest, ConfirmationButtonsHiddenUntilThePanelArrives) {
