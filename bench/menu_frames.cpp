@@ -267,8 +267,9 @@ int Cpu(const TReplay& busy, double seconds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc < 3 || (mode != "pixels" && mode != "cpu" && !(mode == "shots" && argc > 3))) {
-    std::fprintf(stderr, "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n"
-                         "       bench_menu_frames shots BUSY.replay DIR\n");
+    std::fprintf(stderr,
+                 "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n"
+                 "       bench_menu_frames shots BUSY.replay DIR\n");
     return 2;
   }
   const bool pixels = std::strcmp(argv[1], "pixels") == 0;

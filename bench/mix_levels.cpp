@@ -19,13 +19,13 @@
 #include "engine/VornelSound3D.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
+#include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/RunMode.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
-#include "game/screens/GameScreens.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     }
     // The stream buffer starts silent: the first two seconds are not music yet.
     const std::size_t skip = 2 * 2 * platform::kOutputRate;
-    const std::vector<std::int16_t> music(listener.pcm.begin() + std::min(skip, listener.pcm.size()),
-                                          listener.pcm.end());
+    const std::vector<std::int16_t> music(
+        listener.pcm.begin() + std::min(skip, listener.pcm.size()), listener.pcm.end());
     menuLufs = loudness::IntegratedLufs(music, platform::kOutputRate);
     std::fprintf(stderr, "menu music: true peak %.2f dBTP\n", loudness::TruePeakDb(music));
     form.reset();
@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
   Print("play_lufs", playLufs);
   Print("play_true_peak_dbtp", loudness::TruePeakDb(mix));
   std::printf("play_clipped_samples: %ld\n", loudness::ClippedSamples(mix));
-  Print("play_music_minus_effects_lu", loudness::IntegratedLufs(music, platform::kOutputRate) -
-                                           loudness::IntegratedLufs(effects, platform::kOutputRate));
+  Print("play_music_minus_effects_lu",
+        loudness::IntegratedLufs(music, platform::kOutputRate) -
+            loudness::IntegratedLufs(effects, platform::kOutputRate));
   return 0;
 }

@@ -148,7 +148,8 @@ TEST(AudioMixer, PathGainRateRepeatsStopAndClipping) {
 std::vector<float> Sine(std::size_t frames, float amplitude, double hz = 440.0) {
   std::vector<float> out(2 * frames);
   for (std::size_t i = 0; i < frames; ++i) {
-    out[2 * i] = out[2 * i + 1] = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / 44100));
+    out[2 * i] = out[2 * i + 1] =
+        amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / 44100));
   }
   return out;
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <vector>
 #include <fstream>
+#include <vector>
 
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
@@ -12,10 +12,10 @@
 #include "engine/VornelSprite.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
-#include "shell/ScreenKit.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
 #include "support/FormFixture.h"
 
 using platform::Application;
