@@ -91,6 +91,40 @@ TEST_F(MenuScreensTest, StarFieldDrawsItsCoveringStripOpaqueAndSkipsTheHiddenOne
   EXPECT_TRUE(device.Draws().back().alphaBlend) << "blending is back on after the strip";
 }
 
+TEST_F(MenuScreensTest, FrameIsDrawnAsItsInkedCellsOnly) {
+  Ticks(300);
+  platform::ForgetRecordedDrawing();
+  Ticks(1);
+  const auto& device =
+      *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+  const engine::TImageListItem& frame = *form_->VornelImageList1->Find("mainback");
+  const platform::Texture& texture = *frame.Texture;
+  // Every texel with any alpha is drawn exactly once, onto its own pixel; empty cells are not.
+  std::vector<int> drawn(800 * 600, 0);
+  long pixels = 0;
+  for (const auto& draw : device.Draws()) {
+    if (draw.texture != &texture) continue;
+    const int left = static_cast<int>(draw.vertices[0].x + 0.5f);
+    const int top = static_cast<int>(draw.vertices[0].y + 0.5f);
+    const int right = static_cast<int>(draw.vertices[2].x + 0.5f);
+    const int bottom = static_cast<int>(draw.vertices[2].y + 0.5f);
+    EXPECT_FLOAT_EQ(draw.vertices[0].u * texture.Width(), static_cast<float>(left));
+    EXPECT_FLOAT_EQ(draw.vertices[2].v * texture.Height(), static_cast<float>(bottom));
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) ++drawn[y * 800 + x];
+    }
+    pixels += static_cast<long>(right - left) * (bottom - top);
+  }
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const bool ink = texture.Bits()[y * texture.Pitch() + 4 * x + 3] != 0;
+      ASSERT_EQ(drawn[y * 800 + x], ink ? 1 : drawn[y * 800 + x]) << x << ", " << y;
+      ASSERT_LE(drawn[y * 800 + x], 1) << x << ", " << y;
+    }
+  }
+  EXPECT_LT(pixels, 800 * 600 / 2) << "the transparent window is left out";
+}
+
 TEST_F(MenuScreensTest, ConfirmationButtonsHiddenUntilThePanelArrives) {
   Esc();
   Ticks(1);
