@@ -47,7 +47,7 @@ void Tick() {
   DrawFrame([] {
     Sprites().DrawAll();
     DrawImage("scr_hiscr", 75, 62);
-    DrawImage("mainback", 0, 0);
+    DrawInkedImage("mainback", 0, 0);
     DrawPanel();
     DrawLights();
     Form().VornelGUI1->Draw();
