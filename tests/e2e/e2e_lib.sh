@@ -4,13 +4,7 @@
 # 1024x768), then calls start_game, or launch_game to keep what is already in out.
 # shellcheck shell=bash
 
-# Re-runs the calling script inside Xvfb (once).
-inside_xvfb() {
-  if [ -z "${ZV_E2E_INNER:-}" ]; then
-    export ZV_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 ${xvfb_screen:-1024x768x24}" bash "$0" "$@"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # Starts the game with an empty output directory.
 start_game() {
@@ -73,6 +67,27 @@ wait_state() {
     sleep 0.1
   done
   fail "state $state never came (entry $seen)"
+}
+
+# The window's picture (the client area on the virtual screen) into the file $1.
+grab() {
+  timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" 2>/dev/null
+}
+
+# Waits until the window's picture holds still: a panel has slid in, the buttons are in place.
+# Two captures a fifth of a second apart that differ in at most $1 pixels (default 0) end the
+# wait; after $2 seconds (default 10) it goes on anyway, for a screen that never holds still.
+settle() {
+  local most=${1:-0} seconds=${2:-10} a="$work/settle_a.miff" b="$work/settle_b.miff" differing
+  grab "$a" || true
+  for _ in $(seq 1 $((seconds * 5))); do
+    sleep 0.2
+    grab "$b" || true
+    differing=$( (compare -metric AE "$a" "$b" null: 2>&1 || true) | awk '{ print int($1 + 0) }')
+    [ -n "$differing" ] && [ "$differing" -le "$most" ] && return 0
+    mv -f "$b" "$a"
+  done
+  echo "note: the picture still moved after $seconds s"
 }
 
 shot() {
@@ -144,12 +159,12 @@ decline_sending() {
 play_until_placed() {
   setxkbmap -layout us,ru 2>/dev/null || true
   wait_state 3
-  sleep 4
+  settle
   for g in 1 2 3; do
     play_game "$g"
     [ "$(entered 7)" -ge 1 ] && break
     echo "game $g scored below the table; playing another"
-    sleep 4
+    settle
   done
   [ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
 }

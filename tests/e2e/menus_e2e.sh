@@ -15,11 +15,11 @@ start_game
 sleep 1
 shot logo
 wait_state 3
-sleep 4
+settle
 shot main_menu
 
 click_until 600 270 6           # Настройки
-sleep 3
+settle
 shot options
 click 560 308          # music off
 click 560 371          # sound off
@@ -27,36 +27,35 @@ xdotool mousemove --window "$window" 500 430
 # A Russian layout, as the player would have: the letters then come from real keys.
 setxkbmap -layout us,ru 2>/dev/null || true
 xdotool type --delay 150 'ЗВЕЗДА 7'
-sleep 0.5
+settle
 shot options_changed
 click_until 140 528 3 2         # Применить
 
-sleep 3
+settle
 click_until 600 330 7           # Рекорды
-sleep 3
+settle
 shot hiscores
 click_until 200 500 8           # Очистить
-sleep 3
+settle
 shot clear_confirm
 click_until 478 460 7 2         # Да
-sleep 2
+settle
 shot hiscores_cleared
 click_until 650 535 3 3         # Назад
 
-sleep 3
+settle
 click_until 600 390 5           # Помощь
-sleep 3
+settle
 shot help_1
-click 560 535; sleep 1; shot help_2
-click 560 535; sleep 1; shot help_3
-click 560 535; sleep 1; shot help_4
+click 560 535; settle; shot help_2
+click 560 535; settle; shot help_3
+click 560 535; settle; shot help_4
 key Escape
 wait_state 3 4
-
-sleep 3
+settle
 key Escape
 wait_state 9
-sleep 3
+settle
 shot exit_confirm
 quit_through_exit_confirmation
 
