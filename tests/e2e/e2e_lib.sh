@@ -69,27 +69,6 @@ wait_state() {
   fail "state $state never came (entry $seen)"
 }
 
-# The window's picture (the client area on the virtual screen) into the file $1.
-grab() {
-  timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" 2>/dev/null
-}
-
-# Waits until the window's picture holds still: a panel has slid in, the buttons are in place.
-# Two captures a fifth of a second apart that differ in at most $1 pixels (default 0) end the
-# wait; after $2 seconds (default 10) it goes on anyway, for a screen that never holds still.
-settle() {
-  local most=${1:-0} seconds=${2:-10} a="$work/settle_a.miff" b="$work/settle_b.miff" differing
-  grab "$a" || true
-  for _ in $(seq 1 $((seconds * 5))); do
-    sleep 0.2
-    grab "$b" || true
-    differing=$( (compare -metric AE "$a" "$b" null: 2>&1 || true) | awk '{ print int($1 + 0) }')
-    [ -n "$differing" ] && [ "$differing" -le "$most" ] && return 0
-    mv -f "$b" "$a"
-  done
-  echo "note: the picture still moved after $seconds s"
-}
-
 shot() {
   timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
     2>/dev/null || true
@@ -159,12 +138,12 @@ decline_sending() {
 play_until_placed() {
   setxkbmap -layout us,ru 2>/dev/null || true
   wait_state 3
-  settle
+  sleep 4
   for g in 1 2 3; do
     play_game "$g"
     [ "$(entered 7)" -ge 1 ] && break
     echo "game $g scored below the table; playing another"
-    settle
+    sleep 4
   done
   [ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
 }

@@ -43,7 +43,7 @@ play_game() {
 
   key Escape
   wait_state 0 $((2 * g - 1))
-  settle
+  sleep 2.5
   shot quit_panel
   click 548 460                # Нет: back to the level, where it stood
   sleep 1
@@ -52,23 +52,23 @@ play_game() {
   shot play_resumed
   key Escape
   wait_state 0 $((2 * g))
-  settle
+  sleep 2.5
   click_until 478 460 13 "$g"  # Да: give up
   # The game-over panel slides in, then asks for a name.
-  settle
+  sleep 4
   shot game_over
   for _ in $(seq 1 20); do key BackSpace; done
   xdotool type --delay 150 'ПИЛОТ 5'
-  settle
+  sleep 0.5
   shot name_typed
   key Return
-  settle
+  sleep 1.5
   shot send_question
   decline_sending "$g"
 }
 
 play_until_placed
-settle
+sleep 3
 shot hiscores
 
 # The index links the entry to its replay file: "FILE POINTS NAME".
@@ -89,12 +89,12 @@ sleep 2
 shot playback
 key Escape
 wait_state 7 2
-settle
+sleep 2
 shot table_again
 
 key Escape
 wait_state 3 $((g + 1))
-settle
+sleep 4
 # The exit button writes Config.cfg (Esc would leave without writing it).
 click_until 600 510 9          # Выход
 quit_through_exit_confirmation

@@ -15,11 +15,11 @@ start_game
 sleep 1
 shot logo
 wait_state 3
-settle
+sleep 4
 shot main_menu
 
 click_until 600 270 6           # Настройки
-settle
+sleep 3
 shot options
 click 560 308          # music off
 click 560 371          # sound off
@@ -27,35 +27,36 @@ xdotool mousemove --window "$window" 500 430
 # A Russian layout, as the player would have: the letters then come from real keys.
 setxkbmap -layout us,ru 2>/dev/null || true
 xdotool type --delay 150 'ЗВЕЗДА 7'
-settle
+sleep 0.5
 shot options_changed
 click_until 140 528 3 2         # Применить
 
-settle
+sleep 3
 click_until 600 330 7           # Рекорды
-settle
+sleep 3
 shot hiscores
 click_until 200 500 8           # Очистить
-settle
+sleep 3
 shot clear_confirm
 click_until 478 460 7 2         # Да
-settle
+sleep 2
 shot hiscores_cleared
 click_until 650 535 3 3         # Назад
 
-settle
+sleep 3
 click_until 600 390 5           # Помощь
-settle
+sleep 3
 shot help_1
-click 560 535; settle; shot help_2
-click 560 535; settle; shot help_3
-click 560 535; settle; shot help_4
+click 560 535; sleep 1; shot help_2
+click 560 535; sleep 1; shot help_3
+click 560 535; sleep 1; shot help_4
 key Escape
 wait_state 3 4
-settle
+
+sleep 3
 key Escape
 wait_state 9
-settle
+sleep 3
 shot exit_confirm
 quit_through_exit_confirmation
 
