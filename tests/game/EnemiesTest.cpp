@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "game/Enemies.h"
@@ -394,7 +395,9 @@ TEST_F(EnemyShipTest, RammingAndShieldScore) {
   EXPECT_EQ(Space.Score, 500);
   EXPECT_TRUE(shielded->Dead);
   EXPECT_EQ(series_->LiveCount, 1);
-  EXPECT_EQ(causes, (std::vector<const char*>{"ram", "shield"}));
+  // The causes compared as text: equal literals need not share an address.
+  EXPECT_EQ(std::vector<std::string>(causes.begin(), causes.end()),
+            (std::vector<std::string>{"ram", "shield"}));
 }
 
 TEST_F(EnemyShipTest, DeadShipIsCountedOutOfItsFormationOnce) {
