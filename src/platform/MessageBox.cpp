@@ -5,6 +5,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
+#include "platform/Termination.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,8 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
   const std::string caption = Cp1251ToUtf8(captionCp1251);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
+  // Ended by the system: nobody is there to answer, and a waiting box would hold up a logout.
+  if (TerminationRequested()) return DefaultResult(buttons);
   const int pressed = CurrentBackend().ShowMessageBox(text, caption, buttons, icon);
   return pressed != 0 ? pressed : DefaultResult(buttons);
 }

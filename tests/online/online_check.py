@@ -191,7 +191,8 @@ def misbehaving_cases(args, work, config):
             server.close()
         label = f"{mode}:"
         # Only a result the service took ends with 0; any other with the runner's code 3.
-        expect(code == (0 if mode == "good" else NOT_SENT), f"{label} exit code {code}: {err}")
+        expect(code == (0 if mode in ("good", "replay404") else NOT_SENT),
+               f"{label} exit code {code}: {err}")
         expect(submit is not None, f"{label} no submit line in the trace")
         if submit is None:
             continue
@@ -249,7 +250,8 @@ def misbehaving_cases(args, work, config):
     finally:
         server.close()
     expect(code == 0 and submit and submit["ok"], f"repeat: {code} {submit} {err!r}")
-    expect(len(lines) == 2, f"repeat: {len(lines)} requests, one check and one submission wanted")
+    expect(len(lines) == 3,
+           f"repeat: {len(lines)} requests, one check, one submission and one replay wanted")
     print(f"repeat: requests={len(lines)}", flush=True)
 
 

@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxPicture.h"
+#include "platform/Termination.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace platform {
@@ -109,7 +110,14 @@ int RunBox(BoxWindow& box, const MessageBoxPicture& picture) {
   box.Draw(focused);
   while (answer == 0) {
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
+    // A termination signal while the box waits takes its default answer.
+    if (TerminationRequested()) {
+      answer = -1;
+      break;
+    }
+    SDL_ClearError();
+    if (!SDL_WaitEventTimeout(&event, 100)) {
+      if (SDL_GetError()[0] == '\0') continue;  // no event within the wait
       std::fprintf(stderr, "message box: %s\n", SDL_GetError());
       answer = -1;
       break;
