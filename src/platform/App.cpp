@@ -7,6 +7,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "platform/Gamepad.h"
 #include "platform/MessageBox.h"
 
 namespace platform {
@@ -118,6 +119,13 @@ void Application::RunDueTimers() {
 }
 
 void Application::Dispatch(Message& message) {
+  const bool key = message.id == WM_KEYDOWN || message.id == WM_KEYUP;
+  if (key && keyMap_ && (message.lParam & kKeyFromPad) == 0) {
+    const std::uint16_t mapped =
+        keyMap_(static_cast<std::uint16_t>(message.wParam), message.id == WM_KEYDOWN);
+    if (mapped == 0) return;
+    message.wParam = mapped;
+  }
   if (filter_) {
     bool handled = false;
     filter_(message, handled);
@@ -256,6 +264,7 @@ void Application::Reset() {
   idle_ = nullptr;
   idleOwner_ = nullptr;
   filter_ = nullptr;
+  keyMap_ = nullptr;
   timers_.clear();
   terminated_ = false;
   wakeRequested_ = false;

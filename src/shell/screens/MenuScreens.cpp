@@ -6,6 +6,7 @@ void RegisterMenuScreens() {
   RegisterScreen(stMainMenu, MainMenuScreen());
   RegisterScreen(stHelp, HelpScreen());
   RegisterScreen(stOptions, OptionsScreen());
+  RegisterScreen(stControls, ControlsScreen());
   RegisterScreen(stHiScores, HiScoresScreen());
   RegisterScreen(stClearHiScores, ClearHiScoresScreen());
   RegisterScreen(stExitConfirm, ExitConfirmScreen());

@@ -7,6 +7,7 @@ TScreenRoutines LogoScreen();
 TScreenRoutines MainMenuScreen();
 TScreenRoutines HelpScreen();
 TScreenRoutines OptionsScreen();
+TScreenRoutines ControlsScreen();
 TScreenRoutines HiScoresScreen();
 TScreenRoutines ClearHiScoresScreen();
 TScreenRoutines ExitConfirmScreen();
