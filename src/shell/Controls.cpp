@@ -215,11 +215,13 @@ void Complain(int line, const std::string& what) {
   std::fprintf(stderr, "%s: line %d: %s\n", kControlsFile, line, what.c_str());
 }
 
-// Printable text of a line for a message: its first characters, control characters as '?'.
+// Printable text of a line for a message: its first characters, anything but printable ASCII
+// as '?'.
 std::string Shown(const std::string& text) {
   std::string shown = text.substr(0, 40);
   for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
   }
   return shown;
 }

@@ -323,6 +323,10 @@ void Leave() {
 
 }  // namespace
 
+std::string ControlsScreenNote() {
+  return g_screen.note;
+}
+
 TScreenRoutines ControlsScreen() {
   return {Enter, Tick, Leave};
 }
