@@ -3,9 +3,10 @@
 // widgets, recorded runs) takes a pad without knowing it.
 //
 // In play the left stick (past a dead zone) and the D-pad hold the arrow keys, the face buttons
-// hold Space and Start is Esc, unless the player bound a control to another of these keys. In the menus the left stick and the D-pad move the pointer, A is
-// the left mouse button at the pointer, B and Start are Esc. Pads may come and go at any time;
-// the keys a pad held are let go when it goes or the window loses the focus.
+// hold Space and Start is Esc, unless the player bound a control to another of these keys. In the
+// menus the left stick and the D-pad move the pointer, A is the left mouse button at the pointer, B
+// and Start are Esc. Pads may come and go at any time; the keys a pad held are let go when it goes
+// or the window loses the focus.
 //
 // The back end feeds the translator with its controllers' events (SDL game controllers, or what
 // a test scripts on the headless back end) and the translator posts the messages through it.

@@ -33,9 +33,9 @@ struct ActionInfo {
   std::uint16_t key;
 };
 constexpr ActionInfo kActions[kActionCount] = {
-    {"Left", "Влево", platform::VK_LEFT},      {"Right", "Вправо", platform::VK_RIGHT},
-    {"Up", "Вверх", platform::VK_UP},          {"Down", "Вниз", platform::VK_DOWN},
-    {"Fire", "Огонь", platform::VK_SPACE},     {"Pause", "Пауза", platform::VK_ESCAPE},
+    {"Left", "Влево", platform::VK_LEFT},  {"Right", "Вправо", platform::VK_RIGHT},
+    {"Up", "Вверх", platform::VK_UP},      {"Down", "Вниз", platform::VK_DOWN},
+    {"Fire", "Огонь", platform::VK_SPACE}, {"Pause", "Пауза", platform::VK_ESCAPE},
 };
 
 struct KeyName {
@@ -200,9 +200,9 @@ bool ParseKeys(const std::string& value, std::array<std::uint8_t, kKeySlots>& ke
 }
 
 bool ParseVolume(const std::string& value, int& volume) {
-  if (value.empty() || value.size() > 3 ||
-      !std::all_of(value.begin(), value.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+  if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
     return false;
   }
   const int number = std::stoi(value);
@@ -317,7 +317,8 @@ std::string FormatControls(const TControls& controls) {
     text += "\n";
   }
   for (int a = 0; a < kActionCount; ++a) {
-    text += std::string(kActions[a].fileName) + "Pad=" + PadFileName(controls.Actions[a].Pad) + "\n";
+    text +=
+        std::string(kActions[a].fileName) + "Pad=" + PadFileName(controls.Actions[a].Pad) + "\n";
   }
   text += "MusicVolume=" + std::to_string(controls.MusicVolume) + "\n";
   text += "EffectsVolume=" + std::to_string(controls.EffectsVolume) + "\n";
@@ -352,8 +353,8 @@ TControls ParseControls(const std::string& text) {
     }
     if (name == "MusicVolume" || name == "EffectsVolume") {
       known = true;
-      good = ParseVolume(value, name == "MusicVolume" ? controls.MusicVolume
-                                                     : controls.EffectsVolume);
+      good =
+          ParseVolume(value, name == "MusicVolume" ? controls.MusicVolume : controls.EffectsVolume);
     }
     if (!known) {
       Complain(number, "unknown setting \"" + Shown(name) + "\", ignored");

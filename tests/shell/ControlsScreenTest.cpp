@@ -38,7 +38,7 @@ class ControlsScreenTest : public testsupport::FormFixture {
     MenuTicks(300);
     ClickButton(1);  // Настройки
     ASSERT_EQ(Space.ScreenState, stOptions);
-    MenuTicks(40);  // the buttons slide up
+    MenuTicks(40);   // the buttons slide up
     ClickButton(5);  // Управление
     ASSERT_EQ(Space.ScreenState, stControls);
     MenuTicks(2);
@@ -85,7 +85,7 @@ TEST_F(ControlsScreenTest, CaptureCases) {
     const char* name;
     std::function<void(ControlsScreenTest&)> act;
     std::function<void(TControls&)> expect;  // the defaults changed as the screen should
-    const char* note;                         // a part of the note shown (UTF-8), or ""
+    const char* note;                        // a part of the note shown (UTF-8), or ""
   };
   const Case cases[] = {
       {"rebind",
@@ -144,7 +144,7 @@ TEST_F(ControlsScreenTest, CaptureCases) {
          c[TAction::Pause].Pad = platform::PadButtonControl(platform::PadButton::A);
          c[TAction::Fire].Pad = {};
        },
-       "снята с действия «Огонь»"},
+       "снято с действия «Огонь»"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

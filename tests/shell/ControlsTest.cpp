@@ -1,7 +1,5 @@
 // The player's bindings without a window: binding rules, controls.ini as text and on disk, and
 // the key map the window applies.
-#include "shell/Controls.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "shell/Config.h"
+#include "shell/Controls.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,7 +40,9 @@ TEST(ControlsBinding, CaptureCases) {
        }},
       {"the same action's other slot moves within it",
        [](TControls& c) { return BindKey(c, TAction::Left, 0, kA); }, TBindResult::Bound,
-       [](TControls& c) { c[TAction::Left].Keys = {kA, 0}; }},
+       [](TControls& c) {
+         c[TAction::Left].Keys = {kA, 0};
+       }},
       {"the key already in that slot", [](TControls& c) { return BindKey(c, TAction::Up, 1, 'W'); },
        TBindResult::Bound, [](TControls&) {}},
       {"Esc is reserved",
@@ -50,7 +51,8 @@ TEST(ControlsBinding, CaptureCases) {
       {"Enter is reserved",
        [](TControls& c) { return BindKey(c, TAction::Pause, 0, platform::VK_RETURN); },
        TBindResult::Reserved, [](TControls&) {}},
-      {"F12 is reserved", [](TControls& c) { return BindKey(c, TAction::Down, 1, platform::VK_F12); },
+      {"F12 is reserved",
+       [](TControls& c) { return BindKey(c, TAction::Down, 1, platform::VK_F12); },
        TBindResult::Reserved, [](TControls&) {}},
       {"Backspace is reserved",
        [](TControls& c) { return BindKey(c, TAction::Down, 1, platform::VK_BACK); },
@@ -63,7 +65,9 @@ TEST(ControlsBinding, CaptureCases) {
          c[TAction::Fire].Pad = {};
        }},
       {"a free pad control",
-       [](TControls& c) { return BindPad(c, TAction::Fire, PadButtonControl(PadButton::RightShoulder)); },
+       [](TControls& c) {
+         return BindPad(c, TAction::Fire, PadButtonControl(PadButton::RightShoulder));
+       },
        TBindResult::Bound,
        [](TControls& c) { c[TAction::Fire].Pad = PadButtonControl(PadButton::RightShoulder); }},
   };
@@ -106,8 +110,16 @@ TEST(ControlsFile, DamagedLinesKeepTheirDefaultsWithOneLineEach) {
     int complaints;
   };
   const Case cases[] = {
-      {"Fire=K\n", [](TControls& c) { c[TAction::Fire].Keys = {kK, 0}; }, 0},
-      {"  Fire = K , Space \r\n", [](TControls& c) { c[TAction::Fire].Keys = {kK, ' '}; }, 0},
+      {"Fire=K\n",
+       [](TControls& c) {
+         c[TAction::Fire].Keys = {kK, 0};
+       },
+       0},
+      {"  Fire = K , Space \r\n",
+       [](TControls& c) {
+         c[TAction::Fire].Keys = {kK, ' '};
+       },
+       0},
       {"Fire=\n", [](TControls& c) { c[TAction::Fire].Keys = {}; }, 0},
       {"# a comment\n\n; another\n", [](TControls&) {}, 0},
       {"Fire=Bogus\n", [](TControls&) {}, 1},
@@ -183,19 +195,24 @@ TEST_F(ControlsFolderTest, AFolderInPlaceOfTheFileKeepsTheDefaults) {
 
 // The key map: what the form sees of the keyboard's keys.
 TEST_F(ControlsFolderTest, KeyMapGivesTheFormTheActionsKeys) {
-  BindKey(Controls(), TAction::Left, 0, kJ);     // J now steers left; the left arrow is free
-  BindKey(Controls(), TAction::Fire, 1, kA);     // A moves from left to fire
+  BindKey(Controls(), TAction::Left, 0, kJ);  // J now steers left; the left arrow is free
+  BindKey(Controls(), TAction::Fire, 1, kA);  // A moves from left to fire
   BindKey(Controls(), TAction::Pause, 0, 'P');
   struct Case {
     std::uint16_t key;
     std::uint16_t seen;
   };
   const Case cases[] = {
-      {kJ, platform::VK_LEFT},        {kA, platform::VK_SPACE},
-      {'P', platform::VK_ESCAPE},     {platform::VK_LEFT, 0},  // a game key bound to nothing
-      {'N', 0},                       {'D', platform::VK_RIGHT},
-      {platform::VK_ESCAPE, platform::VK_ESCAPE}, {platform::VK_RETURN, platform::VK_RETURN},
-      {platform::VK_F12, platform::VK_F12},       {'Q', 'Q'},  // a key no action reads
+      {kJ, platform::VK_LEFT},
+      {kA, platform::VK_SPACE},
+      {'P', platform::VK_ESCAPE},
+      {platform::VK_LEFT, 0},  // a game key bound to nothing
+      {'N', 0},
+      {'D', platform::VK_RIGHT},
+      {platform::VK_ESCAPE, platform::VK_ESCAPE},
+      {platform::VK_RETURN, platform::VK_RETURN},
+      {platform::VK_F12, platform::VK_F12},
+      {'Q', 'Q'},  // a key no action reads
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapKey(c.key, true), c.seen) << c.key;

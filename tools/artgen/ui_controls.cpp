@@ -81,29 +81,29 @@ const Registrar panel(Picture{
     }});
 
 // The volume knob: pattern 0 at rest, pattern 1 under the pointer or dragged.
-const Registrar knob(Picture{
-    Archive::Menu, "b_knob", 16, 26, 2, [](cairo_t* cr, int pattern, int, int w, int h) {
-      ui::ChamferPath(cr, 1.5, 1.5, w - 3, h - 3, 4);
-      cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-      if (pattern == 1) {
-        cairo_pattern_add_color_stop_rgba(body, 0, 1.0, 0.75, 0.45, 1);
-        cairo_pattern_add_color_stop_rgba(body, 1, 0.85, 0.40, 0.08, 1);
-      } else {
-        cairo_pattern_add_color_stop_rgba(body, 0, 0.80, 0.95, 1.0, 1);
-        cairo_pattern_add_color_stop_rgba(body, 1, 0.20, 0.60, 0.85, 1);
-      }
-      cairo_set_source(cr, body);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(body);
-      cairo_set_line_width(cr, 1);
-      SetColor(cr, Hex(0x0b1630));
-      cairo_stroke(cr);
-      for (const double y : {h / 2.0 - 4, h / 2.0, h / 2.0 + 4}) {
-        cairo_rectangle(cr, 4, std::round(y), w - 8, 1);
-      }
-      SetColor(cr, Hex(0x0b1630, 0.6));
-      cairo_fill(cr);
-    }});
+const Registrar knob(Picture{Archive::Menu, "b_knob", 16, 26, 2,
+                             [](cairo_t* cr, int pattern, int, int w, int h) {
+                               ui::ChamferPath(cr, 1.5, 1.5, w - 3, h - 3, 4);
+                               cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+                               if (pattern == 1) {
+                                 cairo_pattern_add_color_stop_rgba(body, 0, 1.0, 0.75, 0.45, 1);
+                                 cairo_pattern_add_color_stop_rgba(body, 1, 0.85, 0.40, 0.08, 1);
+                               } else {
+                                 cairo_pattern_add_color_stop_rgba(body, 0, 0.80, 0.95, 1.0, 1);
+                                 cairo_pattern_add_color_stop_rgba(body, 1, 0.20, 0.60, 0.85, 1);
+                               }
+                               cairo_set_source(cr, body);
+                               cairo_fill_preserve(cr);
+                               cairo_pattern_destroy(body);
+                               cairo_set_line_width(cr, 1);
+                               SetColor(cr, Hex(0x0b1630));
+                               cairo_stroke(cr);
+                               for (const double y : {h / 2.0 - 4, h / 2.0, h / 2.0 + 4}) {
+                                 cairo_rectangle(cr, 4, std::round(y), w - 8, 1);
+                               }
+                               SetColor(cr, Hex(0x0b1630, 0.6));
+                               cairo_fill(cr);
+                             }});
 
 DrawTile LabelledButton(std::string label, double textSize) {
   return [label, textSize](cairo_t* cr, int pattern, int, int w, int h) {

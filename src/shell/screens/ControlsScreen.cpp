@@ -4,8 +4,8 @@
 // writes controls.ini.
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
@@ -88,7 +88,7 @@ void StartCapture(TAction action, int slot) {
 }
 
 std::string MovedNote(const std::string& what, TAction from) {
-  return what + Cp(" снята с действия «") + ActionCaption(from) + Cp("»");
+  return what + Cp(" с действия «") + ActionCaption(from) + Cp("»");
 }
 
 void Rebound() {
@@ -113,20 +113,22 @@ void TakeCaught() {
       return;
     }
     if (ReservedKey(key)) {
-      g_screen.note = KeyCaption(static_cast<std::uint8_t>(key & 0xFF)) +
-                      Cp(" занята меню; выберите другую клавишу (Esc — отмена)");
-      if (key == platform::VK_RETURN) g_screen.note = Cp("Enter занят меню; выберите другую клавишу");
-      if (key == platform::VK_F12) g_screen.note = Cp("F12 — снимок экрана; выберите другую клавишу");
-      if (key == platform::VK_BACK) g_screen.note = Cp("Backspace занят меню; выберите другую клавишу");
+      const char* name = key == platform::VK_F12      ? "F12"
+                         : key == platform::VK_RETURN ? "Enter"
+                                                      : "Backspace";
+      const char* owner = key == platform::VK_F12 ? "снимку экрана" : "меню";
+      g_screen.note = Cp("Клавиша ") + name + Cp(" оставлена ") + Cp(owner) +
+                      Cp(" — выберите другую (Esc — отмена)");
       ListenForKey();
       return;
     }
     const TBindOutcome outcome = BindKey(Controls(), action, slot, static_cast<std::uint8_t>(key));
     StopCapture();
-    g_screen.note = outcome.Result == TBindResult::Moved
-                        ? MovedNote(Cp("Клавиша ") + KeyCaption(static_cast<std::uint8_t>(key)),
-                                    outcome.From)
-                        : std::string();
+    g_screen.note =
+        outcome.Result == TBindResult::Moved
+            ? MovedNote(Cp("Клавиша ") + KeyCaption(static_cast<std::uint8_t>(key)) + Cp(" снята"),
+                        outcome.From)
+            : std::string();
     Rebound();
     return;
   }
@@ -135,9 +137,10 @@ void TakeCaught() {
     g_screen.caughtPad.reset();
     const TBindOutcome outcome = BindPad(Controls(), action, control);
     StopCapture();
-    g_screen.note = outcome.Result == TBindResult::Moved
-                        ? MovedNote(PadCaption(control), outcome.From)
-                        : std::string();
+    g_screen.note =
+        outcome.Result == TBindResult::Moved
+            ? MovedNote(Cp("Назначение «") + PadCaption(control) + Cp("» снято"), outcome.From)
+            : std::string();
     Rebound();
   }
 }
@@ -259,11 +262,12 @@ void DrawSlots() {
     const TActionBinding& binding = Controls().Actions[static_cast<std::size_t>(a)];
     const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
     for (int slot = 0; slot <= kPadSlot; ++slot) {
-      const bool waiting =
-          g_screen.capturing && g_screen.capturing->first == static_cast<TAction>(a) &&
-          g_screen.capturing->second == slot;
-      std::string text = slot == kPadSlot ? PadCaption(binding.Pad)
-                                          : KeyCaption(binding.Keys[static_cast<std::size_t>(slot)]);
+      const bool waiting = g_screen.capturing &&
+                           g_screen.capturing->first == static_cast<TAction>(a) &&
+                           g_screen.capturing->second == slot;
+      std::string text = slot == kPadSlot
+                             ? PadCaption(binding.Pad)
+                             : KeyCaption(binding.Keys[static_cast<std::size_t>(slot)]);
       if (waiting) text = (Space.ScreenFrame / 20) % 2 == 0 ? Cp("? ? ?") : std::string();
       const bool hover = Hovered(kSlotX[slot], top, kSlotW[slot], kSlotH);
       font.SetColor(waiting ? 0xFFFF8A1F : hover ? 0xFFBFF2FF : 0xFFFFFFFF);
@@ -275,7 +279,8 @@ void DrawSlots() {
     const int centreY = kTrackY[static_cast<int>(slider)];
     const int volume = VolumeOf(slider);
     const int knobX = KnobCentre(volume) - kKnobW / 2;
-    const bool lit = g_screen.dragging == slider || Hovered(knobX, centreY - kKnobH / 2, kKnobW, kKnobH);
+    const bool lit =
+        g_screen.dragging == slider || Hovered(knobX, centreY - kKnobH / 2, kKnobW, kKnobH);
     if (engine::TImageListItem* knob = FindImage("b_knob"); knob && knob->Renderer) {
       knob->DrawPattern(knobX, centreY - kKnobH / 2, lit ? 1 : 0);
     }

@@ -42,15 +42,18 @@ TEST_F(ReboundControlsTest, ReboundKeysSteerAndFireAndTheOldOnesDoNot) {
   struct Case {
     const char* name;
     std::uint16_t key;
-    int dx;      // LevelX change over 20 ticks
-    bool up;     // Y goes down
+    int dx;   // LevelX change over 20 ticks
+    bool up;  // Y goes down
     bool fires;
   };
   const Case cases[] = {
-      {"J steers left", 'J', -40, false, false},  {"H steers left too", 'H', -40, false, false},
-      {"I steers up", 'I', 0, true, false},       {"K fires", 'K', 0, false, true},
+      {"J steers left", 'J', -40, false, false},
+      {"H steers left too", 'H', -40, false, false},
+      {"I steers up", 'I', 0, true, false},
+      {"K fires", 'K', 0, false, true},
       {"the left arrow fires", platform::VK_LEFT, 0, false, true},
-      {"A does nothing now", 'A', 0, false, false}, {"Space does nothing now", ' ', 0, false, false},
+      {"A does nothing now", 'A', 0, false, false},
+      {"Space does nothing now", ' ', 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
