@@ -366,7 +366,7 @@ TEST_F(GameDataTest, MusicVolumeScalesWhatIsHeardAtOnce) {
     }
     return PeakLevel(pcm);
   };
-  for (int i = 0; i < 6; ++i) listen();  // past the silent start
+  for (int i = 0; i < 12; ++i) listen();  // past the silent start (music from 2 s on)
   const int full = listen();
   ASSERT_GT(full, 1000);
   sound.SetMusicVolume(0);

@@ -83,21 +83,21 @@ class ControlsScreenTest : public testsupport::FormFixture {
 TEST_F(ControlsScreenTest, CaptureCases) {
   struct Case {
     const char* name;
-    std::function<void(ControlsScreenTest&)> act;
+    std::function<void()> act;
     std::function<void(TControls&)> expect;  // the defaults changed as the screen should
     const char* note;                        // a part of the note shown (UTF-8), or ""
   };
   const Case cases[] = {
       {"rebind",
-       [](ControlsScreenTest& t) {
-         t.ClickSlot(TAction::Fire, 1);
-         t.Key('K');
+       [this] {
+         ClickSlot(TAction::Fire, 1);
+         Key('K');
        },
        [](TControls& c) { c[TAction::Fire].Keys[1] = 'K'; }, ""},
       {"a key bound elsewhere moves with a note",
-       [](ControlsScreenTest& t) {
-         t.ClickSlot(TAction::Fire, 0);
-         t.Key('W');
+       [this] {
+         ClickSlot(TAction::Fire, 0);
+         Key('W');
        },
        [](TControls& c) {
          c[TAction::Fire].Keys[0] = 'W';
@@ -105,40 +105,40 @@ TEST_F(ControlsScreenTest, CaptureCases) {
        },
        "снята с действия «Вверх»"},
       {"reserved keys are refused and the slot still waits",
-       [](ControlsScreenTest& t) {
-         t.ClickSlot(TAction::Down, 0);
-         t.Key(platform::VK_RETURN);
-         t.Key(platform::VK_F12);
-         t.Key(platform::VK_BACK);
-         t.Key('M');
+       [this] {
+         ClickSlot(TAction::Down, 0);
+         Key(platform::VK_RETURN);
+         Key(platform::VK_F12);
+         Key(platform::VK_BACK);
+         Key('M');
        },
        [](TControls& c) { c[TAction::Down].Keys[0] = 'M'; }, ""},
       {"Esc cancels and stays on the screen",
-       [](ControlsScreenTest& t) {
-         t.ClickSlot(TAction::Left, 0);
-         t.Key(platform::VK_ESCAPE);
+       [this] {
+         ClickSlot(TAction::Left, 0);
+         Key(platform::VK_ESCAPE);
        },
        [](TControls&) {}, "Отменено"},
       {"the defaults come back",
-       [](ControlsScreenTest& t) {
-         t.ClickSlot(TAction::Left, 0);
-         t.Key('J');
-         t.ClickSlot(TAction::Fire, 2);
+       [this] {
+         ClickSlot(TAction::Left, 0);
+         Key('J');
+         ClickSlot(TAction::Fire, 2);
          platform::PlugPad(3);
          platform::PadButtonEvent(3, platform::PadButton::Y, true);
          platform::PadButtonEvent(3, platform::PadButton::Y, false);
-         t.MenuTicks(1);
-         t.ClickButton(0);  // По умолчанию
-         t.MenuTicks(1);
+         MenuTicks(1);
+         ClickButton(0);  // По умолчанию
+         MenuTicks(1);
        },
        [](TControls&) {}, "по умолчанию"},
       {"a pad control into the pad slot",
-       [](ControlsScreenTest& t) {
+       [this] {
          platform::PlugPad(3);
-         t.ClickSlot(TAction::Pause, 2);
+         ClickSlot(TAction::Pause, 2);
          platform::PadButtonEvent(3, platform::PadButton::A, true);
          platform::PadButtonEvent(3, platform::PadButton::A, false);
-         t.MenuTicks(1);
+         MenuTicks(1);
        },
        [](TControls& c) {
          c[TAction::Pause].Pad = platform::PadButtonControl(platform::PadButton::A);
@@ -151,7 +151,7 @@ TEST_F(ControlsScreenTest, CaptureCases) {
     ResetControls();
     ApplyControls();
     OpenControls();
-    c.act(*this);
+    c.act();
     EXPECT_EQ(Space.ScreenState, stControls);
     TControls expected = DefaultControls();
     c.expect(expected);
