@@ -119,17 +119,19 @@ void Application::RunDueTimers() {
 }
 
 void Application::Dispatch(Message& message) {
+  if (filter_) {
+    bool handled = false;
+    filter_(message, handled);
+    if (handled) return;
+  }
+  // The filter (the widgets' text boxes) sees the keyboard's own keys; the window's key events
+  // see them through the key map.
   const bool key = message.id == WM_KEYDOWN || message.id == WM_KEYUP;
   if (key && keyMap_ && (message.lParam & kKeyFromPad) == 0) {
     const std::uint16_t mapped =
         keyMap_(static_cast<std::uint16_t>(message.wParam), message.id == WM_KEYDOWN);
     if (mapped == 0) return;
     message.wParam = mapped;
-  }
-  if (filter_) {
-    bool handled = false;
-    filter_(message, handled);
-    if (handled) return;
   }
   const auto button = [&message]() {
     switch (message.id) {

@@ -79,8 +79,8 @@ class Application {
   void KillTimer(const void* owner);
   bool HasTimer(const void* owner) const;
 
-  // Applied to every keyboard key message before anything else sees it (not to the keys a game
-  // controller stands behind). An empty function removes it.
+  // Applied to every keyboard key message after the message filter and before the window's key
+  // events (not to the keys a game controller stands behind). An empty function removes it.
   void SetKeyMap(KeyMap map) { keyMap_ = std::move(map); }
 
   void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }

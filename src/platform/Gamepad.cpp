@@ -246,4 +246,13 @@ void SetGamepadMode(GamepadMode mode) {
   if (Backend* backend = RunningBackend()) backend->Gamepads().SetMode(mode);
 }
 
+void SetGamepadPlayBindings(std::vector<PadBinding> bindings) {
+  if (Backend* backend = RunningBackend()) backend->Gamepads().SetPlayBindings(std::move(bindings));
+}
+
+void SetGamepadCaptureListener(std::function<void(PadControl)> listener) {
+  if (Backend* backend = RunningBackend())
+    backend->Gamepads().SetCaptureListener(std::move(listener));
+}
+
 }  // namespace platform

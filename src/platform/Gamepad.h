@@ -137,5 +137,8 @@ class GamepadTranslator {
 
 // Tells the back end's translator whether the game is in play (nothing when no back end runs).
 void SetGamepadMode(GamepadMode mode);
+// The same for the player's bindings and for a capture of the next control.
+void SetGamepadPlayBindings(std::vector<PadBinding> bindings);
+void SetGamepadCaptureListener(std::function<void(PadControl)> listener);
 
 }  // namespace platform

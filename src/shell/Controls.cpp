@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "platform/App.h"
-#include "platform/Backend.h"
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -452,14 +451,12 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
 
 void ApplyControls() {
   platform::Application::Instance().SetKeyMap(MapKey);
-  if (platform::Backend* backend = platform::RunningBackend()) {
-    std::vector<platform::PadBinding> bindings;
-    for (int a = 0; a < kActionCount; ++a) {
-      const PadControl pad = g_controls.Actions[a].Pad;
-      if (pad.kind != PadControl::Kind::None) bindings.push_back({pad, kActions[a].key});
-    }
-    backend->Gamepads().SetPlayBindings(std::move(bindings));
+  std::vector<platform::PadBinding> bindings;
+  for (int a = 0; a < kActionCount; ++a) {
+    const PadControl pad = g_controls.Actions[a].Pad;
+    if (pad.kind != PadControl::Kind::None) bindings.push_back({pad, kActions[a].key});
   }
+  platform::SetGamepadPlayBindings(std::move(bindings));
 }
 
 void CaptureNextKey(std::function<void(std::uint16_t key)> listener) {

@@ -183,6 +183,24 @@ TEST_F(ControlsScreenTest, SlidersSetTheVolumesAtOnceInStepsOfFive) {
   EXPECT_EQ(Controls().MusicVolume, 50);
 }
 
+TEST_F(ControlsScreenTest, TypingInATextBoxSeesTheKeyboardsOwnKeys) {
+  // The A key steers left; in the options' text box it is just a letter (Ф on a Russian layout)
+  // and must not move the caret as the left arrow would.
+  MenuTicks(300);
+  ClickButton(1);  // Настройки
+  ASSERT_NE(form_->EditBox, nullptr);
+  form_->EditBox->Text.clear();
+  form_->EditBox->CaretPos = 0;
+  const std::pair<std::uint16_t, std::uint8_t> typed[] = {{'L', 0xC4}, {'A', 0xD4}};  // Д, Ф
+  for (const auto& [key, code] : typed) {
+    platform::QueueKeyDown(key);
+    platform::QueueChar(code);
+    platform::QueueKeyUp(key);
+    platform::Application::Instance().ProcessMessages();
+  }
+  EXPECT_EQ(form_->EditBox->Text, "\xC4\xD4");
+}
+
 TEST_F(ControlsScreenTest, BindingsAndVolumesSurviveARestartAndConfigKeepsItsLines) {
   OpenControls();
   ClickSlot(TAction::Fire, 1);

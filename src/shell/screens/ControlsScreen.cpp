@@ -13,8 +13,8 @@
 #include "engine/VornelScreen.h"
 #include "engine/VornelSound3D.h"
 #include "engine/VornelSprite.h"
-#include "platform/Backend.h"
 #include "platform/Encoding.h"
+#include "platform/Gamepad.h"
 #include "platform/Messages.h"
 #include "shell/Controls.h"
 #include "shell/MenuSprites.h"
@@ -55,15 +55,10 @@ std::string Cp(const char* utf8) {
   return platform::Utf8ToCp1251(utf8);
 }
 
-platform::GamepadTranslator* Pads() {
-  platform::Backend* backend = platform::RunningBackend();
-  return backend ? &backend->Gamepads() : nullptr;
-}
-
 void StopCapture() {
   g_screen.capturing.reset();
   CaptureNextKey(nullptr);
-  if (platform::GamepadTranslator* pads = Pads()) pads->SetCaptureListener(nullptr);
+  platform::SetGamepadCaptureListener(nullptr);
 }
 
 void ListenForKey() {
@@ -79,9 +74,8 @@ void StartCapture(TAction action, int slot) {
   ListenForKey();
   if (slot == kPadSlot) {
     g_screen.note = Cp("Нажмите кнопку геймпада или отклоните стик… (Esc — отмена)");
-    if (platform::GamepadTranslator* pads = Pads()) {
-      pads->SetCaptureListener([](platform::PadControl control) { g_screen.caughtPad = control; });
-    }
+    platform::SetGamepadCaptureListener(
+        [](platform::PadControl control) { g_screen.caughtPad = control; });
   } else {
     g_screen.note = Cp("Нажмите клавишу… (Esc — отмена)");
   }
