@@ -22,6 +22,11 @@ class ReboundControlsTest : public InGameFixture {
       platform::QueueKeyUp(key);
     }
   }
+  // The same level whatever ran before: what the ship meets must not depend on other tests.
+  void SetUp() override {
+    InGameFixture::SetUp();
+    RandSeed(3);
+  }
   void Rebind(const std::function<void(TControls&)>& change) {
     change(Controls());
     ApplyControls();
