@@ -10,3 +10,9 @@ add_executable(bench_fill ${CMAKE_CURRENT_LIST_DIR}/fill.cpp)
 target_include_directories(bench_fill PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(bench_fill PRIVATE zv_game)
 add_dependencies(bench_fill gamedata)
+
+# Pixels drawn and CPU spent by the menu screens against busy play.
+add_executable(bench_menu_frames ${CMAKE_CURRENT_LIST_DIR}/menu_frames.cpp)
+target_include_directories(bench_menu_frames PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bench_menu_frames PRIVATE zv_game)
+add_dependencies(bench_menu_frames gamedata)

@@ -320,6 +320,23 @@ void TVornelGUI::KeyDispatch(int mode, std::uint16_t key) {
 void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
   if (message.window != WindowHandle) return;
   using namespace platform;
+  // Takes the pointer position of a mouse message and finds the widget under it. Button
+  // messages do it too: the pages may have changed since the pointer last moved.
+  const auto PointAt = [this](const Message& mouse) {
+    ComputeScale();
+    Current.MouseX = RoundEven(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * GUIScaleX);
+    Current.MouseY =
+        RoundEven(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * GUIScaleY);
+    Current.HoverID = 0;
+    // Pages may be destroyed by a handler; walk a snapshot of the pointers.
+    std::vector<TVornelGUIList*> pages;
+    for (auto& page : Lists) pages.push_back(page.get());
+    for (TVornelGUIList* page : pages) {
+      if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
+        HoverUpdate(*page);
+      }
+    }
+  };
   switch (message.id) {
     case WM_MOUSEMOVE: {
       const std::uint32_t now = Clock::Milliseconds();
@@ -327,24 +344,13 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       moveSeen_ = true;
       lastMoveTime_ = now;
       Previous = Current;
-      ComputeScale();
-      Current.MouseX = RoundEven(static_cast<std::int16_t>(message.lParam & 0xFFFF) * GUIScaleX);
-      Current.MouseY =
-          RoundEven(static_cast<std::int16_t>((message.lParam >> 16) & 0xFFFF) * GUIScaleY);
-      Current.HoverID = 0;
-      // Pages may be destroyed by a handler; walk a snapshot of the pointers.
-      std::vector<TVornelGUIList*> pages;
-      for (auto& page : Lists) pages.push_back(page.get());
-      for (TVornelGUIList* page : pages) {
-        if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
-          HoverUpdate(*page);
-        }
-      }
+      PointAt(message);
       handled = true;
       return;
     }
     case WM_LBUTTONDOWN:
       Previous = Current;
+      PointAt(message);
       Current.LeftDown = true;
       Current.PressedID = Current.HoverID;
       ButtonDispatch(TMouseButton::mbLeft, true, false);
@@ -352,6 +358,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       return;
     case WM_LBUTTONUP:
       Previous = Current;
+      PointAt(message);
       Current.LeftDown = false;
       ButtonDispatch(TMouseButton::mbLeft, false, false);
       Current.PressedID = -1;
@@ -359,6 +366,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       return;
     case WM_LBUTTONDBLCLK:
       Previous = Current;
+      PointAt(message);
       Current.LeftDown = true;
       ButtonDispatch(TMouseButton::mbLeft, true, true);
       handled = true;
@@ -366,6 +374,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       Previous = Current;
+      PointAt(message);
       Current.RightDown = message.id == WM_RBUTTONDOWN;
       ButtonDispatch(TMouseButton::mbRight, Current.RightDown, false);
       handled = true;
@@ -373,6 +382,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
       Previous = Current;
+      PointAt(message);
       Current.MiddleDown = message.id == WM_MBUTTONDOWN;
       ButtonDispatch(TMouseButton::mbMiddle, Current.MiddleDown, false);
       handled = true;

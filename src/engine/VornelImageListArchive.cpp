@@ -11,6 +11,7 @@
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
 #include "platform/Encoding.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
@@ -331,17 +332,10 @@ class CollectionSink : public ArchiveSink {
   TImageListItem* item_ = nullptr;
 };
 
+// A directory, a FIFO or a device is a file error too, found without waiting on it.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::uint8_t buffer[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + count);
-  // A directory opens but does not read: that is a file error too.
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
+  int error = 0;
+  return platform::ReadRegularFile(path, bytes, error);
 }
 
 }  // namespace

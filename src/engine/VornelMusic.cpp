@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/VornelSound3D.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 
 namespace engine {
@@ -76,14 +77,11 @@ bool TModPlugEventThread::Suspended() const {
 namespace {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
-  std::ifstream file(platform::HostPath(fileName), std::ios::binary);
-  if (!file) {
-    throw SoundError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) throw SoundError("Read error on file \"" + fileName + "\"");
-  return bytes;
+  std::vector<std::uint8_t> bytes;
+  int error = 0;
+  if (platform::ReadRegularFile(platform::HostPath(fileName), bytes, error)) return bytes;
+  if (error == EIO) throw SoundError("Read error on file \"" + fileName + "\"");
+  throw SoundError("Cannot open file \"" + fileName + "\". " + std::strerror(error));
 }
 
 }  // namespace

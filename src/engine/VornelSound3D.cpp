@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -119,7 +120,16 @@ TVornelSound3D::~TVornelSound3D() {
   paths_.Clear();
 }
 
+void TVornelSound3D::SetBusLevels(int effects, int music) {
+  effectsLevel_ = effects;
+  musicLevel_ = music;
+  const auto gain = [](int level) { return static_cast<float>(std::pow(10.0, level / 2000.0)); };
+  Mixer().SetEffectsGain(gain(effects));
+  Mixer().SetMusicGain(gain(music));
+}
+
 void TVornelSound3D::LoadFormSettings() {
+  SetBusLevels(kEffectsLevel, kMusicLevel);
   paths_.Clear();
   sounds_.Clear();
   modules_.Clear();

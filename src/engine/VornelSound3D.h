@@ -183,6 +183,16 @@ class TVornelSound3D {
   void SetListenerPositionY(float value);
   void SetListenerPositionZ(float value);
 
+  // The levels of the two buses of the mix, in hundredths of a decibel (0: as recorded): every
+  // sound effect is scaled by the first, every music module by the second.
+  void SetBusLevels(int effects, int music);
+  int EffectsLevel() const { return effectsLevel_; }
+  int MusicLevel() const { return musicLevel_; }
+  // The mix at the default volumes, as the form stores it: the effects under the music, so
+  // that a busy level sounds about as loud as the menus and the music is heard under play.
+  static constexpr int kEffectsLevel = -700;
+  static constexpr int kMusicLevel = 300;
+
   void CreateAudioPaths();
   // Starts the sound (loading it first if needed); returns the path used, or nullptr.
   // nullptr plays nothing.
@@ -225,6 +235,8 @@ class TVornelSound3D {
   TSoundListCollection sounds_{*this};
   TModListCollection modules_{*this};
   float listenerX_ = 0, listenerY_ = 0, listenerZ_ = 0;
+  int effectsLevel_ = 0;
+  int musicLevel_ = 0;
   bool destroying_ = false;
   int effectsVolume_ = 100;
   // Read by the modules' refill threads.

@@ -38,6 +38,8 @@ std::int32_t BulletDamage() {
   return Play.PowerLevel == 1 ? 15 : 20;
 }
 
+constexpr double kDodgeDecay = 0.2;
+
 bool IsScanPattern(std::int32_t pattern) {
   return pattern >= 10 && pattern <= 12;
 }
@@ -138,10 +140,14 @@ struct TShipMover {
   void Sidestep(double kick) const {
     if (s.ScanArea && s.ScanArea->Alert == 1) s.Dodge = kick;
     if (s.ScanArea && s.ScanArea->Alert == -1) s.Dodge = -kick;
-    if (s.Dodge > 0) {
-      s.Dodge -= 0.2;
-    } else if (s.Dodge < 0) {
-      s.Dodge += 0.2;
+    // Decays by 0.2 a frame and ends at exactly 0: in doubles the steps leave a remainder that
+    // would otherwise swing around 0 and creep the ship sideways for ever.
+    if (std::abs(s.Dodge) <= kDodgeDecay + 1e-9) {
+      s.Dodge = 0;
+    } else if (s.Dodge > 0) {
+      s.Dodge -= kDodgeDecay;
+    } else {
+      s.Dodge += kDodgeDecay;
     }
     if (s.X > 0 && s.X < 750) AddX(s.Dodge);
     if (s.ScanArea) s.ScanArea->Alert = 0;
@@ -154,8 +160,10 @@ struct TShipMover {
       AddY(-s.Vy);
     }
   }
+  // Takes the band's edges too: a ship that lands exactly on one (Vy 1.0 onto an integer
+  // TurnY) is moved by neither step otherwise and would stand there for good.
   void BandWanderStep() const {
-    if (s.Y > s.TurnY && s.Y < s.TurnY + s.Range && s.X > 0 && s.X < 800) {
+    if (s.Y >= s.TurnY && s.Y <= s.TurnY + s.Range && s.X > 0 && s.X < 800) {
       switch (s.SubDir) {
         case 0:
           AddX(s.Amp);

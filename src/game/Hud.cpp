@@ -16,8 +16,21 @@ constexpr const char* kScoreCaption = "\xce\xf7\xea\xe8: ";
 constexpr const char* kLivesCaption = "\xc6\xe8\xe7\xed\xe8: ";
 constexpr const char* kHealthCaption = "\xc7\xe4\xee\xf0\xee\xe2\xfc\xe5: ";
 
-void TextCentred(engine::TVornelFont& font, int centreX, int y, const std::string& text) {
-  font.TextOut(centreX - font.TextWidth(text) / 2, y, text);
+// A caption over a dark one-pixel rim, so that it stays readable over bright sprites.
+void HudText(engine::TVornelFont& font, int x, int y, const std::string& text) {
+  constexpr int kRim[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& offset : kRim) {
+    font.TextOutRGBA(x + offset[0], y + offset[1], text, 0, 0, 0, 200);
+  }
+  font.TextOut(x, y, text);
+}
+
+// The level caption is centred on X 745 while it fits; a long number pushes it left rather than
+// past the field's right edge.
+int LevelCaptionLeft(const engine::TVornelFont& font, const std::string& text) {
+  constexpr int kRightLimit = 795;
+  const int width = font.TextWidth(text);
+  return std::min(745 - width / 2, kRightLimit - width);
 }
 
 }  // namespace
@@ -59,11 +72,13 @@ void ShowHealthBar(bool visible) {
 void DrawHud() {
   if (!Form1 || !Form1->VornelFont1) return;
   engine::TVornelFont& font = *Form1->VornelFont1;
-  TextCentred(font, 745, 5, kLevelCaption + std::to_string(Space.Level));
-  TextCentred(font, 400, 5, kScoreCaption + std::to_string(Space.Score));
-  font.TextOut(10, 5, kLivesCaption + std::to_string(Space.Lives));
+  const std::string level = kLevelCaption + std::to_string(Space.Level);
+  HudText(font, LevelCaptionLeft(font, level), 5, level);
+  const std::string score = kScoreCaption + std::to_string(Space.Score);
+  HudText(font, 400 - font.TextWidth(score) / 2, 5, score);
+  HudText(font, 10, 5, kLivesCaption + std::to_string(Space.Lives));
   // The caption sits left of the bar's frame (X 681); a face wider than the one the layout was
   // made for moves it left rather than under the bar.
   const int healthLeft = std::min(590, 678 - font.TextWidth(kHealthCaption));
-  font.TextOut(healthLeft, 568, kHealthCaption);
+  HudText(font, healthLeft, 568, kHealthCaption);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
@@ -117,20 +119,11 @@ TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRu
 }
 
 std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error) {
-  std::error_code code;
-  const auto size = std::filesystem::file_size(path, code);
-  if (code || !std::filesystem::is_regular_file(path, code)) {
-    error = path + ": cannot read the replay file";
-    return std::nullopt;
-  }
-  if (size > kReplayMaxFileSize) {
-    error = path + ": replay file too large (over 16 MiB)";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    error = path + ": cannot read the replay file";
+  std::string text;
+  int readError = 0;
+  if (!platform::ReadRegularFile(path, text, readError, kReplayMaxFileSize)) {
+    error = path + (readError == EFBIG ? ": replay file too large (over 16 MiB)"
+                                       : ": cannot read the replay file");
     return std::nullopt;
   }
   std::string why;
@@ -145,6 +138,12 @@ constexpr const char* kUsage =
     "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
     "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats] "
     "[--send-result NAME]";
+constexpr const char* kExitCodes =
+    "exit codes: 0 done (with --send-result: every result sent and answered OK), "
+    "1 the game's data or window failed, 2 bad arguments or replay file, "
+    "3 a result was not taken by the service";
+// A result the service did not take: the check or the submission failed.
+constexpr int kExitNotSent = 3;
 
 struct TCommand {
   std::vector<std::string> Replays;
@@ -154,6 +153,7 @@ struct TCommand {
   std::int64_t RepeatFrames = -1;
   std::string TickTimesPath;
   bool Stats = false;
+  bool Help = false;
   std::optional<std::string> SendResult;
 };
 
@@ -182,6 +182,10 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     };
     if (option == "--stats") {
       command.Stats = true;
+      continue;
+    }
+    if (option == "--help") {
+      command.Help = true;
       continue;
     }
     if (option == "--replay") {
@@ -218,6 +222,7 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     }
     ++i;
   }
+  if (command.Help) return true;
   if (command.Replays.empty()) {
     error = "no replay file";
     return false;
@@ -237,14 +242,16 @@ std::int64_t ResidentKilobytes() {
 }
 
 // The final score under `name` (UTF-8 on the command line, Windows-1251 in the game) through the
-// game's own client, waited for here; the player's message box goes to standard error.
-void SendResult(const std::string& name, const TReplay& replay, TReplayTrace* trace) {
+// game's own client, waited for here; the player's message box and the client's reason go to
+// standard error. True when the service took it.
+bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* trace) {
   publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo,
                           FormatReplay(replay));
   publisher::WaitOnline();
   const publisher::SubmitOutcome outcome =
       publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
   if (trace) trace->Submit(outcome.Ok, outcome.Error, outcome.Message);
+  return outcome.Ok;
 }
 
 // "Звездолом" in Windows-1251.
@@ -256,6 +263,10 @@ int RunReplays(int argc, char** argv) {
   if (!ParseCommand(argc, argv, command, error)) {
     std::cerr << "zvezdolom: " << error << '\n' << kUsage << '\n';
     return 2;
+  }
+  if (command.Help) {
+    std::cout << kUsage << '\n' << kExitCodes << '\n';
+    return 0;
   }
   std::vector<TReplay> replays;
   for (const std::string& path : command.Replays) {
@@ -335,8 +346,11 @@ int RunReplays(int argc, char** argv) {
 
   // Every game on a fresh form, as a new process would start it, up to the main menu.
   std::size_t next = 0;
+  bool firstRound = true;
+  bool allSent = true;
   do {
-    const TReplay& replay = replays[next];
+    const std::size_t current = next;
+    const TReplay& replay = replays[current];
     next = (next + 1) % replays.size();
     ResetSharedState();
     ResetPlayState();
@@ -351,7 +365,11 @@ int RunReplays(int argc, char** argv) {
     EnterScreen(stMainMenu);
     options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
     const TReplayRunResult result = PlayReplay(*form, replay, options);
-    if (command.SendResult) SendResult(*command.SendResult, replay, options.Trace);
+    // Each file's result goes once, however often --repeat-frames plays it again.
+    if (command.SendResult && firstRound) {
+      allSent = SendResult(*command.SendResult, replay, options.Trace) && allSent;
+    }
+    if (current + 1 == replays.size()) firstRound = false;
     form.reset();
     app.Reset();
     // A replay that plays no tick would never reach the count.
@@ -363,7 +381,7 @@ int RunReplays(int argc, char** argv) {
   }
   traceFile.close();
   tickTimesFile.close();
-  return 0;
+  return allSent ? 0 : kExitNotSent;
 }
 
 }  // namespace

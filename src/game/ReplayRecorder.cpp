@@ -109,6 +109,12 @@ void DrawOverlay(engine::TVornelScreen&) {
 
 void EndPlayback() {
   g_viewer.Ended = true;
+  // A game quit through the panel ends on the panel, whose buttons belong to the recorded
+  // player: the still shows the field without it.
+  if (Space.ScreenState == stInGameMenu) {
+    LeaveScreen(stInGameMenu);
+    Space.ScreenState = stPlaying;
+  }
   const bool same = std::to_string(Space.Score) == g_viewer.Points;
   g_viewer.Verdict = same ? kEndedText : kMismatchText;
   g_viewer.Verdict += '\n';

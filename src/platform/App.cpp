@@ -9,6 +9,7 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "platform/MessageBox.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -36,6 +37,10 @@ WindowHandle Application::CreateMainWindow(const std::string& captionCp1251, int
 
 WindowHandle Application::MainWindow() const {
   return CurrentBackend().MainWindow();
+}
+
+std::string Application::WindowError() const {
+  return CurrentBackend().WindowError();
 }
 
 Point Application::ClientSize() const {
@@ -243,6 +248,8 @@ void Application::CallIdle(bool wait) {
 }
 
 bool Application::ProcessPass(bool wait) {
+  // The system asked the program to end: the loop returns and the caller shuts down.
+  if (TerminationRequested()) terminated_ = true;
   ProcessMessages();
   if (terminated_) return false;
   RunDueTimers();

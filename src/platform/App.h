@@ -52,6 +52,8 @@ class Application {
   WindowHandle CreateMainWindow(const std::string& captionCp1251, int clientWidth,
                                 int clientHeight);
   WindowHandle MainWindow() const;
+  // Why CreateMainWindow failed, in words for the player ("" when it did not).
+  std::string WindowError() const;
   // Size of the client area the field is shown in, in window pixels.
   Point ClientSize() const;
   // Gives the main window the keyboard focus.
@@ -87,7 +89,8 @@ class Application {
   void ClearMessageFilter() { filter_ = nullptr; }
   bool HasMessageFilter() const { return static_cast<bool>(filter_); }
 
-  // Runs until Terminate. Exceptions from handlers go to HandleException and the loop goes on.
+  // Runs until Terminate or a termination signal (platform/Termination). Exceptions from handlers
+  // go to HandleException and the loop goes on.
   void Run();
   // One pass: all waiting messages, then one idle call. Returns false once terminated.
   bool ProcessPass(bool wait);

@@ -2,6 +2,7 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/Backend.h"
+#include "platform/FileRead.h"
 
 namespace platform {
 
@@ -91,11 +93,11 @@ Wave DecodeWav(std::span<const std::uint8_t> bytes) {
 }
 
 Wave LoadWavFile(const std::string& hostPath) {
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) throw WaveError("cannot open " + hostPath);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) throw WaveError("cannot read " + hostPath);
+  std::vector<std::uint8_t> bytes;
+  int error = 0;
+  if (!ReadRegularFile(hostPath, bytes, error)) {
+    throw WaveError((error == EIO ? "cannot read " : "cannot open ") + hostPath);
+  }
   return DecodeWav(bytes);
 }
 
@@ -244,7 +246,50 @@ void AudioStream::MixInto(float* mix, std::size_t frames, int outputRate) {
 
 // ---------------------------------------------------------------------------------------------
 
-AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate) {}
+AudioLimiter::AudioLimiter(int rate, float threshold, float ceiling)
+    : threshold_(threshold),
+      ceiling_(std::max(ceiling, threshold + 1.0f)),
+      release_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * std::max(rate, 1))))) {}
+
+// Peak level out for an envelope above the threshold: rises with slope 1 at the threshold and
+// bends smoothly toward the ceiling, which it never reaches.
+float AudioLimiter::Curve(float envelope) const {
+  const float room = ceiling_ - threshold_;
+  return threshold_ + room * std::tanh((envelope - threshold_) / room);
+}
+
+void AudioLimiter::Process(float* frames, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    float& left = frames[2 * i];
+    float& right = frames[2 * i + 1];
+    const float peak = std::max(std::abs(left), std::abs(right));
+    // The envelope jumps to a new peak at once and falls back slowly, so the gain that keeps
+    // this frame under the ceiling recovers without pumping.
+    envelope_ = std::max(peak, envelope_ * release_);
+    if (envelope_ <= threshold_) {
+      gain_ = 1.0f;
+      continue;
+    }
+    gain_ = Curve(envelope_) / envelope_;
+    // The clamp only catches the last bit of float rounding at the ceiling.
+    left = std::clamp(left * gain_, -ceiling_, ceiling_);
+    right = std::clamp(right * gain_, -ceiling_, ceiling_);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate), limiter_(outputRate) {}
+
+void AudioMixer::SetEffectsGain(float gain) {
+  std::lock_guard lock(mutex_);
+  effectsGain_ = std::max(gain, 0.0f);
+}
+
+void AudioMixer::SetMusicGain(float gain) {
+  std::lock_guard lock(mutex_);
+  musicGain_ = std::max(gain, 0.0f);
+}
 
 int AudioMixer::CreatePath() {
   std::lock_guard lock(mutex_);
@@ -316,7 +361,7 @@ void AudioMixer::Mix(std::int16_t* out, std::size_t frames) {
     const Path& path = paths_[voice.path];
     const std::size_t total = wave.Frames();
     const double step = static_cast<double>(wave.rate) * path.rate / outputRate_;
-    const float gain = path.gain;
+    const float gain = path.gain * effectsGain_;
     const bool stereo = wave.channels == 2;
     const std::int16_t* s = wave.samples.data();
     for (std::size_t i = 0; i < frames; ++i) {
@@ -344,13 +389,18 @@ void AudioMixer::Mix(std::int16_t* out, std::size_t frames) {
     return v.repeatsLeft == 0 && v.position >= static_cast<double>(v.wave->Frames());
   });
 
+  // The music is gathered on a bus of its own so that its gain applies once.
+  music_.assign(frames * 2, 0.0f);
   for (const std::weak_ptr<AudioStream>& weak : streams_) {
     if (const std::shared_ptr<AudioStream> stream = weak.lock()) {
-      stream->MixInto(mix, frames, outputRate_);
+      stream->MixInto(music_.data(), frames, outputRate_);
     }
   }
+  for (std::size_t i = 0; i < frames * 2; ++i) mix[i] += music_[i] * musicGain_;
 
+  limiter_.Process(mix, frames);
   for (std::size_t i = 0; i < frames * 2; ++i) {
+    // The limiter keeps the mix below full scale; the clamp only guards the conversion.
     const float v = std::clamp(mix[i], -32768.0f, 32767.0f);
     out[i] = static_cast<std::int16_t>(std::lrint(v));
   }

@@ -99,6 +99,32 @@ class AudioStream {
   double fraction_ = 0.0;
 };
 
+// The end of the mix chain: a stereo-linked peak limiter with a soft knee. Below `threshold`
+// (in sample units, full scale 32768) it passes the signal untouched, bit for bit; above it the
+// gain follows the loudest recent peak (instant attack, smooth release) so that the output
+// never exceeds `ceiling`. The attack needs no look-ahead, so nothing is delayed.
+class AudioLimiter {
+ public:
+  static constexpr float kThreshold = 0.70f * 32768.0f;  // about -3 dBFS
+  static constexpr float kCeiling = 0.83f * 32768.0f;    // about -1.6 dBFS
+  static constexpr double kReleaseSeconds = 0.12;
+
+  explicit AudioLimiter(int rate, float threshold = kThreshold, float ceiling = kCeiling);
+  // Limits interleaved stereo frames in place.
+  void Process(float* frames, std::size_t count);
+  // Gain applied to the last frame (1 while the signal stays below the threshold).
+  float Gain() const { return gain_; }
+
+ private:
+  float Curve(float envelope) const;
+
+  const float threshold_;
+  const float ceiling_;
+  const float release_;
+  float envelope_ = 0.0f;
+  float gain_ = 1.0f;
+};
+
 class AudioMixer {
  public:
   explicit AudioMixer(int outputRate);
@@ -112,6 +138,11 @@ class AudioMixer {
   void SetPathGain(int path, float gain);
   void SetPathRate(int path, double factor);
   void StopPath(int path);
+
+  // Bus gains: every voice (the effects) and every stream (the music) is scaled by its bus
+  // before the two are summed and limited. Both 1 unless set.
+  void SetEffectsGain(float gain);
+  void SetMusicGain(float gain);
 
   // A fresh tag for a loaded sound; its voices are started, stopped and queried by it.
   std::uint64_t NewTag();
@@ -146,6 +177,10 @@ class AudioMixer {
   std::vector<Path> paths_;
   std::vector<std::weak_ptr<AudioStream>> streams_;
   std::vector<float> scratch_;
+  std::vector<float> music_;
+  float effectsGain_ = 1.0f;
+  float musicGain_ = 1.0f;
+  AudioLimiter limiter_;
   std::uint64_t nextTag_ = 1;
 };
 

@@ -41,6 +41,8 @@ class Backend {
   virtual WindowHandle CreateMainWindow(const WindowSpec& spec) = 0;
   virtual void DestroyMainWindow() = 0;
   virtual WindowHandle MainWindow() const = 0;
+  // Why the last CreateMainWindow failed, in words for the player ("" when it did not).
+  virtual std::string WindowError() const { return {}; }
   virtual void SetCaption(const std::string& captionUtf8) = 0;
   virtual Point ClientSize() const = 0;
   // Position and size of the whole window on the desktop.

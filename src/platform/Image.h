@@ -108,6 +108,12 @@ bool DecodeToCanvas(const std::uint8_t* data, std::size_t size, PictureFormat fo
 bool DecodeToCanvas(const Picture& picture, Canvas& out, std::string* error = nullptr,
                     std::uint32_t colorKey = 0);
 
+// With this on, a PNG whose exact bytes were decoded to a canvas before is copied from that
+// first result instead of decoded again; off (the default) forgets them all. The test program
+// turns it on: hundreds of fixtures load the same archives, and inflating them was most of its
+// time. The game decodes each archive once and leaves it off.
+void RememberDecodedPictures(bool on);
+
 // Writes pixels as a PNG file (screenshots, test scenes). Returns false on failure.
 bool WritePng(const std::string& hostPath, const Pixels& pixels);
 // The same PNG file, in memory.

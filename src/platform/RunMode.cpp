@@ -1,6 +1,8 @@
 // Chooses the back end for the program's run mode.
 #include "platform/RunMode.h"
 
+#include <cstdlib>
+
 #include "platform/Backend.h"
 
 namespace platform {
@@ -18,6 +20,14 @@ void ChooseRunMode(RunMode mode) {
       SelectBackend(BackendKind::Sdl);
       break;
   }
+}
+
+// No X server and no audio device. The variables are set before SDL starts; naming a driver
+// loses SDL's render batching unless it is asked for.
+void UseOffscreenVideo() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_BATCHING", "1", 1);
 }
 
 }  // namespace platform

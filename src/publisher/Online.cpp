@@ -2,6 +2,7 @@
 #include "publisher/Online.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/FileRead.h"
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -314,18 +316,14 @@ OnlineSettings LoadOnlineSettings() {
   if (!std::filesystem::exists(status)) return {};
   std::string problem;
   OnlineSettings settings;
-  if (!std::filesystem::is_regular_file(status)) {
+  std::string text;
+  int error = 0;
+  if (platform::ReadRegularFile(path, text, error, kMaxSettingsFile)) {
+    settings = ParseOnlineSettings(text, problem);
+  } else if (error == EISDIR || error == EINVAL) {
     problem = "not a regular file";
-  } else if (std::filesystem::file_size(path, code) > kMaxSettingsFile || code) {
-    problem = "larger than 64 KiB or unreadable";
   } else {
-    std::ifstream file(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file && !file.eof()) {
-      problem = "unreadable";
-    } else {
-      settings = ParseOnlineSettings(text, problem);
-    }
+    problem = "larger than 64 KiB or unreadable";
   }
   if (!problem.empty()) {
     std::cerr << "zvezdolom: " << kOnlineSettingsFile << ": " << problem

@@ -9,6 +9,7 @@
 #include "engine/VornelFont.h"
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
+#include "platform/FileRead.h"
 #include "platform/Image.h"
 #include "platform/Paths.h"
 #include "publisher/Shortcuts.h"
@@ -22,15 +23,9 @@ constexpr int kFieldHeight = 600;
 // Reads at most maxBytes (+1, to tell an oversized file) from a file of the game's folder.
 bool ReadBounded(const std::string& windowsPath, std::uintmax_t maxBytes, std::string& out) {
   if (!IsGameFile(windowsPath, maxBytes)) return false;
-  std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
-  if (!file) return false;
-  out.clear();
-  char buffer[64 * 1024];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    out.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (out.size() > maxBytes) return false;  // it grew since it was looked at
-  }
-  return !file.bad();
+  // No more than the limit, whatever the path became since it was looked at.
+  int error = 0;
+  return platform::ReadRegularFile(platform::HostPath(windowsPath), out, error, maxBytes);
 }
 
 platform::PictureFormat FormatOf(const std::string& file) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
@@ -128,12 +129,13 @@ std::string ShortcutUrl(const std::string& windowsPath) {
       !EqualsNoCase(std::string_view(windowsPath).substr(windowsPath.size() - 4), ".url"))
     return {};
   if (!IsGameFile(windowsPath, kMaxShortcutBytes)) return {};
-  std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
   // Read no more than the limit, whatever the file became since it was looked at.
-  std::vector<char> bytes(kMaxShortcutBytes + 1);
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return InternetShortcutUrl(
-      std::string_view(bytes.data(), static_cast<std::size_t>(file.gcount())));
+  std::string text;
+  int error = 0;
+  if (!platform::ReadRegularFile(platform::HostPath(windowsPath), text, error, kMaxShortcutBytes)) {
+    return {};
+  }
+  return InternetShortcutUrl(text);
 }
 
 void OpenShortcut(const std::string& windowsPath) {

@@ -13,13 +13,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
 #include "platform/Encoding.h"
+#include "platform/FileRead.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "shell/HiScores.h"
+#include "shell/ReplayIndex.h"
 #include "shell/Unit_space.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +176,11 @@ bool SaveConfig() {
   int error = ENOENT;  // no folder can be named for the file
   if (!path.empty()) {
     lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
-    if (WriteFileAtomically(path, data, error)) return true;
+    if (WriteFileAtomically(path, data, error)) {
+      // Replays of rows the file no longer holds can go now.
+      PruneReplays();
+      return true;
+    }
   }
   platform::ShowMessageBox(
       platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
@@ -232,6 +240,8 @@ bool PrepareConfigFolder() {
   if (failure.path.empty()) {
     text += platform::Utf8ToCp1251(
         ":\nнеизвестна домашняя папка (не заданы ни HOME, ни XDG_DATA_HOME)");
+    // Replays live beside Config.cfg; the data folder is no place for them.
+    std::cerr << "zvezdolom: no home folder: replays are off for this run\n";
   } else {
     // Paths are UTF-8 on the host; the box shows Windows-1251.
     text += ":\n";
@@ -247,24 +257,38 @@ bool PrepareConfigFolder() {
   return false;
 }
 
-void LoadConfig(const std::function<void()>& applyFullScreen) {
-  // Something other than a readable file (a directory, say) keeps the defaults.
+namespace {
+// Config.cfg's 25 lines, a line missing at the end read as empty. False when the file is
+// missing or is not a regular file that could be read (a directory, a FIFO: the defaults stay).
+bool ReadConfigLines(std::vector<std::string>& lines) {
   const std::string path = platform::UserDataPath(kConfigFile);
-  std::error_code ignored;
-  if (path.empty() || !fs::is_regular_file(path, ignored)) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  std::stringstream content{
-      std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
-  if (file.bad()) return;
-  std::vector<std::string> lines;
+  std::string text;
+  int error = 0;
+  if (path.empty() || !platform::ReadRegularFile(path, text, error, 16u << 20)) return false;
+  std::istringstream content(text);
   std::string line;
   while (lines.size() < 25 && std::getline(content, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  // A line missing at the end reads as empty.
   lines.resize(25);
+  return true;
+}
+
+// Rows of the file over the table given: an empty text leaves the row as it was.
+void ApplyTableLines(const std::vector<std::string>& lines, std::array<THiScoreEntry, 11>& table) {
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = StripPadding(DecodeLine(lines[5 + 2 * (i - 1)]));
+    const std::string points = StripPadding(DecodeLine(lines[6 + 2 * (i - 1)]));
+    if (!name.empty()) table[i].Name = name;
+    if (!points.empty()) table[i].Points = points;
+  }
+}
+}  // namespace
+
+void LoadConfig(const std::function<void()>& applyFullScreen) {
+  std::vector<std::string> lines;
+  if (!ReadConfigLines(lines)) return;
   if (DecodeLine(lines[0]) != "false") {
     Space.FullScreen = true;
     Space.AppliedFullScreen = true;
@@ -274,10 +298,13 @@ void LoadConfig(const std::function<void()>& applyFullScreen) {
   if (DecodeLine(lines[2]) == "false") Space.SoundOn = false;
   Space.AddInfo = StripPadding(DecodeLine(lines[3]));
   Space.PlayerName = StripPadding(DecodeLine(lines[4]));
-  for (int i = 1; i <= 10; ++i) {
-    const std::string name = StripPadding(DecodeLine(lines[5 + 2 * (i - 1)]));
-    const std::string points = StripPadding(DecodeLine(lines[6 + 2 * (i - 1)]));
-    if (!name.empty()) Space.HiScores[i].Name = name;
-    if (!points.empty()) Space.HiScores[i].Points = points;
-  }
+  ApplyTableLines(lines, Space.HiScores);
+}
+
+std::array<THiScoreEntry, 11> SavedHiScores() {
+  // What a start would read: the default table under the file's rows.
+  std::array<THiScoreEntry, 11> saved = DefaultHiScores();
+  std::vector<std::string> lines;
+  if (ReadConfigLines(lines)) ApplyTableLines(lines, saved);
+  return saved;
 }

@@ -2,16 +2,19 @@
 // line, through the game's 5-bit text codec.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "publisher/TextCodec.h"
+#include "shell/Unit_space.h"
 
-// Writes Config.cfg from the shared state. The new file gets a name of its own beside the old
-// one and is renamed over it, under a lock that other copies saving into the same folder
-// respect, so a failed write leaves the previous file whole and two savers never mix their
-// files. Returns false on failure, after showing the player why; the game goes on either way.
+// Writes Config.cfg from the shared state; once written, replays of rows it no longer holds go. The
+// new file gets a name of its own beside the old one and is renamed over it, under a lock that
+// other copies saving into the same folder respect, so a failed write leaves the previous file
+// whole and two savers never mix their files. Returns false on failure, after showing the player
+// why; the game goes on either way.
 bool SaveConfig();
 // Writes another of the player's files beside Config.cfg the same way, under the same lock.
 bool SaveUserFile(const std::string& fileName, const std::string& data);
@@ -36,6 +39,10 @@ bool PrepareConfigFolder();
 // Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
 // keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.
 void LoadConfig(const std::function<void()>& applyFullScreen);
+
+// The high-score table as Config.cfg holds it now (the defaults where it has no rows): what the
+// next start would show.
+std::array<THiScoreEntry, 11> SavedHiScores();
 
 // The file's lines as SaveConfig would write them (without line ends).
 std::vector<std::string> ConfigLines();

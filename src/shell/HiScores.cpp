@@ -26,17 +26,28 @@ std::int64_t PointsValue(const std::string& text) {
 }
 }  // namespace
 
-void ResetHiScores() {
+std::array<THiScoreEntry, 11> DefaultHiScores() {
+  std::array<THiScoreEntry, 11> table{};
   for (int i = 1; i <= 10; ++i) {
-    Space.HiScores[i].Place = std::to_string(i);
-    Space.HiScores[i].Name = kDefaultName;
-    Space.HiScores[i].Points = std::to_string(1100 - 100 * i);
+    table[i].Place = std::to_string(i);
+    table[i].Name = kDefaultName;
+    table[i].Points = std::to_string(1100 - 100 * i);
   }
+  return table;
+}
+
+void ResetHiScores() {
+  Space.HiScores = DefaultHiScores();
 }
 
 bool OfferScore(std::int32_t score, const std::string& name) {
   for (int i = 1; i <= 10; ++i) {
     if (PointsValue(Space.HiScores[i].Points) <= score) {
+      // The rows below move down by one (the tenth falls off); each keeps its place number.
+      for (int k = 10; k > i; --k) {
+        Space.HiScores[k].Name = Space.HiScores[k - 1].Name;
+        Space.HiScores[k].Points = Space.HiScores[k - 1].Points;
+      }
       Space.HiScores[i].Name = name;
       Space.HiScores[i].Points = std::to_string(score);
       return true;

@@ -2,12 +2,15 @@
 #include "shell/InstallCheck.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
 #include "engine/VornelImageList.h"
 #include "platform/Encoding.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
@@ -62,11 +65,13 @@ std::string CheckFile(const std::string& file, bool archive) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Cp("файл не найден");
   if (!S_ISREG(info.st_mode)) return Cp("это не файл");
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return Cp("файл не читается");
+  int error = 0;
+  const int fd = platform::OpenRegularFile(path, error);
+  if (fd < 0) return Cp(error == EINVAL || error == EISDIR ? "это не файл" : "файл не читается");
   unsigned char head[3] = {};
-  const std::size_t got = std::fread(head, 1, sizeof(head), in);
-  std::fclose(in);
+  const ssize_t count = ::read(fd, head, sizeof(head));
+  ::close(fd);
+  const std::size_t got = count > 0 ? static_cast<std::size_t>(count) : 0;
   if (got == 0) return Cp("файл пуст");
   if (archive && (got < 3 || head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00)) {
     return Cp("это не архив изображений игры");

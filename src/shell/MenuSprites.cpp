@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/VornelFont.h"
+#include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "shell/Unit_space.h"
 
@@ -86,6 +87,14 @@ void TTitleSpace::Move(float) {
   Angle += Layer == 0 ? 0.12f : 0.24f;
 }
 
+void TTitleSpace::Draw() {
+  platform::GraphicsDevice* device =
+      Opaque && Form1 && Form1->VornelScreen1 ? Form1->VornelScreen1->Device() : nullptr;
+  if (device) device->SetRenderState(platform::RenderState::AlphaBlendEnable, 0);
+  TSprite::Draw();
+  if (device) device->SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
+}
+
 TMenuPlanet::TMenuPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
   UseImage(*this, "planets2");
   SetPatternIndex(Random(8));
@@ -109,7 +118,11 @@ void TMenuPlanet::Move(float) {
   // A killed planet keeps moving until the dead are removed, which the menus do only when they
   // change screens: it must hand over to its successor once, not on every tick.
   if (Y > 600 && !Dead) {
-    new TMenuPlanet(Engine, Random(700), Y - 600 - Random(500));
+    // The successor starts wholly above the field, so it drifts in rather than pops up; X is
+    // drawn before Y, in that order on every compiler.
+    const double x = Random(700);
+    const double y = -Height - Random(500);
+    new TMenuPlanet(Engine, x, y);
     Kill();
   }
 }

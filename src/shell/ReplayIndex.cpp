@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "shell/Config.h"
 #include "shell/Unit_space.h"
@@ -51,14 +52,8 @@ bool IsPoints(const std::string& text) {
 }
 
 bool ReadSmallFile(const fs::path& path, std::string& text) {
-  std::error_code code;
-  if (!fs::is_regular_file(path, code) || fs::file_size(path, code) > kMaxFileSize || code) {
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  int error = 0;
+  return platform::ReadRegularFile(path.string(), text, error, kMaxFileSize);
 }
 
 // Written as Config.cfg is: a temporary file of a unique name in the same folder, flushed to the
@@ -111,6 +106,12 @@ void Warn(const std::string& what) {
   std::cerr << "zvezdolom: " << what << '\n';
 }
 
+// With no folder for the player's files (no home at all) there is nowhere to keep replays: they
+// are off for the run (start-up says so once), and nothing is read or written elsewhere instead.
+bool ReplaysOff() {
+  return platform::UserDataFolder().empty();
+}
+
 // The index's links; false when the file is there but is not a good index.
 bool ParseIndex(const std::string& text, std::vector<TReplayLink>& links) {
   std::istringstream in(text);
@@ -158,14 +159,14 @@ bool SaveLinks(const std::vector<TReplayLink>& links, std::string& why) {
   return WriteAtomically(fs::path(ReplayFolder()) / kIndexFile, data, why);
 }
 
-// Row of each link (0: none), first fit from the top.
-std::vector<int> RowsOfLinks(const std::vector<TReplayLink>& links) {
+// Row of each link (0: none) in `table`, first fit from the top.
+std::vector<int> RowsOfLinks(const std::vector<TReplayLink>& links,
+                             const std::array<THiScoreEntry, 11>& table = Space.HiScores) {
   std::vector<int> rows(links.size(), 0);
   std::array<bool, 11> taken{};
   for (std::size_t k = 0; k < links.size(); ++k) {
     for (int i = 1; i <= 10; ++i) {
-      if (!taken[i] && Space.HiScores[i].Name == links[k].Name &&
-          Space.HiScores[i].Points == links[k].Points) {
+      if (!taken[i] && table[i].Name == links[k].Name && table[i].Points == links[k].Points) {
         taken[i] = true;
         rows[k] = i;
         break;
@@ -196,10 +197,12 @@ std::string ReplayFolder() {
 }
 
 std::string ReplayPath(const std::string& file) {
-  return (fs::path(ReplayFolder()) / file).string();
+  const std::string folder = ReplayFolder();
+  return folder.empty() ? std::string() : (fs::path(folder) / file).string();
 }
 
 std::vector<TReplayLink> LoadReplayLinks() {
+  if (ReplaysOff()) return {};
   const fs::path index = fs::path(ReplayFolder()) / kIndexFile;
   std::error_code code;
   if (!fs::exists(index, code)) return {};
@@ -223,13 +226,16 @@ std::array<std::string, 11> TableReplays() {
 }
 
 void PruneReplays() {
+  if (ReplaysOff()) return;
   std::error_code code;
   if (!fs::is_directory(ReplayFolder(), code)) return;
   const std::vector<TReplayLink> links = LoadReplayLinks();
+  // A row that Config.cfg still holds comes back at the next start, unsaved changes or not.
   const std::vector<int> rows = RowsOfLinks(links);
+  const std::vector<int> savedRows = RowsOfLinks(links, SavedHiScores());
   std::vector<TReplayLink> kept;
   for (std::size_t k = 0; k < links.size(); ++k) {
-    if (rows[k] != 0) kept.push_back(links[k]);
+    if (rows[k] != 0 || savedRows[k] != 0) kept.push_back(links[k]);
   }
   std::string why;
   // Files go only once the index no longer names them.
@@ -249,6 +255,7 @@ void PruneReplays() {
 }
 
 bool StoreTableReplay(const std::string& name, const std::string& points, const std::string& text) {
+  if (ReplaysOff()) return false;
   std::error_code code;
   fs::create_directories(ReplayFolder(), code);
   TReplayLink link{NewFileName(), points, name};

@@ -17,7 +17,8 @@ struct TReplayLink {
   std::string Name;    // Windows-1251
 };
 
-// The folder, and a file in it.
+// The folder, and a file in it; "" when no folder for the player's files is known (no home),
+// and replays are then off: nothing is read, stored or removed, with one line on stderr.
 std::string ReplayFolder();
 std::string ReplayPath(const std::string& file);
 
@@ -28,8 +29,9 @@ std::vector<TReplayLink> LoadReplayLinks();
 // The replay file (full path) of each row 1..10 of the table, empty where it has none.
 std::array<std::string, 11> TableReplays();
 
-// After a change of the table: keeps the links of its rows and removes every other replay file
-// (entries pushed out, a cleared table, files a killed game left behind).
+// After a change of the table or a save: keeps the links of the rows of the table and of the rows
+// Config.cfg holds, and removes every other replay file (entries pushed out of a saved table,
+// a cleared table once saved, files a killed game left behind).
 void PruneReplays();
 
 // Stores the replay `text` of the table's entry (name, points), then prunes. False, with one

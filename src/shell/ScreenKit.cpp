@@ -1,10 +1,15 @@
 // The screen kit shared by the menu screens and the in-game states.
 #include "shell/ScreenKit.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "engine/VornelBitmapFont.h"
 #include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
+#include "engine/VornelRenderer.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "platform/Messages.h"
@@ -279,7 +284,8 @@ engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& na
   edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
   TileSize(*edit, image);
   edit->MaxLength = 12;
-  edit->TextMargin = 3;
+  // Clear of the box's rounded frame (7 px at the corners, a 1.5 px rim).
+  edit->TextMargin = 9;
   edit->X = x;
   edit->Y = y;
   edit->Text = text;
@@ -323,6 +329,64 @@ void DrawImage(const std::string& name, int x, int y) {
   if (item && item->Renderer) item->DrawPattern(x, y, 0);
 }
 
+namespace {
+// The cells of a picture that hold a texel with any alpha, for one texture.
+struct InkedCells {
+  const platform::Texture* texture = nullptr;
+  std::vector<engine::TRect> cells;
+};
+
+const InkedCells& CellsOf(engine::TImageListItem& item) {
+  static std::map<const engine::TImageListItem*, InkedCells> cache;
+  InkedCells& entry = cache[&item];
+  if (entry.texture == item.Texture.get()) return entry;
+  entry = {item.Texture.get(), {}};
+  constexpr int kCell = 40;
+  const platform::Texture& texture = *item.Texture;
+  for (int top = 0; top < item.ImageHeight; top += kCell) {
+    for (int left = 0; left < item.ImageWidth; left += kCell) {
+      const int right = std::min(left + kCell, item.ImageWidth);
+      const int bottom = std::min(top + kCell, item.ImageHeight);
+      bool inked = false;
+      for (int y = top; y < bottom && !inked; ++y) {
+        for (int x = left; x < right && !inked; ++x) {
+          inked = texture.Bits()[y * texture.Pitch() + 4 * x + 3] != 0;
+        }
+      }
+      if (inked) entry.cells.push_back({left, top, right, bottom});
+    }
+  }
+  return entry;
+}
+}  // namespace
+
+void DrawInkedImage(const std::string& name, int x, int y) {
+  engine::TImageListItem* item = FindImage(name);
+  if (!item || !item->Renderer || !item->Texture) return;
+  if (item->Texture->Format() != platform::TextureFormat::A8R8G8B8) {
+    item->DrawPattern(x, y, 0);
+    return;
+  }
+  engine::TVornelRenderer& renderer = *item->Renderer;
+  if (renderer.Screen) renderer.Screen->SetBlendMode(0);
+  const float iw = 1.0f / static_cast<float>(item->TexWidth);
+  const float ih = 1.0f / static_cast<float>(item->TexHeight);
+  // Texels of alpha 0 leave the frame as it is: only the cells with ink are drawn, each
+  // texel onto the same pixel as a draw of the whole picture would put it.
+  for (const engine::TRect& c : CellsOf(*item).cells) {
+    renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    renderer.FlipVertical = false;
+    renderer.FlipHorizontal = false;
+    renderer.SetTexCoords(c.Left * iw, c.Top * ih, c.Right * iw, c.Top * ih, c.Right * iw,
+                          c.Bottom * ih, c.Left * iw, c.Bottom * ih);
+    renderer.SetTexture(item->Texture.get());
+    const float l = x + c.Left - 0.5f, t = y + c.Top - 0.5f;
+    const float r = x + c.Right - 0.5f, b = y + c.Bottom - 0.5f;
+    renderer.SetPositions(l, t, r, t, r, b, l, b);
+    renderer.Render();
+  }
+}
+
 void DrawPanel() {
   if (Form().MenuScreen) Form().MenuScreen->Draw();
 }
@@ -330,7 +394,7 @@ void DrawPanel() {
 void DrawPanelScreen() {
   DrawFrame([] {
     Sprites().DrawAll();
-    DrawImage("mainback", 0, 0);
+    DrawInkedImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();
     Form().VornelGUI1->Draw();
@@ -352,7 +416,13 @@ void CentredText(engine::TVornelFont& font, const std::string& text, int centreX
 void BuildMenuBackground() {
   TForm1& form = Form();
   for (const int layer : {0, 1}) {
-    for (const double y : {0.0, -599.0, -1198.0}) new TTitleSpace(&Sprites(), -209, y, layer);
+    for (const double y : {0.0, -599.0, -1198.0}) {
+      auto* strip = new TTitleSpace(&Sprites(), -209, y, layer);
+      // The opaque star field's middle strip covers the whole field at every angle with
+      // opaque texels: it needs no blending, and the strip drawn before it is never seen.
+      if (layer == 0 && y == -599.0) strip->Opaque = true;
+      if (layer == 0 && y == -1198.0) strip->Visible = false;
+    }
   }
   for (int kind = 1; kind <= 5; ++kind) {
     const LightPlace& place = kMenuLights[kind - 1];

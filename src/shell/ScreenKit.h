@@ -99,6 +99,8 @@ void SetBitmapFontColor(int red, int green, int blue, int alpha);
 void DrawFrame(const std::function<void()>& drawing);
 // Draws a picture of the current list, pattern 0, opaque white, unscaled, at (x, y).
 void DrawImage(const std::string& name, int x, int y);
+// The same picture as DrawImage, drawing only the parts of it that are not fully transparent.
+void DrawInkedImage(const std::string& name, int x, int y);
 void DrawPanel();
 // Help and options: all sprites, the menu's back picture, the lights, the panel, the widgets,
 // the ticker and the cursor.

@@ -65,6 +65,10 @@ void ScreenFocusLost(std::uint8_t state) {
   Run(g_screens[state].FocusLost);
 }
 
+void ScreenCloseBox(std::uint8_t state) {
+  Run(g_screens[state].CloseBox);
+}
+
 bool IsMenuState(std::uint8_t state) {
   switch (state) {
     case stLogo:

@@ -27,12 +27,15 @@ enum TScreenStateId : std::uint8_t {
 using TScreenRoutine = void (*)();
 
 // A routine left empty does nothing (the level intro has no leave, the exit screen is never
-// left). FocusLost runs when the main window loses the focus while the state is current.
+// left). FocusLost runs when the main window loses the focus while the state is current;
+// CloseBox when the window's close box is used and the window refuses to close (everywhere but
+// the exit screen): the screen leads the player into the way out instead.
 struct TScreenRoutines {
   TScreenRoutine Enter = nullptr;
   TScreenRoutine Tick = nullptr;
   TScreenRoutine Leave = nullptr;
   TScreenRoutine FocusLost = nullptr;
+  TScreenRoutine CloseBox = nullptr;
 };
 
 // Fills the table's row of `state`; a second call for the same state replaces the first.
@@ -49,6 +52,7 @@ void LeaveScreen(std::uint8_t state);
 // steer while the level is in play and point and click in every other state.
 void TickScreen(std::uint8_t state);
 void ScreenFocusLost(std::uint8_t state);
+void ScreenCloseBox(std::uint8_t state);
 
 // States run by the menu timer and by the game timer.
 bool IsMenuState(std::uint8_t state);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/VornelScreen.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "platform/FileRead.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -50,7 +52,12 @@ std::string PicturesFromUserDirs() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const fs::path config =
       configHome && *configHome ? fs::path(configHome) : fs::path(Home()) / ".config";
-  std::ifstream file(config / "user-dirs.dirs");
+  std::string text;
+  int error = 0;
+  if (!platform::ReadRegularFile((config / "user-dirs.dirs").string(), text, error, 1u << 20)) {
+    return "";
+  }
+  std::istringstream file(text);
   std::string line;
   const std::string key = "XDG_PICTURES_DIR=\"";
   while (std::getline(file, line)) {

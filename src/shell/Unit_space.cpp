@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/Termination.h"
 #include "publisher/Online.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
@@ -195,6 +196,8 @@ void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
 void TForm1::FormCloseQuery(bool& canClose) {
   const bool countdownOver = !Space.ShareScreen || Space.ShareScreen->Countdown == 0;
   canClose = Space.ScreenState == stExitScreen && countdownOver;
+  // The one way out stays the exit screen; the close box leads there from wherever it is used.
+  if (!canClose) ScreenCloseBox(Space.ScreenState);
 }
 
 void TForm1::FormDestroy() {
@@ -206,8 +209,8 @@ void TForm1::FormDestroy() {
   Sound3D->MarkDestroying();
   VornelMusic1.reset();
   // The launcher "fscommand\wgame.exe" of the Windows release is never started: on this system
-  // whatever carries that name could be any program.
-  OpenShortcut("play.url");
+  // whatever carries that name could be any program. A game the system ends opens nothing.
+  if (!platform::TerminationRequested()) OpenShortcut("play.url");
 }
 
 void TForm1::PlaySound(const std::string& name) {
@@ -247,6 +250,13 @@ void TForm1::GameTimerTimer() {
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
   TapAfterGameTick();
+  // After the tick, as a key the player pressed between two ticks.
+  if (CloseBoxPending && Space.ScreenState == stPlaying) {
+    CloseBoxPending = false;
+    ScreenCloseBox(stPlaying);
+  } else if (Space.ScreenState != stLevelIntro && Space.ScreenState != stLevelComplete) {
+    CloseBoxPending = false;
+  }
 }
 
 void TForm1::SwitchToGameTimer() {
@@ -329,6 +339,7 @@ int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
   app.SetTitle(kTitle);
+  platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.
   int ignored = 0;
@@ -343,7 +354,11 @@ int RunZvezdolom() {
     return 0;
   }
   if (!app.CreateMainWindow(kTitle, 800, 600)) {
-    platform::ShowMessageBox("Cannot open the game window.", "Error");
+    // Said on stderr too, where there is no display to show a box on.
+    const std::string why = app.WindowError();
+    platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +
+                                                    (why.empty() ? "" : ": " + why) + "."),
+                             "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
     return 1;
   }
   TForm1 form;
@@ -358,6 +373,12 @@ int RunZvezdolom() {
     publisher::ShutdownOnline();
     return exit.code;
   }
+  return EndRun(form);
+}
+
+int EndRun(TForm1& form) {
+  // Ended by the system (logout, kill): what the exit button would save is saved.
+  if (platform::TerminationRequested()) SaveConfig();
   publisher::ShutdownOnline();
   form.FormDestroy();
   return 0;

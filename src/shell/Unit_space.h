@@ -128,6 +128,8 @@ class TForm1 : public engine::TComponentOwner {
   std::int32_t CarriedHealth = 100;
   // The menu archive was read to its end by FormCreate.
   bool MenuArchiveComplete = false;
+  // The close box was used before the level was in play: the quit panel opens when it is.
+  bool CloseBoxPending = false;
 
   // Published event handlers.
   void FormCreate();
@@ -165,3 +167,6 @@ extern TForm1* Form1;
 void ConnectFormEvents(TForm1& form);
 // Program entry: application, title, form, message loop. Returns the process exit code.
 int RunZvezdolom();
+// After the message loop: the form's shutdown, with Config.cfg saved first when a termination
+// signal ended the loop. The program's exit code.
+int EndRun(TForm1& form);

@@ -1,21 +1,60 @@
-# Layer rules of src/, checked on every file's include lines and code (comments left out):
+# Layer rules of src/, checked on the targets' link graph:
+#   - each layer library links only the one below (zv_game -> zv_shell -> zv_publisher ->
+#     zv_engine -> zv_platform, and the program only zv_game); the SDL back end (zv_platform_sdl)
+#     and the platform layer link each other;
+#   - only zv_platform_sdl links SDL and X, and no other layer compiles with their include paths;
+# and on every file's include lines and code (comments and string literals left out):
 #   - engine and platform include nothing of shell/, game/ or publisher/; platform nothing of
 #     engine/; publisher nothing of shell/ or game/; shell nothing of game/;
 #   - only platform/sdl names SDL (its API, its headers, the platform/sdl/ headers), and only
 #     platform/headless includes the headless headers;
 #   - engine, publisher, shell and game never include platform/Backend.h.
-# This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>.
+# This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>
+# -DGRAPH=<the link graph written at generation time>.
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(SET CMP0057 NEW)
   # Files allowed to break one rule for now, each with the rule it breaks.
   set(allowed
   )
   set(failures "")
+
+  include(${GRAPH})
+  # The system's own include folder is everybody's.
+  list(REMOVE_ITEM sdl_includes "" /usr/include)
+  # target -> the one layer library it may link
+  set(below
+    zv_platform_sdl:zv_platform zv_platform:zv_platform_sdl zv_engine:zv_platform
+    zv_publisher:zv_engine zv_shell:zv_publisher zv_game:zv_shell zvezdolom:zv_game)
+  foreach(pair ${below})
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 target)
+    list(GET pair 1 expected)
+    set(layers ${links_${target}})
+    list(FILTER layers INCLUDE REGEX "^zv_")
+    if(NOT layers STREQUAL expected)
+      string(APPEND failures "  ${target}: links ${layers}, only ${expected} allowed\n")
+    endif()
+    if(NOT target STREQUAL "zv_platform_sdl")
+      foreach(library PkgConfig::SDL2 PkgConfig::X11)
+        if(library IN_LIST links_${target})
+          string(APPEND failures "  ${target}: links ${library} (only zv_platform_sdl may)\n")
+        endif()
+      endforeach()
+      foreach(directory ${sdl_includes})
+        if(directory IN_LIST includes_${target})
+          string(APPEND failures "  ${target}: compiles with SDL's or X's ${directory}\n")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
   foreach(path ${files})
     file(READ ${SOURCE_DIR}/${path} text)
-    # Comments may name anything; only code counts.
+    # Comments and string literals may name anything (an SDL variable set before SDL starts);
+    # only code counts.
     string(REGEX REPLACE "//[^\n]*" "" code "${text}")
+    string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'" "\"\"" code "${code}")
     string(REGEX MATCHALL "#include [\"<][^\">]+[\">]" includes "${code}")
     set(broken "")
     if(path MATCHES "^src/(engine|platform)/" AND includes MATCHES "[\"<](shell|game|publisher)/")
@@ -53,5 +92,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# The link graph as the generator sees it: each target's direct links, and the include
+# directories it compiles with (its own and those its links hand down).
+set(graph "set(sdl_includes \"${SDL2_INCLUDE_DIRS};${X11_INCLUDE_DIRS}\")\n")
+foreach(target zv_platform_sdl zv_platform zv_engine zv_publisher zv_shell zv_game zvezdolom)
+  string(APPEND graph
+    "set(links_${target} \"$<TARGET_PROPERTY:${target},LINK_LIBRARIES>\")\n"
+    "set(includes_${target} \"$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\")\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake CONTENT "${graph}")
+
 add_test(NAME layers
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_FILE})
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DGRAPH=${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake -P ${CMAKE_CURRENT_LIST_FILE})

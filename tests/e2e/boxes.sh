@@ -1,14 +1,15 @@
 # Shared by the end-to-end scripts: message boxes of the real program under Xvfb.
-# A box is a viewable top-level window with a name and no window class (the game's own window
-# has the class "zvezdolom"); without a window manager the top-level windows are the root's
-# children.
+# A box is a viewable top-level window of the dialog type (the game's own window is a normal
+# one); without a window manager the top-level windows are the root's children.
 
 # Prints "id name" for every box on the screen.
 list_boxes() {
   xwininfo -root -children 2>/dev/null |
-    sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": () .*/\1 \2/p' |
+    sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*/\1 \2/p' |
     while read -r id name; do
-      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id $name"
+      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || continue
+      xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
+        echo "$id $name"
     done
 }
 

@@ -9,10 +9,8 @@
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 
-if [ -z "${ZV_E2E_INNER:-}" ]; then
-  export ZV_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/xvfb.sh"
+inside_xvfb "$@"
 source "$(dirname "$0")/boxes.sh"
 
 export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1

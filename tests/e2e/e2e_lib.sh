@@ -4,13 +4,7 @@
 # 1024x768), then calls start_game, or launch_game to keep what is already in out.
 # shellcheck shell=bash
 
-# Re-runs the calling script inside Xvfb (once).
-inside_xvfb() {
-  if [ -z "${ZV_E2E_INNER:-}" ]; then
-    export ZV_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 ${xvfb_screen:-1024x768x24}" bash "$0" "$@"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # Starts the game with an empty output directory.
 start_game() {

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# A game of the real program under Xvfb, played as a player would: start a new game, watch the level intro, steer and fire, open the quit panel and go back to play,
-# open it again and give up, type a name on the game-over screen, decline to send it, and find
-# the name on the high-score table and in Config.cfg. Screenshots go to the output directory.
+# A game of the real program under Xvfb, played as a player would: start a new game, watch the
+# level intro, steer and fire, open the quit panel and go back to play, open it again and give
+# up, type a name on the game-over screen, decline to send it, and find the name on the
+# high-score table and in Config.cfg. The result's replay is kept beside Config.cfg: the table
+# marks the row, a click plays the replay in the game's view and Esc brings the table back; then
+# the replay runner plays the saved file and must reach the score the table recorded.
+# Screenshots go to the output directory.
 # usage: game_e2e.sh <run dir> <output dir> <config_dump binary>
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -67,25 +71,54 @@ play_until_placed
 sleep 3
 shot hiscores
 
+# The index links the entry to its replay file: "FILE POINTS NAME".
+[ -f replays/index.txt ] || fail "no replays/index.txt"
+read -r file points _ < <(sed -n 2p replays/index.txt)
+[ -f "replays/$file" ] || fail "the index names a missing file: $(cat replays/index.txt)"
+echo "replay of $points points: replays/$file"
+
+# The row the result took in the default table (1000, 900, .. 100): a click plays it.
+row=$(( (1100 - points + 99) / 100 ))
+[ "$row" -lt 1 ] && row=1
+intros=$(entered 14)
+click_until 400 $((180 + 23 * row + 10)) 14 $((intros + 1))
+sleep 4
+shot playback_intro
+wait_state 12 $((g + 1)) 200
+sleep 2
+shot playback
+key Escape
+wait_state 7 2
+sleep 2
+shot table_again
+
 key Escape
 wait_state 3 $((g + 1))
 sleep 4
 # The exit button writes Config.cfg (Esc would leave without writing it).
 click_until 600 510 9          # Выход
-sleep 3
 quit_through_exit_confirmation
 
-# The expected order of screens: intro, play, quit panel twice, game over, the table.
+# The expected order of screens: intro, play, quit panel twice, game over, the table, the
+# replay's intro and play, the table again.
 states=$(sed -n 's/^state \([0-9]*\)$/\1/p' "$log" | tr '\n' ' ')
 echo "states: $states"
 case " $states" in
-  *" 14 12 0 "*"0 13 7 "*) ;;
+  *" 14 12 0 "*"0 13 7 14 12 7 "*) ;;
   *) fail "unexpected order of states: $states" ;;
 esac
 
 [ -f Config.cfg ] || fail "no Config.cfg"
 "$config_dump" Config.cfg >"$out/config.txt"
+[ "$(grep -c '^[0-9]*:' "$out/config.txt")" -eq 25 ] ||
+  fail "Config.cfg has not its 25 lines: $(cat "$out/config.txt")"
 # Line 5 is the last name typed; lines 6, 8, .. 24 are the table's names.
 grep -qE '^(6|8|10|12|14|16|18|20|22|24): ПИЛОТ 5$' "$out/config.txt" ||
   fail "the name is not in the table of Config.cfg: $(cat "$out/config.txt")"
-echo "game end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"
+
+# The runner plays the saved file to the recorded score.
+./zvezdolom --replay "replays/$file" --trace "$out/replay_trace.jsonl" >"$out/runner.txt" 2>&1 ||
+  fail "the runner refused the saved replay: $(cat "$out/runner.txt")"
+replayed=$(tail -n 1 "$out/replay_trace.jsonl" | sed -n 's/.*"score":\(-\?[0-9]*\).*/\1/p')
+[ "$replayed" = "$points" ] || fail "the runner scored $replayed, the table recorded $points"
+echo "game end to end: ok (recorded $points, replayed $replayed; $(ls "$out"/*.png | wc -l) screenshots in $out)"

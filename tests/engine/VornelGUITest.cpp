@@ -83,6 +83,37 @@ TEST_F(VornelGUITest, ClickNeedsPressAndReleaseOverTheSameButton) {
   (void)b;
 }
 
+// The pointer rests while the pages change under it, or a press comes without a move before
+// it: the press and release are hit-tested where they happen.
+TEST_F(VornelGUITest, ClickCountsWithoutAMoveAfterThePageChanged) {
+  const auto clickHere = [](int x, int y) {
+    platform::QueueMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::QueueMouseButton(platform::MouseButton::Left, false, x, y);
+    Application::Instance().ProcessMessages();
+  };
+  // A hidden button shown under the resting pointer.
+  TVornelButton* shown = Button(100, 100, 50, 20);
+  shown->Visible = false;
+  MoveTo(120, 110);
+  shown->Visible = true;
+  clickHere(120, 110);
+  const int shownID = shown->ID;
+  ASSERT_EQ(clicks_, std::vector<int>{shownID});
+
+  // The page replaced by one with a button where the old one was.
+  page_->Destroy();
+  page_ = TVornelGUIList::Create(gui_);
+  TVornelButton* replacement = Button(100, 100, 50, 20);
+  clickHere(120, 110);
+  ASSERT_EQ(clicks_, (std::vector<int>{shownID, replacement->ID}));
+
+  // A press somewhere the pointer was never seen moving to.
+  TVornelButton* other = Button(400, 300, 40, 40);
+  clickHere(410, 310);
+  EXPECT_EQ(clicks_.back(), other->ID);
+  EXPECT_EQ(gui_.Current.HoverID, other->ID);
+}
+
 TEST_F(VornelGUITest, MovesCloserThanTenMillisecondsAreIgnored) {
   Button(100, 100, 50, 20);
   MoveTo(10, 10);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/VornelMusic.h"
@@ -60,6 +61,16 @@ class MusicTest : public testing::Test {
   TVornelSound3D sound;
   TModListItem* menu = nullptr;
 };
+
+TEST_F(MusicTest, MusicBusLevelScalesThePlayingModule) {
+  sound.PlayModule("menumusic");
+  const int mastered = PeakLevel(Listen(4.0), Frames(2.5));
+  sound.SetBusLevels(0, 0);
+  const int asRecorded = PeakLevel(Listen(1.0));
+  ASSERT_GT(asRecorded, 1000);
+  EXPECT_NEAR(mastered, asRecorded * std::pow(10.0, TVornelSound3D::kMusicLevel / 2000.0),
+              asRecorded * 0.02);
+}
 
 TEST_F(MusicTest, LoopingModuleStartsSilentAndNeverEnds) {
   sound.PlayModule("menumusic");

@@ -24,6 +24,8 @@ class Sound3DTest : public testing::Test {
   void SetUp() override {
     sound.LoadFormSettings();
     sound.CreateAudioPaths();
+    // Levels below are read as recorded; the mastered bus levels have a test of their own.
+    sound.SetBusLevels(0, 0);
   }
 
   TSoundListItem* UseFixture(const std::string& name, std::size_t frames = 2205) {
@@ -121,6 +123,16 @@ TEST_F(Sound3DTest, PlayerEffectsVolumeScalesEveryPathAtOnceAndZeroIsSilent) {
   sound.Play(check);
   EXPECT_NEAR(Listen(10)[0], 250, 1);
   sound.Stop(check);
+}
+
+TEST_F(Sound3DTest, FormBusLevelsPutTheEffectsUnderTheMusic) {
+  sound.LoadFormSettings();
+  sound.CreateAudioPaths();
+  EXPECT_EQ(sound.EffectsLevel(), TVornelSound3D::kEffectsLevel);
+  EXPECT_EQ(sound.MusicLevel(), TVornelSound3D::kMusicLevel);
+  EXPECT_LT(sound.EffectsLevel(), sound.MusicLevel());
+  sound.Play(UseFixture("shot"));
+  EXPECT_NEAR(Listen(10)[0], 10000 * std::pow(10.0, TVornelSound3D::kEffectsLevel / 2000.0), 1);
 }
 
 TEST_F(Sound3DTest, MissingOrDamagedFileRaisesAndTheNextPlayTriesAgain) {

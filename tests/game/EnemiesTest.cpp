@@ -2,8 +2,10 @@
 // of the formation's live members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "game/Enemies.h"
@@ -185,6 +187,63 @@ TEST_F(EnemyShipTest, PatternsKeepTheirStateAcrossSteps) {
   }
 }
 
+// Rows as real formations fill them; a ship that lands exactly on an edge of its band (Vy 1.0
+// onto an integer TurnY) must not stand there for good.
+TEST_F(EnemyShipTest, BandShipsKeepWanderingLongAfterReachingTheirBand) {
+  player_->WorldShiftX = 0;
+  for (const std::int32_t pattern : {9, 12}) {
+    SCOPED_TRACE(pattern);
+    RandSeed(20240601u + static_cast<std::uint32_t>(pattern));
+    std::vector<TEnemyShip*> ships;
+    TPatternList patterns{};
+    for (int i = 0; i < 300; ++i) {
+      const int member = i % 11;
+      const double x0 = 100 + (i / 11 * 97) % 600;
+      if (member == 0) FillRows(pattern, x0, 11, patterns);
+      ships.push_back(new TEnemyShip(&Engine(), x0 + member * 20, -40 - member * 25, 0, 0,
+                                     pattern, member, 0));
+    }
+    std::vector<int> framesMoved(ships.size(), 0);
+    for (int frame = 1; frame <= 5000; ++frame) {
+      for (std::size_t i = 0; i < ships.size(); ++i) {
+        const float x = ships[i]->X, y = ships[i]->Y;
+        ships[i]->StepPattern();
+        if (frame > 4000 && (ships[i]->X != x || ships[i]->Y != y)) ++framesMoved[i];
+      }
+    }
+    const auto still = std::count(framesMoved.begin(), framesMoved.end(), 0);
+    EXPECT_EQ(still, 0) << "ships that stood still over frames 4000..5000";
+    for (TEnemyShip* ship : ships) ship->Kill();
+    Engine().RemoveDead();
+  }
+}
+
+// One bullet seen: the sidestep fades out to exactly 0 and the ship then holds its X for good.
+TEST_F(EnemyShipTest, SidestepEndsAtExactlyZero) {
+  struct Case {
+    std::int32_t pattern;
+    std::int32_t alert;
+    double distance;  // 1.8 + 1.6 + ... + 0.2 for a kick of 2.0; from 2.2 down for 2.4
+  };
+  player_->WorldShiftX = 0;
+  for (const Case& c : {Case{10, 1, 9.0}, Case{11, -1, -9.0}, Case{12, 1, 13.2}}) {
+    SCOPED_TRACE(c.pattern);
+    // No sweep, bob or wander: only the sidestep moves the ship.
+    TEnemyShip* ship = MakeShip(0, c.pattern, {0, 0, 400, 0, 0, true});
+    ship->SetX(300);
+    ship->SetY(100);
+    ship->ScanArea->Alert = c.alert;
+    for (int i = 0; i < 20; ++i) ship->StepPattern();
+    EXPECT_EQ(ship->Dodge, 0.0);
+    EXPECT_NEAR(ship->X, 300 + c.distance, 1e-3);
+    const float settled = ship->X;
+    for (int i = 0; i < 600; ++i) ship->StepPattern();
+    EXPECT_EQ(ship->X, settled) << "no creep";
+    EXPECT_EQ(ship->Dodge, 0.0);
+    ship->Kill();
+  }
+}
+
 TEST_F(EnemyShipTest, CreationTakesTypeGradeAndRow) {
   struct Case {
     std::int32_t type;
@@ -336,7 +395,9 @@ TEST_F(EnemyShipTest, RammingAndShieldScore) {
   EXPECT_EQ(Space.Score, 500);
   EXPECT_TRUE(shielded->Dead);
   EXPECT_EQ(series_->LiveCount, 1);
-  EXPECT_EQ(causes, (std::vector<const char*>{"ram", "shield"}));
+  // The causes compared as text: equal literals need not share an address.
+  EXPECT_EQ(std::vector<std::string>(causes.begin(), causes.end()),
+            (std::vector<std::string>{"ram", "shield"}));
 }
 
 TEST_F(EnemyShipTest, DeadShipIsCountedOutOfItsFormationOnce) {

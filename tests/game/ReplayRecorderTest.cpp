@@ -345,6 +345,26 @@ TEST_F(ReplayViewTest, TheEndSaysWhetherTheRecordedScoreCameOutAgain) {
   }
 }
 
+TEST_F(ReplayViewTest, AGameQuitThroughThePanelEndsOnTheFieldWithoutThePanel) {
+  ShowTableWith("0", 900, "zvezdolom-replay 1\nseed 77\n0 down 32\n850 down 27\n851 up 27\nend 900\n");
+  ClickRow(3);
+  ASSERT_TRUE(ViewingReplay());
+  GameTicks(870);
+  ASSERT_EQ(Space.ScreenState, stInGameMenu) << "the recorded Esc opened the quit panel";
+  GameTicks(30);
+  ASSERT_FALSE(ReplayVerdict().empty());
+  EXPECT_EQ(Space.ScreenState, stPlaying);
+  EXPECT_EQ(form_->MenuScreen, nullptr);
+  for (int i = 0; i < form_->VornelSprite1->SpriteCount(); ++i) {
+    EXPECT_NE(form_->VornelSprite1->GetSprite(i)->Name, "menuexitgame");
+  }
+  GameTicks(10);
+  EXPECT_EQ(Space.ScreenState, stPlaying) << "the still frame stays";
+  Esc();
+  GameTicks(1);
+  EXPECT_EQ(Space.ScreenState, stHiScores);
+}
+
 TEST_F(ReplayViewTest, ADamagedReplayFileIsIgnoredAndTheTableStays) {
   ShowTableWith("0", 900, "zvezdolom-replay 1\nseed 5\n10 down 32\n5 up 32\nend 20\n");
   EXPECT_GT(MarksDrawn()[3], 0);

@@ -19,6 +19,7 @@ import time
 import json
 
 CANT = "Can't connect to server!"
+NOT_SENT = 3  # the runner's exit code for a result the service did not take
 CHECK_LINE = "GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1"
 SHORT_REPLAY = "zvezdolom-replay 1\nseed 7\nend 5\n"
 
@@ -135,7 +136,7 @@ def config_bytes():
     return "".join(encode_text(t.encode("cp1251")) + "\r\n" for t in texts).encode()
 
 
-def run_game(args, work, name, settings, replay_text=None, replay_file=None):
+def run_game(args, work, name, settings, replay_text=None, replay_file=None, extra=()):
     """One headless run; returns (exit code, stderr, submit line of the trace)."""
     ini = os.path.join(work, "online.ini")
     if settings is None:
@@ -150,10 +151,11 @@ def run_game(args, work, name, settings, replay_text=None, replay_file=None):
         with open(replay, "w") as f:
             f.write(replay_text)
     trace = os.path.join(work, "trace.jsonl")
-    done = subprocess.run([args.game, "--replay", replay, "--trace", trace, "--send-result", name],
-                          cwd=work, capture_output=True, timeout=300)
+    done = subprocess.run([args.game, "--replay", replay, "--trace", trace, "--send-result", name,
+                           *extra], cwd=work, capture_output=True, timeout=300)
     lines = [json.loads(l) for l in open(trace, encoding="utf-8") if l.strip()]
     submit = [l for l in lines if l.get("event") == "submit"]
+    expect(len(submit) <= 1, f"{len(submit)} submissions in one run")
     end = [l for l in lines if l.get("event") == "end"]
     return (done.returncode, done.stderr.decode("utf-8", "replace"),
             submit[-1] if submit else None, end[-1] if end else None)
@@ -188,7 +190,8 @@ def misbehaving_cases(args, work, config):
         finally:
             server.close()
         label = f"{mode}:"
-        expect(code == 0, f"{label} exit code {code}: {err}")
+        # Only a result the service took ends with 0; any other with the runner's code 3.
+        expect(code == (0 if mode == "good" else NOT_SENT), f"{label} exit code {code}: {err}")
         expect(submit is not None, f"{label} no submit line in the trace")
         if submit is None:
             continue
@@ -224,7 +227,7 @@ def misbehaving_cases(args, work, config):
                                 ("user:password", f"ServiceUrl=http://u:p@127.0.0.1:{server.port}\n"),
                                 ("ftp", f"ServiceUrl=ftp://127.0.0.1:{server.port}/\n")]:
             code, err, submit, _ = run_game(args, work, "Abc", settings, replay_text=SHORT_REPLAY)
-            expect(code == 0 and submit and submit["message"] == CANT and CANT in err,
+            expect(code == NOT_SENT and submit and submit["message"] == CANT and CANT in err,
                    f"{label}: {code} {submit} {err!r}")
             if settings is not None:
                 problems = [l for l in err.splitlines() if "online.ini" in l]
@@ -234,6 +237,20 @@ def misbehaving_cases(args, work, config):
         expect(not server.requests, f"refused settings still reached the server: {server.requests}")
     finally:
         server.close()
+
+    # A replay played over and over by --repeat-frames sends its result once.
+    server = Misbehaving("good")
+    try:
+        code, err, submit, _ = run_game(
+            args, work, "Abc", f"ServiceUrl=http://127.0.0.1:{server.port}\n",
+            replay_text=SHORT_REPLAY, extra=("--repeat-frames", "20"))
+        time.sleep(0.1)
+        lines = [line for line, _ in server.requests]
+    finally:
+        server.close()
+    expect(code == 0 and submit and submit["ok"], f"repeat: {code} {submit} {err!r}")
+    expect(len(lines) == 2, f"repeat: {len(lines)} requests, one check and one submission wanted")
+    print(f"repeat: requests={len(lines)}", flush=True)
 
 
 def service_checks(port):

@@ -1,6 +1,7 @@
 // WAV decoding, the mixer's voices and paths, and stream buffers with notification points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Audio.h"
@@ -111,12 +112,12 @@ TEST(AudioMixer, PathGainRateRepeatsStopAndClipping) {
   const int b = mixer.CreatePath();
   const std::uint64_t loud = mixer.NewTag();
   const std::uint64_t looping = mixer.NewTag();
-  mixer.Play(a, Flat(22050, 10, 30000), loud, 0);
-  mixer.Play(a, Flat(22050, 10, 30000), loud, 0);
+  mixer.Play(a, Flat(22050, 10, 10000), loud, 0);
+  mixer.Play(a, Flat(22050, 10, 10000), loud, 0);
   mixer.Play(b, Flat(22050, 10, 1000), looping, -1);
   std::vector<std::int16_t> out(2 * 5);
   mixer.Mix(out.data(), 5);
-  EXPECT_EQ(out[0], 32767) << "the sum clips";
+  EXPECT_EQ(out[0], 21000) << "the voices of both paths add up";
 
   // A path's gain applies to what already plays on it.
   mixer.SetPathGain(a, 0.0f);
@@ -141,6 +142,107 @@ TEST(AudioMixer, PathGainRateRepeatsStopAndClipping) {
   mixer.Mix(pass.data(), 30);
   EXPECT_EQ(pass[2 * 19], 500);
   EXPECT_EQ(pass[2 * 20], 0);
+}
+
+// A sine of `amplitude` (full scale 32768) on both channels of `frames` stereo frames.
+std::vector<float> Sine(std::size_t frames, float amplitude, double hz = 440.0) {
+  std::vector<float> out(2 * frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    out[2 * i] = out[2 * i + 1] =
+        amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / 44100));
+  }
+  return out;
+}
+
+float LargestStep(const std::vector<float>& frames) {
+  float step = 0;
+  for (std::size_t i = 2; i < frames.size(); ++i) {
+    step = std::max(step, std::abs(frames[i] - frames[i - 2]));
+  }
+  return step;
+}
+
+TEST(AudioLimiter, PassesQuietMixesAndBoundsLoudOnes) {
+  struct Case {
+    const char* what;
+    float amplitude;
+    bool untouched;
+  };
+  const Case cases[] = {
+      {"silence", 0.0f, true},
+      {"one sound", 0.35f * 32768, true},
+      {"two sounds at the threshold", AudioLimiter::kThreshold, true},
+      {"many sounds", 6.0f * 32768, false},
+      {"far past full scale", 60.0f * 32768, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> in = Sine(44100, c.amplitude);
+    std::vector<float> out = in;
+    AudioLimiter limiter(44100);
+    limiter.Process(out.data(), out.size() / 2);
+    if (c.untouched) {
+      EXPECT_EQ(out, in) << c.what << ": bit for bit";
+      continue;
+    }
+    const float peak = std::abs(*std::max_element(
+        out.begin(), out.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    EXPECT_LE(peak, AudioLimiter::kCeiling) << c.what;
+    EXPECT_GT(peak, AudioLimiter::kThreshold) << c.what << ": loud stays loud";
+    EXPECT_LE(LargestStep(out), LargestStep(in)) << c.what;
+  }
+}
+
+TEST(AudioLimiter, GainFallsAtOnceAndRecoversWithoutSteps) {
+  // Quiet, a loud burst that starts and stops abruptly, quiet again.
+  std::vector<float> in = Sine(44100, 0.3f * 32768, 220.0);
+  const std::vector<float> burst = Sine(4410, 3.0f * 32768, 220.0);
+  std::copy(burst.begin(), burst.end(), in.begin() + 2 * 11025);
+  std::vector<float> out = in;
+  AudioLimiter limiter(44100);
+  std::vector<float> gains;
+  for (std::size_t i = 0; i < in.size() / 2; ++i) {
+    limiter.Process(out.data() + 2 * i, 1);
+    gains.push_back(limiter.Gain());
+  }
+  EXPECT_EQ(gains[11024], 1.0f) << "untouched before the burst";
+  EXPECT_LT(gains[11025 + 60], 0.3f) << "the first loud peak is caught";
+  // After the burst the gain only rises, by small steps, back to 1.
+  float largestRise = 0;
+  for (std::size_t i = 11025 + 4410 + 1; i < gains.size(); ++i) {
+    EXPECT_GE(gains[i], gains[i - 1]) << i;
+    largestRise = std::max(largestRise, gains[i] - gains[i - 1]);
+  }
+  EXPECT_LT(largestRise, 0.002f);
+  EXPECT_EQ(gains.back(), 1.0f) << "recovered within the release";
+  EXPECT_LE(LargestStep(out), LargestStep(in));
+}
+
+TEST(AudioMixer, BusGainsScaleEffectsAndMusicBeforeTheLimiter) {
+  AudioMixer mixer(22050);
+  const int path = mixer.CreatePath();
+  auto stream = mixer.CreateStream(22050, 2, 4 * 8);
+  const std::int16_t music[16] = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
+                                  1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+  stream->Write(0, music, sizeof music);
+  stream->Play(true);
+  mixer.Play(path, Flat(22050, 100, 4000), mixer.NewTag(), 0);
+  std::vector<std::int16_t> out(2 * 4);
+  mixer.Mix(out.data(), 4);
+  EXPECT_EQ(out[0], 5000) << "unity gains: the plain sum";
+  mixer.SetEffectsGain(0.5f);
+  mixer.SetMusicGain(2.0f);
+  mixer.Mix(out.data(), 4);
+  EXPECT_EQ(out[0], 4000);
+  mixer.SetEffectsGain(0.0f);
+  mixer.Mix(out.data(), 4);
+  EXPECT_EQ(out[0], 2000) << "effects muted, music alone";
+
+  // However many loud voices pile up, the output stays under full scale.
+  AudioMixer crowded(22050);
+  const int p = crowded.CreatePath();
+  for (int i = 0; i < 16; ++i) crowded.Play(p, Flat(22050, 100, 30000), crowded.NewTag(), 0);
+  crowded.Mix(out.data(), 4);
+  for (std::int16_t v : out) EXPECT_LE(v, AudioLimiter::kCeiling);
 }
 
 TEST(AudioStream, RingWritesNotificationsAndWake) {

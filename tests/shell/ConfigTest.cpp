@@ -360,10 +360,22 @@ TEST(HiScoresTest, OfferFollowsTheTableRules) {
       EXPECT_EQ(Space.HiScores[c.entry].Name, "X");
     }
   }
+  // The rows below move down by one and keep their names; the tenth falls off.
   ResetHiScores();
+  Space.HiScores[3].Name = "Third";
   OfferScore(950, "X");
-  EXPECT_EQ(Space.HiScores[1].Points, "1000");
-  EXPECT_EQ(Space.HiScores[3].Points, "800") << "nothing moves down; 900 is gone";
+  const char* const after[] = {"1000", "950", "900", "800", "700",
+                               "600",  "500", "400", "300", "200"};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(Space.HiScores[i].Points, after[i - 1]) << i;
+    EXPECT_EQ(Space.HiScores[i].Place, std::to_string(i));
+  }
+  EXPECT_EQ(Space.HiScores[4].Name, "Third");
+  // A score equal to a row's goes above it.
+  ResetHiScores();
+  OfferScore(900, "Y");
+  EXPECT_EQ(Space.HiScores[2].Name, "Y");
+  EXPECT_EQ(Space.HiScores[3].Points, "900");
 }
 
 TEST(HiScoresTest, NonNumericPointsDoNotStopTheOffer) {
@@ -373,6 +385,7 @@ TEST(HiScoresTest, NonNumericPointsDoNotStopTheOffer) {
   EXPECT_TRUE(OfferScore(850, "Y"));
   EXPECT_EQ(Space.HiScores[1].Points, "abc");
   EXPECT_EQ(Space.HiScores[3].Points, "850");
+  EXPECT_EQ(Space.HiScores[4].Points, "800");
 }
 
 }  // namespace

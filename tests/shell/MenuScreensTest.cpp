@@ -1,14 +1,22 @@
 // The menu screens with the real form, data and widgets on the headless back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
+#include "platform/RunMode.h"
+#include "platform/headless/HeadlessGraphics.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
 #include "support/FormFixture.h"
 
 using platform::Application;
@@ -35,6 +43,87 @@ TEST_F(MenuScreensTest, ButtonsSlideToTheRightEdgeColumn) {
     EXPECT_EQ(button->X + button->Width, 700) << "button " << i;
     EXPECT_EQ(button->Y, 185 + 60 * i);
   }
+}
+
+TEST_F(MenuScreensTest, StarFieldDrawsItsCoveringStripOpaqueAndSkipsTheHiddenOne) {
+  Ticks(300);
+  std::vector<TTitleSpace*> opaque, hidden;
+  for (int i = 0; i < Sprites().SpriteCount(); ++i) {
+    auto* strip = dynamic_cast<TTitleSpace*>(Sprites().GetSprite(i));
+    if (strip && strip->Opaque) opaque.push_back(strip);
+    if (strip && !strip->Visible) hidden.push_back(strip);
+  }
+  ASSERT_EQ(opaque.size(), 1u);
+  ASSERT_EQ(hidden.size(), 1u);
+  const TTitleSpace& cover = *opaque[0];
+  // Whatever the angle, every pixel of the field falls on an opaque texel of the covering strip
+  // (so blending changes nothing and what lies under it is never seen).
+  const platform::Texture& texture = *cover.Image->Texture;
+  const double size = cover.Image->TileWidth;
+  const double cx = cover.X + size / 2, cy = cover.Y + size / 2;
+  for (int degrees = 0; degrees < 360; degrees += 10) {
+    const double a = degrees * M_PI / 180;
+    for (int y = 0; y <= 600; y += 10) {
+      for (int x = 0; x <= 800; x += 10) {
+        const double dx = x - cx, dy = y - cy;
+        const int u = static_cast<int>(size / 2 + dx * std::cos(a) + dy * std::sin(a));
+        const int v = static_cast<int>(size / 2 - dx * std::sin(a) + dy * std::cos(a));
+        ASSERT_TRUE(u >= 0 && v >= 0 && u < size && v < size);
+        const std::uint8_t alpha = texture.Bits()[v * texture.Pitch() + 4 * u + 3];
+        ASSERT_EQ(alpha, 255) << "at (" << x << ", " << y << "), " << degrees << " degrees";
+      }
+    }
+  }
+  // The hidden strip is the other opaque one, drawn before the covering strip.
+  EXPECT_EQ(hidden[0]->Layer, 0);
+
+  platform::ForgetRecordedDrawing();
+  Ticks(1);
+  const auto& device =
+      *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+  int unblended = 0;
+  for (const auto& draw : device.Draws()) {
+    if (!draw.alphaBlend) {
+      ++unblended;
+      EXPECT_EQ(draw.texture, cover.Image->Texture.get());
+    }
+  }
+  EXPECT_EQ(unblended, 1);
+  EXPECT_TRUE(device.Draws().back().alphaBlend) << "blending is back on after the strip";
+}
+
+TEST_F(MenuScreensTest, FrameIsDrawnAsItsInkedCellsOnly) {
+  Ticks(300);
+  platform::ForgetRecordedDrawing();
+  Ticks(1);
+  const auto& device =
+      *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+  const engine::TImageListItem& frame = *form_->VornelImageList1->Find("mainback");
+  const platform::Texture& texture = *frame.Texture;
+  // Every texel with any alpha is drawn exactly once, onto its own pixel; empty cells are not.
+  std::vector<int> drawn(800 * 600, 0);
+  long pixels = 0;
+  for (const auto& draw : device.Draws()) {
+    if (draw.texture != &texture) continue;
+    const int left = static_cast<int>(draw.vertices[0].x + 0.5f);
+    const int top = static_cast<int>(draw.vertices[0].y + 0.5f);
+    const int right = static_cast<int>(draw.vertices[2].x + 0.5f);
+    const int bottom = static_cast<int>(draw.vertices[2].y + 0.5f);
+    EXPECT_FLOAT_EQ(draw.vertices[0].u * texture.Width(), static_cast<float>(left));
+    EXPECT_FLOAT_EQ(draw.vertices[2].v * texture.Height(), static_cast<float>(bottom));
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) ++drawn[y * 800 + x];
+    }
+    pixels += static_cast<long>(right - left) * (bottom - top);
+  }
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const bool ink = texture.Bits()[y * texture.Pitch() + 4 * x + 3] != 0;
+      ASSERT_EQ(drawn[y * 800 + x], ink ? 1 : drawn[y * 800 + x]) << x << ", " << y;
+      ASSERT_LE(drawn[y * 800 + x], 1) << x << ", " << y;
+    }
+  }
+  EXPECT_LT(pixels, 800 * 600 / 2) << "the transparent window is left out";
 }
 
 TEST_F(MenuScreensTest, ConfirmationButtonsHiddenUntilThePanelArrives) {
@@ -127,6 +216,31 @@ TEST_F(MenuScreensTest, HelpPagesTurnAndShowTheIconsOnPageThree) {
   ClickButton(1);  // Далее on page 4: nothing
   EXPECT_EQ(form_->HelpPage, 4);
   EXPECT_EQ(icons(), 0);
+}
+
+TEST_F(MenuScreensTest, APlanetLeavingBelowIsReplacedWhollyAboveTheField) {
+  engine::TVornelSprite& sprites = *form_->VornelSprite1;
+  const auto livePlanets = [&sprites] {
+    std::vector<engine::TSprite*> planets;
+    for (int i = 0; i < sprites.SpriteCount(); ++i) {
+      engine::TSprite* sprite = sprites.GetSprite(i);
+      if (sprite->Name == "planet" && !sprite->Dead) planets.push_back(sprite);
+    }
+    return planets;
+  };
+  for (int round = 0; round < 300; ++round) {
+    auto* leaving = new TMenuPlanet(&sprites, 300, 600);
+    const std::vector<engine::TSprite*> before = livePlanets();
+    leaving->Move(0);
+    ASSERT_TRUE(leaving->Dead);
+    for (engine::TSprite* planet : livePlanets()) {
+      if (std::find(before.begin(), before.end(), planet) != before.end()) continue;
+      ASSERT_GT(planet->Height, 100) << "the real picture";
+      ASSERT_LE(planet->Y + planet->Height, 0) << "round " << round;
+      planet->Kill();
+    }
+    sprites.RemoveDead();
+  }
 }
 
 TEST_F(MenuScreensTest, LeavingTheMenusAndComingBackLeavesNoSpritesBehind) {

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/MessageBox.h"
+#include "publisher/TextCodec.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/Unit_space.h"
+#include "support/InstalledFolders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -57,29 +60,67 @@ class ReplayIndexTest : public testing::Test {
   testsupport::TempDir dir_;
 };
 
-TEST_F(ReplayIndexTest, EntriesPushedOutOrClearedLoseTheirReplays) {
-  Place("A", 2000);  // row 1
-  Place("B", 650);   // row 5 (600 and below)
-  Place("C", 120);   // row 10
-  EXPECT_EQ(MarkedRows(), "1 5 10 ");
+TEST_F(ReplayIndexTest, ReplaysFollowTheSavedTable) {
+  Place("C", 150);  // row 10
+  ASSERT_TRUE(SaveConfig());
+  Place("A", 2000);  // row 1; C leaves the table, but Config.cfg still holds it
+  Place("B", 650);   // row 6
+  EXPECT_EQ(MarkedRows(), "1 6 ");
   EXPECT_EQ(ReplayFiles(), 3u);
-  const std::string fileOfB = TableReplays()[5];
+  const std::string fileOfB = TableReplays()[6];
   EXPECT_NE(Read(fileOfB).find("seed 650"), std::string::npos);
 
-  // A better result overwrites row 5: B's replay goes, the others stay.
-  Place("D", 660);
-  EXPECT_EQ(MarkedRows(), "1 5 10 ");
-  EXPECT_FALSE(fs::exists(fileOfB));
-  EXPECT_NE(Read(TableReplays()[5]).find("seed 660"), std::string::npos);
-  EXPECT_EQ(ReplayFiles(), 3u);
+  // Saved without C: its replay goes, the others stay.
+  ASSERT_TRUE(SaveConfig());
+  EXPECT_EQ(ReplayFiles(), 2u);
+  EXPECT_EQ(MarkedRows(), "1 6 ");
 
-  // A file the game did not make is never removed.
+  // A cleared table keeps the replays of the saved rows until it is saved itself; a file the
+  // game did not make is never removed.
   std::ofstream(fs::path(ReplayFolder()) / "notes.txt") << "mine";
   ResetHiScores();
   PruneReplays();
   EXPECT_EQ(MarkedRows(), "");
+  EXPECT_EQ(ReplayFiles(), 2u);
+  ASSERT_TRUE(SaveConfig());
   EXPECT_EQ(ReplayFiles(), 0u);
   EXPECT_TRUE(fs::exists(fs::path(ReplayFolder()) / "notes.txt"));
+}
+
+// No folder for the player's files: replays are off, and what lies in the working directory
+// (the installed data folder) is neither read nor changed.
+TEST_F(ReplayIndexTest, WithNoHomeTheDataFolderIsNoReplayFolder) {
+  const std::string linked = "replay-20200101-000000-1.txt";
+  const std::string stray = "replay-20200101-000000-2.txt";
+  const std::string index = std::string("zvezdolom-replays 1\n") + linked + " 1000 " +
+                            EncodeText(PadText(Space.HiScores[1].Name)) + "\n";
+  std::ofstream("index.txt") << index;
+  std::ofstream(linked) << "zvezdolom-replay 1\nseed 1\nend 5\n";
+  std::ofstream(stray) << "zvezdolom-replay 1\nseed 2\nend 5\n";
+  const auto listing = [] {
+    std::string files;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      files += entry.path().filename().string() + "=" + Read(entry.path()) + ";";
+    }
+    return files;
+  };
+  const std::string before = listing();
+
+  testsupport::InstalledFolders installed(dir_.Path(), "");
+  platform::ClearShownMessages();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(PrepareConfigFolder());
+  EXPECT_EQ(MarkedRows(), "");
+  ASSERT_TRUE(OfferScore(5000, "A"));
+  EXPECT_FALSE(StoreTableReplay("A", "5000", "zvezdolom-replay 1\nseed 3\nend 5\n"));
+  PruneReplays();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform::ShownMessages().size(), 1u) << "the box that names the missing home";
+  const std::string line = "zvezdolom: no home folder: replays are off for this run\n";
+  EXPECT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+  EXPECT_EQ(err.find("replay index"), std::string::npos) << err;
+  EXPECT_EQ(listing(), before);
 }
 
 TEST_F(ReplayIndexTest, ADamagedIndexIsRebuiltFromTheFilesAndConfigStaysAsItWas) {
@@ -93,7 +134,7 @@ TEST_F(ReplayIndexTest, ADamagedIndexIsRebuiltFromTheFilesAndConfigStaysAsItWas)
     SCOPED_TRACE(testing::PrintToString(std::string(damage)));
     std::ofstream(index, std::ios::binary) << damage;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(MarkedRows(), "1 5 ");
+    EXPECT_EQ(MarkedRows(), "1 6 ");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("damaged replay index"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
@@ -102,7 +143,7 @@ TEST_F(ReplayIndexTest, ADamagedIndexIsRebuiltFromTheFilesAndConfigStaysAsItWas)
     PruneReplays();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReplayFiles(), 2u);
-    EXPECT_EQ(MarkedRows(), "1 5 ");
+    EXPECT_EQ(MarkedRows(), "1 6 ");
   }
   EXPECT_EQ(Read("Config.cfg"), config);
 }

@@ -431,7 +431,8 @@ const Registrar hiscores(Picture{
       }
       const Rgba medals[] = {Hex(0xffd34d), Hex(0xc8d0d8), Hex(0xd08a4a)};
       for (int i = 0; i < 3; ++i) {
-        const double cy = top + i * step + step / 2 - 1;
+        // Level with the digits of the place, which sit low in their 23 px row.
+        const double cy = top + i * step + step / 2 + 5;
         cairo_move_to(cr, left + 12, cy - 6);
         cairo_line_to(cr, left + 18, cy);
         cairo_line_to(cr, left + 12, cy + 6);

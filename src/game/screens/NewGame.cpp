@@ -5,6 +5,7 @@
 #include "game/ReplayRecorder.h"
 #include "game/screens/GameScreens.h"
 #include "publisher/Online.h"
+#include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -22,7 +23,13 @@ void LeaveGame(bool send) {
   LeaveScreen(stPlaying);
   const bool placed = OfferScore(Space.Score, Space.PlayerName);
   if (placed) {
-    KeepRecordedGame(Space.PlayerName, Space.Score);
+    // A placed result goes to Config.cfg at once: the game may yet end any way at all. Its
+    // replay follows the saved table.
+    // Saving pads the name in the state; the table, the replay and the service take it as typed.
+    const std::string name = Space.PlayerName;
+    SaveConfig();
+    Space.PlayerName = name;
+    KeepRecordedGame(name, Space.Score);
   } else {
     TakeRecordedGame();
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Encoding.h"
@@ -54,16 +56,50 @@ SdlBackend::SdlBackend() {
   // SIGINT and SIGTERM keep their default meaning: the window's close query governs the close
   // box, not the system asking the process to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-    videoReady_ = true;
-  } else {
-    std::fprintf(stderr, "Zvezdolom: video: %s\n", SDL_GetError());
-  }
+  // The main window's close box arrives once, as its own window event, not as a second "quit".
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  videoReady_ = StartVideo();
+  if (!videoReady_) std::fprintf(stderr, "Zvezdolom: video: %s\n", videoError_.c_str());
   // Pads already plugged in arrive as "added" events like the ones plugged in later.
   if (videoReady_) padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (videoReady_ && !padsReady_) {
     std::fprintf(stderr, "Zvezdolom: game controllers: %s\n", SDL_GetError());
   }
+}
+
+namespace {
+// A driver with the display it looks for, as the player would check it.
+std::string DriverAndDisplay(const std::string& driver) {
+  const char* variable = driver == "x11"       ? "DISPLAY"
+                         : driver == "wayland" ? "WAYLAND_DISPLAY"
+                                               : nullptr;
+  if (!variable) return driver;
+  const char* value = SDL_getenv(variable);
+  return driver + " (" + variable + (value && *value ? "=" + std::string(value) : " unset") + ")";
+}
+}  // namespace
+
+// A driver the user or a test names is used alone. Otherwise only the real displays are tried:
+// left to itself SDL falls through to its offscreen driver, and the game would run with no
+// window anyone can see.
+bool SdlBackend::StartVideo() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  std::vector<std::string> drivers;
+  if (named && *named) {
+    drivers.push_back(named);
+  } else {
+    drivers = {"x11", "wayland"};
+  }
+  for (const std::string& driver : drivers) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const std::string why = started ? "" : SDL_GetError();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) return true;
+    if (!videoError_.empty()) videoError_ += "; ";
+    videoError_ += DriverAndDisplay(driver) + ": " + (why.empty() ? "no reason given" : why);
+  }
+  return false;
 }
 
 SdlBackend::~SdlBackend() {
@@ -75,7 +111,10 @@ SdlBackend::~SdlBackend() {
 }
 
 WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
-  if (!videoReady_) return 0;
+  if (!videoReady_) {
+    windowError_ = "no display could be opened (" + videoError_ + ")";
+    return 0;
+  }
   field_ = {spec.clientWidth, spec.clientHeight};
   // The renderer is an OpenGL one: asking for it now saves SDL from re-creating the window.
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
@@ -83,7 +122,8 @@ WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
   window_ = SDL_CreateWindow(spec.captionUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, spec.clientWidth, spec.clientHeight, flags);
   if (!window_) {
-    std::fprintf(stderr, "Zvezdolom: window: %s\n", SDL_GetError());
+    windowError_ = std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError();
+    std::fprintf(stderr, "Zvezdolom: window: %s\n", windowError_.c_str());
     return 0;
   }
   SDL_ShowWindow(window_);
@@ -259,6 +299,8 @@ void SdlBackend::Translate(const SDL_Event& event) {
       Post(WM_CLOSE, 0, event.common.timestamp);
       break;
     case SDL_WINDOWEVENT:
+      // A message box's window may leave events behind it; they are not the game window's.
+      if (window_ && event.window.windowID != SDL_GetWindowID(window_)) break;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           Post(WM_CLOSE, 0, event.window.timestamp);

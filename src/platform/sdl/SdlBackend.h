@@ -19,6 +19,7 @@ class SdlBackend final : public Backend {
   WindowHandle CreateMainWindow(const WindowSpec& spec) override;
   void DestroyMainWindow() override;
   WindowHandle MainWindow() const override { return window_ ? 1 : 0; }
+  std::string WindowError() const override { return windowError_; }
   void SetCaption(const std::string& captionUtf8) override;
   Point ClientSize() const override;
   Rect WindowRect() const override;
@@ -55,7 +56,13 @@ class SdlBackend final : public Backend {
   void OpenPad(int deviceIndex);
   void ClosePad(SDL_JoystickID id);
 
+  bool StartVideo();
+
   bool videoReady_ = false;
+  // Why no video driver started (each driver tried, with SDL's reason), and why the main
+  // window could not be made.
+  std::string videoError_;
+  std::string windowError_;
   bool padsReady_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   GamepadTranslator gamepads_{*this};

@@ -22,7 +22,8 @@ void Enter() {
   MakeYesNo(
       TYesNoOrder::YesFirst,
       [] {
-        // The cleared table reaches Config.cfg with the next write.
+        // The cleared table reaches Config.cfg with the next write; until then the saved rows
+        // keep their replays.
         ResetHiScores();
         PruneReplays();
         BackToTable();
@@ -46,7 +47,7 @@ void Tick() {
   DrawFrame([] {
     Sprites().DrawAll();
     DrawImage("scr_hiscr", 75, 62);
-    DrawImage("mainback", 0, 0);
+    DrawInkedImage("mainback", 0, 0);
     DrawPanel();
     DrawLights();
     Form().VornelGUI1->Draw();

@@ -20,6 +20,20 @@ void KillHelpIcons() {
   Sprites().RemoveDead();
 }
 
+// A page button that leads nowhere (next on the last page, previous on the first) is shown
+// dimmed and without its hover look; a click still only plays the sound.
+void ShowPageButtonLook(engine::TVornelButton* button, bool leadsSomewhere) {
+  if (!button) return;
+  engine::TStateImage& normal = button->StateImages[0];
+  normal.Color = leadsSomewhere ? 0xFFFFFFFF : 0x80707070;
+  button->StateImages[1] = {leadsSomewhere ? normal.Image : nullptr, 1, 0xFFFFFFFF};
+}
+
+void ShowPageButtons() {
+  ShowPageButtonLook(Form().Buttons[1], Form().HelpPage < 4);
+  ShowPageButtonLook(Form().Buttons[2], Form().HelpPage > 1);
+}
+
 void Next() {
   ClickSound();
   switch (Form().HelpPage) {
@@ -38,6 +52,7 @@ void Next() {
       return;  // page 4: nothing but the sound
   }
   Form().HelpPage += 1;
+  ShowPageButtons();
 }
 
 void Previous() {
@@ -59,6 +74,7 @@ void Previous() {
     default:
       break;  // page 1: nothing but the sound
   }
+  ShowPageButtons();
   ClickSound();
 }
 
@@ -75,6 +91,7 @@ void Enter() {
   });
   MakeButton(1, "b_next", 500, 650, Next);
   MakeButton(2, "b_prev", 237, 650, Previous);
+  ShowPageButtons();
   Form().MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;

@@ -108,7 +108,7 @@ void Tick() {
   }
   DrawFrame([] {
     Sprites().DrawAll();
-    DrawImage("mainback", 0, 0);
+    DrawInkedImage("mainback", 0, 0);
     DrawLights();
     Form().VornelGUI1->Draw();
     DrawHiScores();

@@ -86,7 +86,7 @@ void Tick() {
   }
   DrawFrame([] {
     Sprites().DrawAll();
-    DrawImage("mainback", 0, 0);
+    DrawInkedImage("mainback", 0, 0);
     DrawImage("before", 0, 200);
     DrawLights();
     Form().VornelGUI1->Draw();

@@ -137,8 +137,17 @@ void Leave() {
   Sprites().RemoveDead();
 }
 
+// The close box: the settings not applied are put back as Esc does, and the file then holds the
+// ones in force before the exit question.
+void CloseBox() {
+  LeaveScreen(stOptions);
+  RestoreSettings();
+  SaveConfig();
+  EnterScreen(stExitConfirm);
+}
+
 }  // namespace
 
 TScreenRoutines OptionsScreen() {
-  return {Enter, Tick, Leave};
+  return {Enter, Tick, Leave, nullptr, CloseBox};
 }

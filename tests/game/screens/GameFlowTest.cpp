@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/VornelImageList.h"
+#include "game/Player.h"
 #include "shell/MenuSprites.h"
 #include "support/FormFixture.h"
 
@@ -105,6 +106,72 @@ TEST_P(GameFlowTest, QuitPanelNameEntryAndBackToTheMenus) {
   EXPECT_EQ(Space.HiScores[1].Name == "\xc7\xf3\xe1", placed);
   MenuTicks(50);
   EXPECT_EQ(Space.ScreenState, leave.screenAfter);
+}
+
+// The pointer rests on a spot while the panels change under it: a click there without a move
+// hits the button that is there now.
+TEST_F(GameFlowTest, ClicksCountWhereThePointerRestsWhileThePanelsChange) {
+  struct Case {
+    const char* name;
+    bool byDeath;  // else Esc and the quit panel's "Да" clicked in place
+    int x, y;      // where the pointer rests from before the level's end
+    int sendPanelButton;
+    std::int32_t score;
+    std::uint8_t screenAfter;
+  };
+  const Case cases[] = {
+      {"quit panel Да, then send panel Да on the same spot", false, 470, 455, 0, 5000, stHiScores},
+      {"death, then send panel Нет", true, 545, 456, 1, 0, stMainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rest = [&c] {
+      platform::Clock::AdvanceSeconds(0.02);
+      platform::QueueMouseMove(c.x, c.y);
+      platform::Application::Instance().ProcessMessages();
+    };
+    const auto clickInPlace = [&c] {
+      platform::QueueMouseButton(platform::MouseButton::Left, true, c.x, c.y);
+      platform::QueueMouseButton(platform::MouseButton::Left, false, c.x, c.y);
+      platform::Application::Instance().ProcessMessages();
+    };
+    const auto under = [this, &c](int slot) {
+      const engine::TVornelButton* b = form_->Buttons[static_cast<std::size_t>(slot)];
+      return b->X <= c.x && c.x <= b->X + b->Width && b->Y <= c.y && c.y <= b->Y + b->Height;
+    };
+    StartGame();
+    GameTicks(751);
+    ASSERT_EQ(Space.ScreenState, stPlaying);
+    rest();
+    Space.Score = c.score;
+    if (c.byDeath) {
+      Space.Lives = 1;
+      Space.Player->TakeDamage(500);
+    } else {
+      Esc();
+      GameTicks(1);
+      WaitForButtons();
+      ASSERT_TRUE(under(1)) << "the quit panel's Да";
+      clickInPlace();
+    }
+    ASSERT_EQ(Space.ScreenState, stGameOver);
+    GameTicks(300);
+    ASSERT_TRUE(Space.NameEntryActive);
+    Type("\xc7\xf3\xe1");  // "Зуб"
+    PressKey(platform::VK_RETURN);
+    GameTicks(1);
+    WaitForButtons();
+    ASSERT_TRUE(under(c.sendPanelButton));
+    clickInPlace();
+    EXPECT_EQ(Space.ScreenState, c.screenAfter);
+    MenuTicks(1);
+    // Back to the main menu for the next case.
+    if (Space.ScreenState != stMainMenu) {
+      Esc();
+      MenuTicks(1);
+    }
+    ASSERT_EQ(Space.ScreenState, stMainMenu);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LeaveAfterGameOver, GameFlowTest,

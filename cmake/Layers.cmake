@@ -1,0 +1,29 @@
+# The layers of src/ as static libraries, each linked only to the one below:
+#   platform <- engine <- publisher <- shell <- game <- the programs.
+# A static library cannot call up a layer: the program would not link. The SDL back end is a
+# library of its own, the only one compiled against SDL and X; the platform layer reaches it
+# through the back-end contract (Backend.h), so the link between the two runs both ways.
+# Used by the main build and the sanitizer tree; ZV_SOURCE_DIR is the repository.
+set(ZV_SRC ${ZV_SOURCE_DIR}/src)
+
+file(GLOB_RECURSE ZV_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/*.cpp)
+file(GLOB_RECURSE ZV_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/sdl/*.cpp)
+list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_PLATFORM_SDL_SOURCES})
+
+add_library(zv_platform STATIC ${ZV_PLATFORM_SOURCES})
+target_include_directories(zv_platform PUBLIC ${ZV_SRC})
+# No platform header names these libraries, so no layer above compiles with their flags.
+target_link_libraries(zv_platform PRIVATE zv_platform_sdl PkgConfig::PNG ZLIB::ZLIB
+  PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::OPENMPT PkgConfig::CURL Threads::Threads)
+
+add_library(zv_platform_sdl STATIC ${ZV_PLATFORM_SDL_SOURCES})
+target_link_libraries(zv_platform_sdl PRIVATE zv_platform PkgConfig::SDL2 PkgConfig::X11)
+
+foreach(pair engine:platform publisher:engine shell:publisher game:shell)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 layer)
+  list(GET pair 1 below)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ZV_SRC}/${layer}/*.cpp)
+  add_library(zv_${layer} STATIC ${sources})
+  target_link_libraries(zv_${layer} PUBLIC zv_${below})
+endforeach()

@@ -1,0 +1,15 @@
+# The unit and integration tests on the headless back end: one binary, mirroring src/. Built by
+# the main build and again by the sanitizer tree (tests/sanitize); ZV_RUN_DIR holds the data.
+set(ZV_TESTS_DIR ${ZV_SOURCE_DIR}/tests)
+file(GLOB_RECURSE ZV_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${ZV_TESTS_DIR}/platform/*.cpp
+  ${ZV_TESTS_DIR}/engine/*.cpp ${ZV_TESTS_DIR}/shell/*.cpp ${ZV_TESTS_DIR}/game/*.cpp
+  ${ZV_TESTS_DIR}/publisher/*.cpp ${ZV_TESTS_DIR}/support/*.cpp)
+add_executable(unit_tests ${ZV_UNIT_TEST_SOURCES})
+target_include_directories(unit_tests PRIVATE ${ZV_TESTS_DIR})
+# The image tests make their damaged files with libpng and zlib; the archive tests build archives
+# with the archive writer's library and also run the oilpack tool itself.
+target_link_libraries(unit_tests PRIVATE zv_game oilwriter GTest::gtest GTest::gmock
+  PkgConfig::PNG ZLIB::ZLIB)
+target_compile_definitions(unit_tests PRIVATE
+  ZV_RUN_DIR="${ZV_RUN_DIR}" ZV_SOURCE_DIR="${ZV_SOURCE_DIR}" ZV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(unit_tests oilpack)

@@ -1,0 +1,231 @@
+// A finished game's result through the real form: placed in the table it goes to Config.cfg at
+// once and outlives the process, the rows below it move down, and the replays follow the table
+// that Config.cfg holds, whatever the player did to the table since.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/App.h"
+#include "platform/Termination.h"
+#include "shell/Config.h"
+#include "shell/HiScores.h"
+#include "shell/ReplayIndex.h"
+#include "support/FormFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Зуфа", the default table's name, and the players' names (letters the name box takes), in
+// Windows-1251.
+const std::string kDefaultName = "\xc7\xf3\xf4\xe0";
+const std::string kTerm = "\xd2\xc5\xd0\xcc";  // ТЕРМ
+const std::string kA = "\xc0";                 // А
+const std::string kLow = "\xcd\xc8\xc7";       // НИЗ
+const std::string kTop = "\xc2\xc5\xd0\xd5";   // ВЕРХ
+const std::string kMid = "\xd1\xd0\xc5\xc4";   // СРЕД
+const std::string kOne = "\xd0\xc0\xc7";       // РАЗ
+const std::string kTwo = "\xc4\xc2\xc0";       // ДВА
+
+class ResultKeepingTest : public testsupport::FormFixture {
+ public:
+  void TestBody() override {}
+
+ protected:
+  void WaitForButtons() {
+    for (int tick = 0; tick < 40 && !form_->Buttons[0]->Visible; ++tick) GameTicks(1);
+    ASSERT_TRUE(form_->Buttons[0]->Visible);
+  }
+  // From the main menu: a new game given up at once with `score`, the name typed, and "Нет" to
+  // sending. Ends on the table (placed) or the main menu.
+  void PlayAndPlace(int score, const std::string& name) {
+    MenuTicks(300);
+    ClickButton(0);  // Новая игра
+    ASSERT_EQ(Space.ScreenState, stLevelIntro);
+    GameTicks(751);
+    Space.Score = score;
+    Esc();
+    GameTicks(1);
+    WaitForButtons();
+    ClickButton(1);  // Да: give up
+    ASSERT_EQ(Space.ScreenState, stGameOver);
+    GameTicks(300);
+    ASSERT_TRUE(Space.NameEntryActive);
+    // Enter first: it waits for the name, which takes it on the next tick.
+    form_->EditBox->Text.clear();
+    PressKey(platform::VK_RETURN);
+    GameTicks(1);
+    Type(name);
+    GameTicks(1);
+    ASSERT_FALSE(Space.NameEntryActive);
+    ASSERT_EQ(Space.PlayerName, name);
+    WaitForButtons();
+    ClickButton(1);  // Нет: do not send
+  }
+  // From the table back to the main menu.
+  void TableToMenu() {
+    ASSERT_EQ(Space.ScreenState, stHiScores);
+    Esc();
+    MenuTicks(1);
+    ASSERT_EQ(Space.ScreenState, stMainMenu);
+  }
+  // The table a new start would show, with the rows that have a replay, e.g. "1 3 ".
+  static std::string RowsWithReplays() {
+    std::string rows;
+    const auto replays = TableReplays();
+    for (int i = 1; i <= 10; ++i) {
+      if (!replays[i].empty()) rows += std::to_string(i) + " ";
+    }
+    return rows;
+  }
+  // What a new start would read from Config.cfg: its table, and the rows of that table that
+  // have a replay. The running game's state is left as it was.
+  struct Restarted {
+    std::array<THiScoreEntry, 11> table;
+    std::string rowsWithReplays;
+  };
+  static Restarted Restart() {
+    const TSharedState running = Space;
+    ResetSharedState();
+    ResetHiScores();
+    LoadConfig(nullptr);
+    Restarted restarted{Space.HiScores, RowsWithReplays()};
+    Space = running;
+    return restarted;
+  }
+  static std::size_t ReplayFiles() {
+    std::size_t count = 0;
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(ReplayFolder(), code)) {
+      count += entry.path().filename().string().starts_with("replay-");
+    }
+    return count;
+  }
+
+ public:
+  // The game's process from a placed result on: a termination signal, the message loop and the
+  // end of the run. Its exit code.
+  int PlaceThenTerminate(const fs::path& folder) {
+    // The fixture's own folder is not wanted: the parent looks into `folder`.
+    const fs::path own = dir_.Path();
+    fs::current_path(folder);
+    fs::remove(own);
+    SetUp();
+    if (HasFailure()) return 10;
+    PlayAndPlace(3000, kTerm);
+    if (HasFailure() || Space.ScreenState != stHiScores) return 11;
+    platform::CatchTerminationSignals();
+    ::raise(SIGTERM);
+    platform::Application::Instance().Run();
+    return EndRun(*form_);
+  }
+};
+
+TEST(ResultKeepingProcessTest, APlacedResultSurvivesATermSignalAndARestart) {
+  testsupport::TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ResultKeepingTest game;
+    ::_exit(game.PlaceThenTerminate(dir.Path()));
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the game did not end after the signal";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no form, 11: not placed";
+
+  // A new start finds the result in its row, with its replay.
+  ResetSharedState();
+  ResetHiScores();
+  LoadConfig(nullptr);
+  EXPECT_EQ(Space.HiScores[1].Name, kTerm);
+  EXPECT_EQ(Space.HiScores[1].Points, "3000");
+  EXPECT_EQ(Space.HiScores[2].Points, "1000");
+  const std::string replay = TableReplays()[1];
+  ASSERT_FALSE(replay.empty());
+  std::ifstream in(replay);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("# entry 3000 "), std::string::npos);
+  ResetSharedState();
+}
+
+TEST_F(ResultKeepingTest, TheRowsBelowMoveDownAndConfigIsWrittenAtOnce) {
+  PlayAndPlace(950, kA);
+  ASSERT_EQ(Space.ScreenState, stHiScores);
+  // Written before anything else happens: a new start sees it.
+  const Restarted restarted = Restart();
+  const char* const after950[] = {"1000", "950", "900", "800", "700",
+                                  "600",  "500", "400", "300", "200"};
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(restarted.table[i].Points, after950[i - 1]) << i;
+  EXPECT_EQ(restarted.table[2].Name, kA);
+  EXPECT_EQ(restarted.table[3].Name, kDefaultName);
+  EXPECT_EQ(restarted.rowsWithReplays, "2 ");
+}
+
+TEST_F(ResultKeepingTest, ARowPushedOutLosesItsReplayOnceTheTableWithoutItIsSaved) {
+  PlayAndPlace(250, kLow);  // row 9 of the default table
+  TableToMenu();
+  PlayAndPlace(5000, kTop);
+  TableToMenu();
+  EXPECT_EQ(Restart().rowsWithReplays, "1 10 ") << "Low moved down from 9 to 10 with its replay";
+  EXPECT_EQ(ReplayFiles(), 2u);
+
+  // A result that pushes Low out of the saved table takes its replay with it.
+  PlayAndPlace(4000, kMid);
+  const Restarted restarted = Restart();
+  EXPECT_EQ(restarted.table[10].Points, "300");
+  EXPECT_EQ(restarted.rowsWithReplays, "1 2 ");
+  EXPECT_EQ(ReplayFiles(), 2u);
+}
+
+TEST_F(ResultKeepingTest, ClearingAndLeavingWithoutSavingKeepsEveryReplayOfTheSavedRows) {
+  PlayAndPlace(5000, kOne);
+  TableToMenu();
+  PlayAndPlace(700, kTwo);
+  ASSERT_EQ(Space.ScreenState, stHiScores);
+  MenuTicks(200);
+  ClickButton(0);  // Очистить
+  ASSERT_EQ(Space.ScreenState, stClearHiScores);
+  MenuTicks(60);
+  ClickButton(0);  // Да
+  ASSERT_EQ(Space.ScreenState, stHiScores);
+  EXPECT_EQ(Space.HiScores[1].Name, kDefaultName) << "the table shown is cleared";
+  EXPECT_EQ(ReplayFiles(), 2u) << "Config.cfg still holds both rows";
+
+  // Esc to the menu, Esc to the exit question, "Да": the game ends without saving.
+  TableToMenu();
+  MenuTicks(60);
+  Esc();
+  MenuTicks(1);
+  ASSERT_EQ(Space.ScreenState, stExitConfirm);
+  MenuTicks(60);
+  ClickButton(0);  // Да
+  ASSERT_EQ(Space.ScreenState, stExitScreen);
+  const Restarted restarted = Restart();
+  EXPECT_EQ(restarted.table[1].Name, kOne);
+  EXPECT_EQ(restarted.rowsWithReplays, "1 5 ");
+
+  // Cleared and saved, the replays go.
+  ResetHiScores();
+  ASSERT_TRUE(SaveConfig());
+  EXPECT_EQ(ReplayFiles(), 0u);
+}
+
+}  // namespace
