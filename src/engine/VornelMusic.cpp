@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -132,6 +133,10 @@ void TModListItem::Play() {
                                 : player_->MixerFlags() & ~platform::ModulePlayer::kLoopFlag);
   }
   // Start silent: nothing stale is replayed, and music arrives as the cursor passes a point.
+  {
+    std::lock_guard lock(lock_);
+    rendered_.assign(kBufferBytes / 2, 0);
+  }
   buffer_->Clear();
   buffer_->ResetNotifications();
   thread_->Resume();
@@ -173,12 +178,31 @@ void TModListItem::RefillStep() {
   {
     std::lock_guard lock(lock_);
     produced = player_->Read(scratch_.data(), kHalfBytes);
+    // The end of a module leaves silence behind it rather than what played two seconds ago.
+    std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(produced), scratch_.end(), 0);
+    rendered_.resize(kBufferBytes / 2);
+    std::memcpy(rendered_.data() + offset / 2, scratch_.data(), kHalfBytes);
+    WriteScaled(offset, kHalfBytes);
   }
-  // The end of a module leaves silence behind it rather than what played two seconds ago.
-  std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(produced), scratch_.end(), 0);
-  buffer.Write(offset, scratch_.data(), kHalfBytes);
   ++refills_;
   if (produced == 0) Stop();
+}
+
+void TModListItem::WriteScaled(std::size_t offset, std::size_t bytes) {
+  const float factor = TVornelSound3D::VolumeFactor(owner_.MusicVolume());
+  const std::int16_t* from = rendered_.data() + offset / 2;
+  scaled_.resize(bytes / 2);
+  for (std::size_t i = 0; i < scaled_.size(); ++i) {
+    scaled_[i] = static_cast<std::int16_t>(std::lround(from[i] * factor));
+  }
+  buffer_->Write(offset, scaled_.data(), bytes);
+}
+
+void TModListItem::ApplyVolume() {
+  if (!loaded_ || !buffer_) return;
+  std::lock_guard lock(lock_);
+  if (rendered_.size() != kBufferBytes / 2) return;
+  WriteScaled(0, kBufferBytes);
 }
 
 TModListItem* TModListCollection::Add() {

@@ -71,7 +71,7 @@ class TModListItem {
   std::string FileName;  // changing it does not reload
   bool Loop = false;
   std::uint32_t RepeatCount = 0;  // stored only
-  int Volume = 100;               // stored only: modules always play at full level
+  int Volume = 100;               // stored only: modules play at the player's music volume
 
   bool Loaded() const { return loaded_; }
   void Load();
@@ -85,9 +85,13 @@ class TModListItem {
   // Refill steps completed since the last load (tests wait on it).
   std::uint64_t RefillCount() const { return refills_; }
   platform::AudioStream* Stream() const { return buffer_.get(); }
+  // Writes the buffer again at the owner's music volume, so a change is heard at once.
+  void ApplyVolume();
 
  private:
   void RefillStep();
+  // Writes `bytes` of the rendered music at `offset` of the buffer at the current volume.
+  void WriteScaled(std::size_t offset, std::size_t bytes);
 
   TVornelSound3D& owner_;
   bool loaded_ = false;
@@ -97,6 +101,9 @@ class TModListItem {
   // Guards the player while the thread renders.
   std::mutex lock_;
   std::vector<std::uint8_t> scratch_;
+  // The buffer's music as rendered, before the volume; guarded by lock_.
+  std::vector<std::int16_t> rendered_;
+  std::vector<std::int16_t> scaled_;
   std::atomic<std::uint64_t> refills_{0};
 };
 

@@ -29,7 +29,13 @@ void TAudioPathListItem::SetFrequency(int f) {
 void TAudioPathListItem::SetVolume(int v) {
   v = std::clamp(v, 0, 100);
   volume_ = v * 100 - 10000;
-  if (Created()) owner_.Mixer().SetPathGain(mixerPath_, platform::GainFromHundredthsDb(volume_));
+  ApplyGain();
+}
+
+void TAudioPathListItem::ApplyGain() {
+  if (!Created()) return;
+  owner_.Mixer().SetPathGain(mixerPath_, platform::GainFromHundredthsDb(volume_) *
+                                             TVornelSound3D::VolumeFactor(owner_.EffectsVolume()));
 }
 
 void TAudioPathListItem::SetPosition(float x, float y, float z) {
@@ -42,7 +48,7 @@ void TAudioPathListItem::SetPosition(float x, float y, float z) {
 void TAudioPathListItem::Create() {
   if (Created()) return;
   mixerPath_ = owner_.Mixer().CreatePath();
-  owner_.Mixer().SetPathGain(mixerPath_, platform::GainFromHundredthsDb(volume_));
+  ApplyGain();
 }
 
 TAudioPathListItem* TAudioPathListCollection::Add() {
@@ -286,6 +292,21 @@ TAudioPathListItem* TVornelSound3D::Play(TSoundListItem* sound) {
   }
   sound->LastPath = path;
   return path;
+}
+
+float TVornelSound3D::VolumeFactor(int percent) {
+  const float share = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+  return share * share;
+}
+
+void TVornelSound3D::SetEffectsVolume(int percent) {
+  effectsVolume_ = std::clamp(percent, 0, 100);
+  for (int i = 0; i < paths_.Count(); ++i) paths_.Items(i)->ApplyGain();
+}
+
+void TVornelSound3D::SetMusicVolume(int percent) {
+  musicVolume_ = std::clamp(percent, 0, 100);
+  for (int i = 0; i < modules_.Count(); ++i) modules_.Items(i)->ApplyVolume();
 }
 
 void TVornelSound3D::PlayModule(const std::string& name) {

@@ -5,6 +5,7 @@
 // SoundError with a fixed message, which the application's default handler shows.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -68,6 +69,8 @@ class TAudioPathListItem {
   float PositionY() const { return positionY_; }
   float PositionZ() const { return positionZ_; }
   void SetPosition(float x, float y, float z);
+  // Gives the mixer the path's volume times the player's effects volume.
+  void ApplyGain();
 
   // Created by TVornelSound3D::CreateAudioPaths; the mixer's path number, or -1.
   bool Created() const { return mixerPath_ >= 0; }
@@ -206,6 +209,15 @@ class TVornelSound3D {
   // Stops playback, ends the module's refill thread and releases the module.
   void CloseModule(const std::string& name);
 
+  // The player's volumes, 0..100 (clamped): a factor on every path and on the music as it is
+  // rendered, applied at once to what is playing; 0 is silence, 100 the level of the data.
+  void SetEffectsVolume(int percent);
+  int EffectsVolume() const { return effectsVolume_; }
+  void SetMusicVolume(int percent);
+  int MusicVolume() const { return musicVolume_; }
+  // The amplitude factor of a volume: its square, close to how loud the steps sound.
+  static float VolumeFactor(int percent);
+
   // Set by the form as it starts tearing down (its components are then going away).
   void MarkDestroying() { destroying_ = true; }
   bool Destroying() const { return destroying_; }
@@ -226,6 +238,9 @@ class TVornelSound3D {
   int effectsLevel_ = 0;
   int musicLevel_ = 0;
   bool destroying_ = false;
+  int effectsVolume_ = 100;
+  // Read by the modules' refill threads.
+  std::atomic<int> musicVolume_{100};
 };
 
 }  // namespace engine

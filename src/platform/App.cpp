@@ -7,6 +7,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
+#include "platform/Gamepad.h"
 #include "platform/MessageBox.h"
 #include "platform/Termination.h"
 
@@ -127,6 +128,15 @@ void Application::Dispatch(Message& message) {
     bool handled = false;
     filter_(message, handled);
     if (handled) return;
+  }
+  // The filter (the widgets' text boxes) sees the keyboard's own keys; the window's key events
+  // see them through the key map.
+  const bool key = message.id == WM_KEYDOWN || message.id == WM_KEYUP;
+  if (key && keyMap_ && (message.lParam & kKeyFromPad) == 0) {
+    const std::uint16_t mapped =
+        keyMap_(static_cast<std::uint16_t>(message.wParam), message.id == WM_KEYDOWN);
+    if (mapped == 0) return;
+    message.wParam = mapped;
   }
   const auto button = [&message]() {
     switch (message.id) {
@@ -263,6 +273,7 @@ void Application::Reset() {
   idle_ = nullptr;
   idleOwner_ = nullptr;
   filter_ = nullptr;
+  keyMap_ = nullptr;
   timers_.clear();
   terminated_ = false;
   wakeRequested_ = false;

@@ -37,6 +37,8 @@ struct WindowEvents {
 
 using IdleHandler = std::function<void(bool& done)>;
 using MessageFilter = std::function<void(Message& message, bool& handled)>;
+// Turns a key of the keyboard into the key the program sees (0: the key is swallowed).
+using KeyMap = std::function<std::uint16_t(std::uint16_t key, bool down)>;
 
 class Application {
  public:
@@ -79,6 +81,10 @@ class Application {
   void KillTimer(const void* owner);
   bool HasTimer(const void* owner) const;
 
+  // Applied to every keyboard key message after the message filter and before the window's key
+  // events (not to the keys a game controller stands behind). An empty function removes it.
+  void SetKeyMap(KeyMap map) { keyMap_ = std::move(map); }
+
   void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
   void ClearMessageFilter() { filter_ = nullptr; }
   bool HasMessageFilter() const { return static_cast<bool>(filter_); }
@@ -119,6 +125,7 @@ class Application {
   std::vector<PeriodicTimer> timers_;
   std::string title_;
   WindowEvents events_;
+  KeyMap keyMap_;
   IdleHandler idle_;
   const void* idleOwner_ = nullptr;
   MessageFilter filter_;

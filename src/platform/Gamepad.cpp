@@ -15,6 +15,31 @@ bool IsFaceButton(int button) {
   return button <= static_cast<int>(PadButton::Y);
 }
 
+// What the pad's controls do in play unless the player bound them to something else.
+struct UsualMeaning {
+  PadControl control;
+  std::uint16_t key;
+};
+constexpr UsualMeaning kUsualMeanings[] = {
+    {PadStickControl(PadStick::Left), VK_LEFT},
+    {PadStickControl(PadStick::Right), VK_RIGHT},
+    {PadStickControl(PadStick::Up), VK_UP},
+    {PadStickControl(PadStick::Down), VK_DOWN},
+    {PadButtonControl(PadButton::DpadLeft), VK_LEFT},
+    {PadButtonControl(PadButton::DpadRight), VK_RIGHT},
+    {PadButtonControl(PadButton::DpadUp), VK_UP},
+    {PadButtonControl(PadButton::DpadDown), VK_DOWN},
+    {PadButtonControl(PadButton::A), VK_SPACE},
+    {PadButtonControl(PadButton::B), VK_SPACE},
+    {PadButtonControl(PadButton::X), VK_SPACE},
+    {PadButtonControl(PadButton::Y), VK_SPACE},
+    {PadButtonControl(PadButton::Start), VK_ESCAPE},
+};
+
+// A stick pushed this far is taken as a choice when a control is being captured: far enough
+// that a resting or drifting stick never is.
+constexpr int kCaptureTravel = 16384;
+
 // How far past the dead zone an axis is, -1..1.
 double Deflection(std::int16_t value) {
   const int magnitude = std::abs(static_cast<int>(value));
@@ -39,6 +64,10 @@ void GamepadTranslator::Button(int pad, PadButton button, bool down) {
   if (found == pads_.end() || index < 0 || index >= kPadButtons) return;
   found->second.buttons[index] = down;
   if (!down) found->second.stale[index] = false;
+  if (down && capture_) {
+    found->second.stale[index] = true;
+    Report(PadButtonControl(button));
+  }
   Sync();
 }
 
@@ -46,8 +75,32 @@ void GamepadTranslator::Axis(int pad, PadAxis axis, std::int16_t value) {
   const auto found = pads_.find(pad);
   const int index = static_cast<int>(axis);
   if (found == pads_.end() || index < 0 || index >= kPadAxes) return;
+  const std::int16_t before = found->second.axes[index];
   found->second.axes[index] = value;
+  const bool stickAxis = axis == PadAxis::LeftX || axis == PadAxis::LeftY;
+  if (capture_ && stickAxis && std::abs(int{value}) > kCaptureTravel &&
+      std::abs(int{before}) <= kCaptureTravel) {
+    const bool x = axis == PadAxis::LeftX;
+    Report(PadStickControl(x ? (value < 0 ? PadStick::Left : PadStick::Right)
+                             : (value < 0 ? PadStick::Up : PadStick::Down)));
+  }
   Sync();
+}
+
+void GamepadTranslator::SetPlayBindings(std::vector<PadBinding> bindings) {
+  bindings_ = std::move(bindings);
+  Sync();
+}
+
+void GamepadTranslator::SetCaptureListener(std::function<void(PadControl)> listener) {
+  capture_ = std::move(listener);
+}
+
+void GamepadTranslator::Report(PadControl control) {
+  // One choice per capture; the listener may start the next one.
+  std::function<void(PadControl)> listener = std::move(capture_);
+  capture_ = nullptr;
+  listener(control);
 }
 
 void GamepadTranslator::SetMode(GamepadMode mode) {
@@ -71,23 +124,46 @@ bool GamepadTranslator::Held(const Pad& pad, PadButton button) const {
   return pad.buttons[index] && !pad.stale[index];
 }
 
+bool GamepadTranslator::Active(const Pad& pad, PadControl control) const {
+  if (control.kind == PadControl::Kind::Button) {
+    return control.index >= 0 && control.index < kPadButtons &&
+           Held(pad, static_cast<PadButton>(control.index));
+  }
+  if (control.kind != PadControl::Kind::Stick) return false;
+  const std::int16_t x = pad.axes[static_cast<int>(PadAxis::LeftX)];
+  const std::int16_t y = pad.axes[static_cast<int>(PadAxis::LeftY)];
+  switch (static_cast<PadStick>(control.index)) {
+    case PadStick::Left:
+      return x < -kPadDeadZone;
+    case PadStick::Right:
+      return x > kPadDeadZone;
+    case PadStick::Up:
+      return y < -kPadDeadZone;
+    case PadStick::Down:
+      return y > kPadDeadZone;
+  }
+  return false;
+}
+
+bool GamepadTranslator::Bound(PadControl control) const {
+  return std::any_of(bindings_.begin(), bindings_.end(),
+                     [control](const PadBinding& binding) { return binding.control == control; });
+}
+
 void GamepadTranslator::Sync() {
   std::array<bool, 256> wanted{};
   bool left = false;
   for (const auto& [id, pad] : pads_) {
-    const std::int16_t x = pad.axes[static_cast<int>(PadAxis::LeftX)];
-    const std::int16_t y = pad.axes[static_cast<int>(PadAxis::LeftY)];
-    wanted[VK_ESCAPE] = wanted[VK_ESCAPE] || Held(pad, PadButton::Start);
     if (mode_ == GamepadMode::Play) {
-      wanted[VK_LEFT] = wanted[VK_LEFT] || x < -kPadDeadZone || Held(pad, PadButton::DpadLeft);
-      wanted[VK_RIGHT] = wanted[VK_RIGHT] || x > kPadDeadZone || Held(pad, PadButton::DpadRight);
-      wanted[VK_UP] = wanted[VK_UP] || y < -kPadDeadZone || Held(pad, PadButton::DpadUp);
-      wanted[VK_DOWN] = wanted[VK_DOWN] || y > kPadDeadZone || Held(pad, PadButton::DpadDown);
-      for (PadButton face : {PadButton::A, PadButton::B, PadButton::X, PadButton::Y}) {
-        wanted[VK_SPACE] = wanted[VK_SPACE] || Held(pad, face);
+      for (const PadBinding& binding : bindings_) {
+        if (binding.key < 256 && Active(pad, binding.control)) wanted[binding.key] = true;
+      }
+      for (const UsualMeaning& usual : kUsualMeanings) {
+        if (!Bound(usual.control) && Active(pad, usual.control)) wanted[usual.key] = true;
       }
     } else {
-      wanted[VK_ESCAPE] = wanted[VK_ESCAPE] || Held(pad, PadButton::B);
+      wanted[VK_ESCAPE] =
+          wanted[VK_ESCAPE] || Held(pad, PadButton::Start) || Held(pad, PadButton::B);
       left = left || Held(pad, PadButton::A);
     }
   }
@@ -107,6 +183,7 @@ void GamepadTranslator::PostKey(std::uint16_t key, bool down) {
   Message message;
   message.id = down ? WM_KEYDOWN : WM_KEYUP;
   message.wParam = key;
+  message.lParam = kKeyFromPad;
   backend_.PostMessage(message);
 }
 
@@ -167,6 +244,15 @@ void GamepadTranslator::Step() {
 
 void SetGamepadMode(GamepadMode mode) {
   if (Backend* backend = RunningBackend()) backend->Gamepads().SetMode(mode);
+}
+
+void SetGamepadPlayBindings(std::vector<PadBinding> bindings) {
+  if (Backend* backend = RunningBackend()) backend->Gamepads().SetPlayBindings(std::move(bindings));
+}
+
+void SetGamepadCaptureListener(std::function<void(PadControl)> listener) {
+  if (Backend* backend = RunningBackend())
+    backend->Gamepads().SetCaptureListener(std::move(listener));
 }
 
 }  // namespace platform

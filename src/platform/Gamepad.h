@@ -3,9 +3,10 @@
 // widgets, recorded runs) takes a pad without knowing it.
 //
 // In play the left stick (past a dead zone) and the D-pad hold the arrow keys, the face buttons
-// hold Space and Start is Esc. In the menus the left stick and the D-pad move the pointer, A is
-// the left mouse button at the pointer, B and Start are Esc. Pads may come and go at any time;
-// the keys a pad held are let go when it goes or the window loses the focus.
+// hold Space and Start is Esc, unless the player bound a control to another of these keys. In the
+// menus the left stick and the D-pad move the pointer, A is the left mouse button at the pointer, B
+// and Start are Esc. Pads may come and go at any time; the keys a pad held are let go when it goes
+// or the window loses the focus.
 //
 // The back end feeds the translator with its controllers' events (SDL game controllers, or what
 // a test scripts on the headless back end) and the translator posts the messages through it.
@@ -14,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -44,10 +47,35 @@ constexpr int kPadButtons = 21;
 enum class PadAxis : int { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
 constexpr int kPadAxes = 6;
 
+// Set in lParam of the key messages a pad stands behind: the player's key bindings apply to the
+// keyboard only, the pad having bindings of its own.
+constexpr std::intptr_t kKeyFromPad = std::intptr_t{1} << 29;
+
 // A stick counts as pushed past this much of its travel (about a quarter).
 constexpr int kPadDeadZone = 8000;
 
 enum class GamepadMode { Play, Menu };
+
+// One control of a pad an action can be bound to: a button (the D-pad's directions are buttons)
+// or the left stick pushed one way past the dead zone.
+enum class PadStick : int { Left, Right, Up, Down };
+struct PadControl {
+  enum class Kind : std::uint8_t { None, Button, Stick };
+  Kind kind = Kind::None;
+  int index = 0;  // a PadButton or a PadStick
+  friend bool operator==(const PadControl&, const PadControl&) = default;
+};
+constexpr PadControl PadButtonControl(PadButton button) {
+  return {PadControl::Kind::Button, static_cast<int>(button)};
+}
+constexpr PadControl PadStickControl(PadStick stick) {
+  return {PadControl::Kind::Stick, static_cast<int>(stick)};
+}
+// In play, the control holds the key.
+struct PadBinding {
+  PadControl control;
+  std::uint16_t key = 0;
+};
 
 class GamepadTranslator {
  public:
@@ -65,6 +93,15 @@ class GamepadTranslator {
   // to fire must not click whatever the menu that follows has under the pointer.
   void SetMode(GamepadMode mode);
   GamepadMode Mode() const { return mode_; }
+  // The player's bindings in play. A stick direction, D-pad direction, face button or Start
+  // bound to nothing keeps its usual meaning (steer, fire, Esc).
+  void SetPlayBindings(std::vector<PadBinding> bindings);
+  const std::vector<PadBinding>& PlayBindings() const { return bindings_; }
+  // While a listener is set, the next button pressed or stick pushed (past half its travel) on
+  // any pad is handed to it instead of acting; the button means nothing until let go. An empty
+  // function ends the capture.
+  void SetCaptureListener(std::function<void(PadControl)> listener);
+
   // Lets go of every key and button the pads hold and forgets their state (the window lost the
   // focus, and with it the pads' events): a pad counts again from its next change.
   void ReleaseAll();
@@ -79,6 +116,9 @@ class GamepadTranslator {
     std::array<std::int16_t, kPadAxes> axes{};
   };
   bool Held(const Pad& pad, PadButton button) const;
+  bool Active(const Pad& pad, PadControl control) const;
+  bool Bound(PadControl control) const;
+  void Report(PadControl control);
   // Posts the key and button changes between what is held and what the pads now ask for.
   void Sync();
   void PostKey(std::uint16_t key, bool down);
@@ -87,6 +127,8 @@ class GamepadTranslator {
   Backend& backend_;
   std::map<int, Pad> pads_;
   GamepadMode mode_ = GamepadMode::Menu;
+  std::vector<PadBinding> bindings_;
+  std::function<void(PadControl)> capture_;
   std::array<bool, 256> keysDown_{};
   bool leftDown_ = false;
   std::int64_t lastStep_ = -1;
@@ -95,5 +137,8 @@ class GamepadTranslator {
 
 // Tells the back end's translator whether the game is in play (nothing when no back end runs).
 void SetGamepadMode(GamepadMode mode);
+// The same for the player's bindings and for a capture of the next control.
+void SetGamepadPlayBindings(std::vector<PadBinding> bindings);
+void SetGamepadCaptureListener(std::function<void(PadControl)> listener);
 
 }  // namespace platform

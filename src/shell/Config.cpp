@@ -188,6 +188,20 @@ bool SaveConfig() {
   return false;
 }
 
+bool SaveUserFile(const std::string& fileName, const std::string& data) {
+  const std::string path = platform::UserDataPath(fileName);
+  platform::FileLock lock;
+  int error = ENOENT;
+  if (!path.empty()) {
+    lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
+    if (WriteFileAtomically(path, data, error)) return true;
+  }
+  platform::ShowMessageBox(
+      platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
+      platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  return false;
+}
+
 ConfigFolderClaim ClaimConfigFolder() {
   platform::FileLock& lock = RunLock();
   if (lock.Held()) return ConfigFolderClaim::Owned;

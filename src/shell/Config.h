@@ -16,6 +16,8 @@
 // whole and two savers never mix their files. Returns false on failure, after showing the player
 // why; the game goes on either way.
 bool SaveConfig();
+// Writes another of the player's files beside Config.cfg the same way, under the same lock.
+bool SaveUserFile(const std::string& fileName, const std::string& data);
 
 // The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
 // until ReleaseConfigFolder (or the end of the process) and removes the temporary files that a

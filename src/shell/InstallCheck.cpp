@@ -29,7 +29,7 @@ const std::vector<std::string> kMenuPictures = {
     "more",           "more1",    "name",      "planets2",  "priz1",     "priz2",
     "priz3",          "priz4",    "priz5",     "priz6",     "priz7",     "scr_ExitTheGame",
     "scr_clearhiscr", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_hiscr",
-    "scr_opt",
+    "scr_opt",        "b_controls", "b_defaults", "b_knob", "scr_controls",
 };
 
 const std::vector<std::string> kGamePictures = {

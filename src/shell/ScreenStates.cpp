@@ -75,6 +75,7 @@ bool IsMenuState(std::uint8_t state) {
     case stMainMenu:
     case stHelp:
     case stOptions:
+    case stControls:
     case stHiScores:
     case stClearHiScores:
     case stExitConfirm:

@@ -21,6 +21,7 @@ enum TScreenStateId : std::uint8_t {
   stLevelIntro = 14,
   stLevelComplete = 15,
   stExitScreen = 19,
+  stControls = 20,
 };
 
 using TScreenRoutine = void (*)();

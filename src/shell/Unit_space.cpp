@@ -24,6 +24,7 @@
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
+#include "shell/Controls.h"
 #include "shell/HiScores.h"
 #include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
@@ -45,6 +46,7 @@ constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 
 void ResetSharedState() {
   Space = TSharedState{};
+  ResetControls();
 }
 
 int Random(int n) {
@@ -157,6 +159,10 @@ void TForm1::FormCreate() {
   VornelFont1->SetColor(0xFFFFFFFF);
   Space.ScreenFrame = 0;
   Sound3D->CreateAudioPaths();
+  LoadControls();
+  ApplyControls();
+  Sound3D->SetMusicVolume(Controls().MusicVolume);
+  Sound3D->SetEffectsVolume(Controls().EffectsVolume);
   shareScreen_ = std::make_unique<TShareScreen>(ShareList.get(), VornelFont3.get());
   Space.ShareScreen = shareScreen_.get();
   shareScreen_->LoadShareScreen();

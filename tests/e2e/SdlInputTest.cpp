@@ -19,6 +19,7 @@
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Gamepad.h"
+#include "shell/Controls.h"
 #include "platform/Image.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -171,6 +172,31 @@ TEST_F(GamepadSdlGame, TheVirtualPadSteersFiresAndPausesALevel) {
   pad.Button(SDL_CONTROLLER_BUTTON_START, false);
   Ticks(1);
   EXPECT_EQ(Space.ScreenState, stInGameMenu) << "Start opens the quit panel";
+  pad.Unplug();
+  Pump();
+}
+
+TEST_F(GamepadSdlGame, AReboundVirtualPadButtonFiresAndTheOneItReplacedPauses) {
+  BindPad(Controls(), TAction::Fire, platform::PadButtonControl(platform::PadButton::LeftShoulder));
+  BindPad(Controls(), TAction::Pause, platform::PadButtonControl(platform::PadButton::A));
+  ApplyControls();
+  StartNewGame();
+  for (int i = 0; i < 751; ++i) form_->GameTimerTimer();
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  Space.Player->Collide = false;
+  VirtualPad pad;
+  Pump();
+  Space.ShotTimer = 300;
+  const int before = Bullets();
+  pad.Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  Ticks(1);
+  EXPECT_GT(Bullets(), before) << "the left shoulder fires";
+  pad.Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  Ticks(1);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  Ticks(1);
+  EXPECT_EQ(Space.ScreenState, stInGameMenu) << "A, bound to pause, opens the quit panel";
   pad.Unplug();
   Pump();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, worked as a new player would: wait out the logo, open every menu
 # screen with the mouse, toggle the options and type into the box, apply, look at the high
-# scores, clear them, read the help, and leave through the exit confirmation. Screenshots of
+# scores, clear them, read the help, and leave through the exit confirmation. On the way, the
+# controls screen: two keys bound (one taken from another action), the music slider dragged. Screenshots of
 # every screen go to the output directory.
 # usage: menus_e2e.sh <run dir> <output dir> <config_dump binary>
 set -euo pipefail
@@ -29,6 +30,24 @@ setxkbmap -layout us,ru 2>/dev/null || true
 xdotool type --delay 150 'ЗВЕЗДА 7'
 sleep 0.5
 shot options_changed
+click_until 686 531 20          # Управление
+sleep 1
+shot controls
+click 490 304                   # Огонь, the second key
+key k
+click 360 304                   # Огонь, the first key: W moves here from "up", with a note
+key w
+xdotool mousemove --window "$window" 630 390 mousedown 1          # the music knob
+for x in 600 560 520 480 467; do
+  sleep 0.1
+  xdotool mousemove --window "$window" "$x" 390
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+shot controls_changed
+key Escape
+wait_state 6 2
 click_until 140 528 3 2         # Применить
 
 sleep 3
@@ -65,4 +84,7 @@ quit_through_exit_confirmation
 grep -q '^2: false$' "$out/config.txt" || fail "music setting not saved: $(cat "$out/config.txt")"
 grep -q '^3: false$' "$out/config.txt" || fail "sound setting not saved"
 grep -q '^4: ЗВЕЗДА 7' "$out/config.txt" || fail "the typed text was not saved"
+grep -q '^Fire=W, K$' controls.ini || fail "the rebound keys were not saved: $(cat controls.ini)"
+grep -q '^Up=Up$' controls.ini || fail "W was not taken from up: $(cat controls.ini)"
+grep -q '^MusicVolume=50$' controls.ini || fail "the music volume was not saved"
 echo "menus end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"

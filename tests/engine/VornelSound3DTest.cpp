@@ -104,6 +104,27 @@ TEST_F(Sound3DTest, VolumeIsHundredthsOfADecibel) {
   EXPECT_EQ(path->Volume(), -10000);
 }
 
+TEST_F(Sound3DTest, PlayerEffectsVolumeScalesEveryPathAtOnceAndZeroIsSilent) {
+  struct Case {
+    int volume;
+    int level;  // of a flat 10000 wave at the sound's full volume
+  };
+  const Case cases[] = {{100, 10000}, {75, 5625}, {50, 2500}, {5, 25}, {0, 0}, {-20, 0}};
+  TSoundListItem* check = UseFixture("check", 22050);
+  check->Volume = 100;
+  sound.Play(check);
+  for (const Case& c : cases) {
+    sound.SetEffectsVolume(c.volume);
+    EXPECT_NEAR(Listen(10)[0], c.level, 1) << c.volume << " % while the sound plays";
+  }
+  sound.Stop(check);
+  sound.SetEffectsVolume(50);
+  check->Volume = 80;  // the sound's own volume and the player's multiply
+  sound.Play(check);
+  EXPECT_NEAR(Listen(10)[0], 250, 1);
+  sound.Stop(check);
+}
+
 TEST_F(Sound3DTest, FormBusLevelsPutTheEffectsUnderTheMusic) {
   sound.LoadFormSettings();
   sound.CreateAudioPaths();
@@ -339,6 +360,37 @@ TEST_F(GameDataTest, EverySoundAndModuleOfTheFormIsHeard) {
     EXPECT_TRUE(module->Playing()) << module->Name << " loops";
     module->Unload();
   }
+}
+
+TEST_F(GameDataTest, MusicVolumeScalesWhatIsHeardAtOnce) {
+  engine::TVornelSound3D sound;
+  sound.LoadFormSettings();
+  sound.CreateAudioPaths();
+  engine::TModListItem* module = sound.ModList().Find("menumusic");
+  module->Play();
+  // A quarter of a second at a time, once the thread has rendered what the cursor passed.
+  const auto listen = [&] {
+    const std::vector<std::int16_t> pcm = sound.Output().Pull(platform::kOutputRate / 4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (module->RefillCount() < module->Stream()->SignalCount() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return PeakLevel(pcm);
+  };
+  for (int i = 0; i < 12; ++i) listen();  // past the silent start (music from 2 s on)
+  const int full = listen();
+  ASSERT_GT(full, 1000);
+  sound.SetMusicVolume(0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(listen(), 0) << "0 % is silent, " << i;
+  sound.SetMusicVolume(100);
+  EXPECT_GT(listen(), 1000) << "back at once, not after a refill";
+  sound.SetMusicVolume(25);
+  int quarter = 0;
+  for (int i = 0; i < 8; ++i) quarter = std::max(quarter, listen());
+  EXPECT_GT(quarter, 0);
+  EXPECT_LT(quarter, full / 4) << "25 % is a sixteenth of the amplitude";
+  module->Unload();
 }
 
 }  // namespace

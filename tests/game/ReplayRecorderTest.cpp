@@ -18,6 +18,7 @@
 #include "platform/App.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "shell/Controls.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "support/FormFixture.h"
@@ -49,23 +50,29 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     platform::Application::Instance().ProcessMessages();
   }
 
+  // The keyboard's keys the games below are played with.
+  struct TGameKeys {
+    std::uint16_t left = platform::VK_LEFT, right = platform::VK_RIGHT, up = platform::VK_UP,
+                  fire = platform::VK_SPACE;
+  } keys_;
+
   // A game from the main menu's start button: fire and weave, the quit panel with "no" back to
   // play, then "yes", the name typed and the result not sent. Returns its score.
   std::int32_t PlayAGame(const std::string& name, int rounds) {
     ClickButton(0);  // Новая игра
     EXPECT_EQ(Space.ScreenState, stLevelIntro);
     GameTicks(760);
-    Hold(platform::VK_SPACE, true);
+    Hold(keys_.fire, true);
     for (int round = 0; round < rounds; ++round) {
-      Hold(platform::VK_LEFT, true);
+      Hold(keys_.left, true);
       GameTicks(70 + 7 * round);
-      Hold(platform::VK_LEFT, false);
-      Hold(platform::VK_RIGHT, true);
+      Hold(keys_.left, false);
+      Hold(keys_.right, true);
       GameTicks(90);
-      Hold(platform::VK_RIGHT, false);
-      Hold(platform::VK_UP, true);
+      Hold(keys_.right, false);
+      Hold(keys_.up, true);
       GameTicks(13);
-      Hold(platform::VK_UP, false);
+      Hold(keys_.up, false);
       if (round == 1) {
         // The panel's "no" resumes between two ticks, with space still held.
         Esc();
@@ -76,7 +83,7 @@ class ReplayRecorderTest : public testsupport::FormFixture {
         EXPECT_EQ(Space.ScreenState, stPlaying);
       }
     }
-    Hold(platform::VK_SPACE, false);
+    Hold(keys_.fire, false);
     if (Space.ScreenState == stPlaying) {
       Esc();
       GameTicks(1);
@@ -179,6 +186,28 @@ TEST_F(ReplayRecorderTest, PlacedGamesKeepReplaysThatTheRunnerPlaysToTheSameScor
     EXPECT_EQ(RunnerScore(game.File), game.Score) << game.File;
     EXPECT_EQ(log_, game.Log) << game.File;
   }
+}
+
+TEST_F(ReplayRecorderTest, AGameWithReboundKeysPlaysBackTheSameWithTheDefaultOnes) {
+  BindKey(Controls(), TAction::Left, 0, 'J');
+  BindKey(Controls(), TAction::Right, 0, 'L');
+  BindKey(Controls(), TAction::Up, 0, 'I');
+  BindKey(Controls(), TAction::Fire, 0, 'K');
+  BindKey(Controls(), TAction::Fire, 1, platform::VK_LEFT);  // the arrow fires here
+  ApplyControls();
+  keys_ = {'J', 'L', 'I', 'K'};
+  RandSeed(6);
+  LogScores();
+  const std::int32_t score = PlayAGame(kGamma, 6);
+  ASSERT_GT(score, 0);
+  const std::string log = log_;
+  const int row = RowOf(kGamma);
+  ASSERT_NE(row, 0);
+  fs::copy_file(TableReplays()[row], "rebound.txt");
+  // The runner's fresh program has the default bindings.
+  EXPECT_EQ(RunnerScore("rebound.txt"), score);
+  EXPECT_EQ(log_, log);
+  EXPECT_EQ(Controls(), DefaultControls());
 }
 
 TEST_F(ReplayRecorderTest, AResultBelowTheTableKeepsNoReplay) {

@@ -110,6 +110,72 @@ TEST_F(GamepadTest, InPlaySticksAndButtonsHoldTheGamesKeys) {
   EXPECT_EQ(Take(), Keys{});
 }
 
+TEST_F(GamepadTest, BoundControlsHoldTheirActionsKeyAndTheRestKeepTheirMeaning) {
+  GamepadTranslator& pads = CurrentBackend().Gamepads();
+  pads.SetPlayBindings({{PadButtonControl(PadButton::RightShoulder), VK_SPACE},
+                        {PadButtonControl(PadButton::Y), VK_ESCAPE},
+                        {PadButtonControl(PadButton::DpadUp), VK_LEFT},
+                        {PadStickControl(PadStick::Down), VK_SPACE}});
+  struct Case {
+    const char* what;
+    bool axis;
+    int which;
+    int value;
+    const char* key;  // "" for nothing
+  };
+  const Case cases[] = {
+      {"a bound shoulder", false, int(PadButton::RightShoulder), 1, "32"},
+      {"a face button bound to pause", false, int(PadButton::Y), 1, "27"},
+      {"a D-pad direction bound to left", false, int(PadButton::DpadUp), 1, "37"},
+      {"the stick bound to fire", true, int(PadAxis::LeftY), 20000, "32"},
+      {"an unbound face button still fires", false, int(PadButton::B), 1, "32"},
+      {"an unbound D-pad direction still steers", false, int(PadButton::DpadDown), 1, "40"},
+      {"the unbound shoulder does nothing", false, int(PadButton::LeftShoulder), 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.axis) {
+      PadAxisEvent(7, PadAxis(c.which), static_cast<std::int16_t>(c.value));
+    } else {
+      PadButtonEvent(7, PadButton(c.which), true);
+    }
+    EXPECT_EQ(Take(), *c.key ? Keys{std::string("+") + c.key} : Keys{});
+    if (c.axis) {
+      PadAxisEvent(7, PadAxis(c.which), 0);
+    } else {
+      PadButtonEvent(7, PadButton(c.which), false);
+    }
+    EXPECT_EQ(Take(), *c.key ? Keys{std::string("-") + c.key} : Keys{});
+  }
+  // The key messages say they come from a pad, so the keyboard's bindings pass them by.
+  PadButtonEvent(7, PadButton::A, true);
+  Message message;
+  ASSERT_TRUE(CurrentBackend().PollMessage(message));
+  EXPECT_EQ(message.id, static_cast<std::uint32_t>(WM_KEYDOWN));
+  EXPECT_NE(message.lParam & kKeyFromPad, 0);
+}
+
+TEST_F(GamepadTest, ACaptureTakesTheNextControlWhichThenDoesNothingUntilLetGo) {
+  GamepadTranslator& pads = CurrentBackend().Gamepads();
+  std::vector<PadControl> caught;
+  const auto listen = [&] { pads.SetCaptureListener([&](PadControl c) { caught.push_back(c); }); };
+  listen();
+  PadAxisEvent(7, PadAxis::LeftX, 12000);  // past the dead zone, not far enough to choose
+  PadButtonEvent(7, PadButton::X, true);
+  EXPECT_EQ(Take(), Keys{"+39"}) << "X was taken; the stick still steers";
+  PadButtonEvent(7, PadButton::Y, true);
+  EXPECT_EQ(Take(), Keys{"+32"}) << "one control per capture";
+  PadButtonEvent(7, PadButton::X, false);
+  PadButtonEvent(7, PadButton::Y, false);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  Take();
+  listen();
+  PadAxisEvent(7, PadAxis::LeftY, -30000);
+  ASSERT_EQ(caught.size(), 2u);
+  EXPECT_EQ(caught[0], PadButtonControl(PadButton::X));
+  EXPECT_EQ(caught[1], PadStickControl(PadStick::Up));
+}
+
 TEST_F(GamepadTest, AKeyHeldByTwoButtonsOrTwoPadsGoesUpWithTheLast) {
   PlugPad(8);
   PadButtonEvent(7, PadButton::A, true);

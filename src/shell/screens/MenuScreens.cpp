@@ -27,6 +27,7 @@ void RegisterMenuScreens() {
   RegisterScreen(stMainMenu, WithCloseBox<stMainMenu>(MainMenuScreen()));
   RegisterScreen(stHelp, WithCloseBox<stHelp>(HelpScreen()));
   RegisterScreen(stOptions, WithCloseBox<stOptions>(OptionsScreen()));
+  RegisterScreen(stControls, WithCloseBox<stControls>(ControlsScreen()));
   RegisterScreen(stHiScores, WithCloseBox<stHiScores>(HiScoresScreen()));
   RegisterScreen(stClearHiScores, WithCloseBox<stClearHiScores>(ClearHiScoresScreen()));
   RegisterScreen(stExitConfirm, ExitConfirmScreen());

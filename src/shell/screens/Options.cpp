@@ -1,5 +1,6 @@
 // State 6: screen mode, music and sound toggles and the text box; apply keeps the settings,
-// cancel and Esc put back those found on entry.
+// cancel and Esc put back those found on entry. "Управление" opens the controls and sound screen,
+// which comes back here.
 #include "engine/VornelGUI.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
@@ -9,6 +10,10 @@
 #include "shell/screens/MenuScreens.h"
 
 namespace {
+
+// Set while the controls screen is open from here: coming back keeps the settings found on the
+// first entry, so cancel still puts them back.
+bool g_inControls = false;
 
 void SaveSettings() {
   Space.SavedSoundOn = Space.SoundOn;
@@ -72,12 +77,22 @@ void Cancel() {
   RestoreSettings();
 }
 
+void OpenControls() {
+  g_inControls = true;
+  LeaveScreen(stOptions);
+  ClickSound();
+  EnterScreen(stControls);
+}
+
 void Enter() {
+  const bool back = g_inControls;
+  g_inControls = false;
   ClearKeyReleased();
   Space.ScreenState = stOptions;
   NewGUIPage();
   MakeButton(0, "b_apply", 94, 600, Apply);
   MakeButton(4, "b_cancel", 345, 600, Cancel);
+  MakeButton(5, "b_controls", 586, 600, OpenControls);
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
   MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
@@ -87,13 +102,13 @@ void Enter() {
   Form().VornelGUI1->SetFocusID(edit->ID);
   Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 20, "scr_opt", "scrOptions", 255, true);
   Space.ScreenFrame = 0;
-  SaveSettings();
+  if (!back) SaveSettings();
   NewCursor();
 }
 
 void Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
-    for (const int i : {0, 4}) {
+    for (const int i : {0, 4, 5}) {
       engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
       if (button && button->Y > 508) button->Y = std::max(508, button->Y - 10);
     }

@@ -1,0 +1,469 @@
+// The player's bindings and volumes: defaults, binding rules, controls.ini, and the key map.
+#include "shell/Controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/App.h"
+#include "platform/Encoding.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "shell/Config.h"
+
+namespace {
+
+using platform::PadButton;
+using platform::PadControl;
+using platform::PadStick;
+
+constexpr const char* kControlsFile = "controls.ini";
+// A file this long is not one the game wrote.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr std::uint8_t kKeyA = 'A', kKeyD = 'D', kKeyW = 'W', kKeyS = 'S', kKeyN = 'N';
+
+struct ActionInfo {
+  const char* fileName;
+  const char* caption;  // UTF-8
+  std::uint16_t key;
+};
+constexpr ActionInfo kActions[kActionCount] = {
+    {"Left", "Влево", platform::VK_LEFT},  {"Right", "Вправо", platform::VK_RIGHT},
+    {"Up", "Вверх", platform::VK_UP},      {"Down", "Вниз", platform::VK_DOWN},
+    {"Fire", "Огонь", platform::VK_SPACE}, {"Pause", "Пауза", platform::VK_ESCAPE},
+};
+
+struct KeyName {
+  std::uint8_t key;
+  const char* fileName;
+  const char* caption;  // UTF-8
+};
+constexpr KeyName kKeyNames[] = {
+    {platform::VK_LEFT, "Left", "Стр. влево"},
+    {platform::VK_RIGHT, "Right", "Стр. вправо"},
+    {platform::VK_UP, "Up", "Стр. вверх"},
+    {platform::VK_DOWN, "Down", "Стр. вниз"},
+    {platform::VK_SPACE, "Space", "Пробел"},
+    {platform::VK_CONTROL, "Ctrl", "Ctrl"},
+    {platform::VK_SHIFT, "Shift", "Shift"},
+    {platform::VK_MENU, "Alt", "Alt"},
+    {platform::VK_TAB, "Tab", "Tab"},
+    {platform::VK_INSERT, "Insert", "Insert"},
+    {platform::VK_DELETE, "Delete", "Delete"},
+    {platform::VK_HOME, "Home", "Home"},
+    {platform::VK_END, "End", "End"},
+    {platform::VK_PRIOR, "PageUp", "PageUp"},
+    {platform::VK_NEXT, "PageDown", "PageDown"},
+    {platform::VK_MULTIPLY, "NumMultiply", "Num *"},
+    {platform::VK_ADD, "NumPlus", "Num +"},
+    {platform::VK_SUBTRACT, "NumMinus", "Num -"},
+    {platform::VK_DECIMAL, "NumPeriod", "Num ."},
+    {platform::VK_DIVIDE, "NumSlash", "Num /"},
+    {platform::VK_OEM_MINUS, "Minus", "-"},
+    {platform::VK_OEM_PLUS, "Equals", "="},
+    {platform::VK_OEM_COMMA, "Comma", ","},
+    {platform::VK_OEM_PERIOD, "Period", "."},
+    {platform::VK_OEM_2, "Slash", "/"},
+    {platform::VK_OEM_1, "Semicolon", ";"},
+    {platform::VK_OEM_7, "Quote", "'"},
+    {platform::VK_OEM_3, "Grave", "`"},
+    {platform::VK_OEM_4, "LeftBracket", "["},
+    {platform::VK_OEM_6, "RightBracket", "]"},
+    {platform::VK_OEM_5, "Backslash", "\\"},
+};
+
+struct PadName {
+  PadControl control;
+  const char* fileName;
+  const char* caption;  // UTF-8
+};
+const PadName kPadNames[] = {
+    {platform::PadButtonControl(PadButton::A), "A", "Кнопка A"},
+    {platform::PadButtonControl(PadButton::B), "B", "Кнопка B"},
+    {platform::PadButtonControl(PadButton::X), "X", "Кнопка X"},
+    {platform::PadButtonControl(PadButton::Y), "Y", "Кнопка Y"},
+    {platform::PadButtonControl(PadButton::Back), "Back", "Back"},
+    {platform::PadButtonControl(PadButton::Guide), "Guide", "Guide"},
+    {platform::PadButtonControl(PadButton::Start), "Start", "Start"},
+    {platform::PadButtonControl(PadButton::LeftStick), "LeftStickPress", "Нажатие л. стика"},
+    {platform::PadButtonControl(PadButton::RightStick), "RightStickPress", "Нажатие п. стика"},
+    {platform::PadButtonControl(PadButton::LeftShoulder), "LeftShoulder", "Левый бампер"},
+    {platform::PadButtonControl(PadButton::RightShoulder), "RightShoulder", "Правый бампер"},
+    {platform::PadButtonControl(PadButton::DpadUp), "DpadUp", "Крестовина вверх"},
+    {platform::PadButtonControl(PadButton::DpadDown), "DpadDown", "Крестовина вниз"},
+    {platform::PadButtonControl(PadButton::DpadLeft), "DpadLeft", "Крестовина влево"},
+    {platform::PadButtonControl(PadButton::DpadRight), "DpadRight", "Крестовина вправо"},
+    {platform::PadStickControl(PadStick::Left), "StickLeft", "Стик влево"},
+    {platform::PadStickControl(PadStick::Right), "StickRight", "Стик вправо"},
+    {platform::PadStickControl(PadStick::Up), "StickUp", "Стик вверх"},
+    {platform::PadStickControl(PadStick::Down), "StickDown", "Стик вниз"},
+};
+
+TControls g_controls = DefaultControls();
+
+// The key map's memory: what each key held now was pressed as, how many keys hold each of the
+// form's keys, and the keys whose press went to a capture.
+struct KeyMapState {
+  std::array<std::uint16_t, 256> pressedAs{};
+  std::array<int, 256> holders{};
+  std::array<bool, 256> captured{};
+  std::function<void(std::uint16_t)> capture;
+};
+KeyMapState g_keyMap;
+
+bool IsGameKey(std::uint16_t key) {
+  switch (key) {
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+    case platform::VK_UP:
+    case platform::VK_DOWN:
+    case platform::VK_SPACE:
+    case platform::VK_CONTROL:
+    case kKeyA:
+    case kKeyD:
+    case kKeyW:
+    case kKeyS:
+    case kKeyN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string KeyFileName(std::uint8_t key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
+  if (key >= platform::VK_F1 && key < platform::VK_F12) return "F" + std::to_string(key - 0x6F);
+  if (key >= platform::VK_NUMPAD0 && key <= platform::VK_NUMPAD0 + 9) {
+    return "Num" + std::to_string(key - platform::VK_NUMPAD0);
+  }
+  for (const KeyName& name : kKeyNames) {
+    if (name.key == key) return name.fileName;
+  }
+  return "Key" + std::to_string(key);
+}
+
+// 0 for a name that is no key.
+std::uint8_t KeyFromFileName(const std::string& name) {
+  for (int key = 1; key < 256; ++key) {
+    if (KeyFileName(static_cast<std::uint8_t>(key)) == name) return static_cast<std::uint8_t>(key);
+  }
+  return 0;
+}
+
+std::string PadFileName(PadControl control) {
+  for (const PadName& name : kPadNames) {
+    if (name.control == control) return name.fileName;
+  }
+  return {};
+}
+
+bool PadFromFileName(const std::string& text, PadControl& control) {
+  if (text.empty()) {
+    control = PadControl{};
+    return true;
+  }
+  for (const PadName& name : kPadNames) {
+    if (text == name.fileName) {
+      control = name.control;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "Left, A" or "Left A" into at most two keys; false when damaged.
+bool ParseKeys(const std::string& value, std::array<std::uint8_t, kKeySlots>& keys) {
+  std::string spaced = value;
+  std::replace(spaced.begin(), spaced.end(), ',', ' ');
+  std::istringstream words(spaced);
+  std::array<std::uint8_t, kKeySlots> parsed{};
+  int count = 0;
+  for (std::string word; words >> word;) {
+    const std::uint8_t key = KeyFromFileName(word);
+    if (key == 0 || ReservedKey(key) || count == kKeySlots) return false;
+    if (count == 1 && parsed[0] == key) return false;
+    parsed[static_cast<std::size_t>(count++)] = key;
+  }
+  keys = parsed;
+  return true;
+}
+
+bool ParseVolume(const std::string& value, int& volume) {
+  if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
+    return false;
+  }
+  const int number = std::stoi(value);
+  if (number > 100) return false;
+  volume = (number + 2) / 5 * 5;
+  return true;
+}
+
+void Complain(int line, const std::string& what) {
+  std::fprintf(stderr, "%s: line %d: %s\n", kControlsFile, line, what.c_str());
+}
+
+// Printable text of a line for a message: its first characters, anything but printable ASCII
+// as '?'.
+std::string Shown(const std::string& text) {
+  std::string shown = text.substr(0, 40);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
+  }
+  return shown;
+}
+
+}  // namespace
+
+TControls DefaultControls() {
+  TControls controls;
+  controls[TAction::Left] = {{platform::VK_LEFT, kKeyA}, platform::PadStickControl(PadStick::Left)};
+  controls[TAction::Right] = {{platform::VK_RIGHT, kKeyD},
+                              platform::PadStickControl(PadStick::Right)};
+  controls[TAction::Up] = {{platform::VK_UP, kKeyW}, platform::PadStickControl(PadStick::Up)};
+  controls[TAction::Down] = {{platform::VK_DOWN, kKeyS}, platform::PadStickControl(PadStick::Down)};
+  controls[TAction::Fire] = {{platform::VK_SPACE, platform::VK_CONTROL},
+                             platform::PadButtonControl(PadButton::A)};
+  controls[TAction::Pause] = {{}, platform::PadButtonControl(PadButton::Start)};
+  return controls;
+}
+
+std::uint16_t ActionKey(TAction action) {
+  return kActions[static_cast<int>(action)].key;
+}
+
+bool ReservedKey(std::uint16_t key) {
+  return key == platform::VK_ESCAPE || key == platform::VK_RETURN || key == platform::VK_BACK ||
+         key == platform::VK_F12 || key == 0 || key > 255;
+}
+
+std::string ActionCaption(TAction action) {
+  return platform::Utf8ToCp1251(kActions[static_cast<int>(action)].caption);
+}
+
+std::string KeyCaption(std::uint8_t key) {
+  if (key == 0) return platform::Utf8ToCp1251("—");
+  for (const KeyName& name : kKeyNames) {
+    if (name.key == key) return platform::Utf8ToCp1251(name.caption);
+  }
+  if (key >= platform::VK_NUMPAD0 && key <= platform::VK_NUMPAD0 + 9) {
+    return "Num " + std::to_string(key - platform::VK_NUMPAD0);
+  }
+  const std::string name = KeyFileName(key);
+  if (name.starts_with("Key")) return platform::Utf8ToCp1251("Код ") + name.substr(3);
+  return name;
+}
+
+std::string PadCaption(PadControl control) {
+  for (const PadName& name : kPadNames) {
+    if (name.control == control) return platform::Utf8ToCp1251(name.caption);
+  }
+  return platform::Utf8ToCp1251("—");
+}
+
+TBindOutcome BindKey(TControls& controls, TAction action, int slot, std::uint8_t key) {
+  if (ReservedKey(key) || slot < 0 || slot >= kKeySlots) return {TBindResult::Reserved, action};
+  TBindOutcome outcome;
+  for (int a = 0; a < kActionCount; ++a) {
+    for (int s = 0; s < kKeySlots; ++s) {
+      std::uint8_t& held = controls.Actions[a].Keys[s];
+      if (held != key || (a == static_cast<int>(action) && s == slot)) continue;
+      held = 0;
+      if (a != static_cast<int>(action)) outcome = {TBindResult::Moved, static_cast<TAction>(a)};
+    }
+  }
+  controls[action].Keys[static_cast<std::size_t>(slot)] = key;
+  return outcome;
+}
+
+TBindOutcome BindPad(TControls& controls, TAction action, PadControl control) {
+  if (PadFileName(control).empty()) return {TBindResult::Reserved, action};
+  TBindOutcome outcome;
+  for (int a = 0; a < kActionCount; ++a) {
+    if (a == static_cast<int>(action) || !(controls.Actions[a].Pad == control)) continue;
+    controls.Actions[a].Pad = PadControl{};
+    outcome = {TBindResult::Moved, static_cast<TAction>(a)};
+  }
+  controls[action].Pad = control;
+  return outcome;
+}
+
+std::string FormatControls(const TControls& controls) {
+  std::string text =
+      "# Zvezdolom: keys (up to two an action) and a game controller's control for each action,\n"
+      "# music and effects volume 0..100.\n";
+  for (int a = 0; a < kActionCount; ++a) {
+    const TActionBinding& binding = controls.Actions[a];
+    text += std::string(kActions[a].fileName) + "=";
+    bool first = true;
+    for (const std::uint8_t key : binding.Keys) {
+      if (key == 0) continue;
+      text += (first ? "" : ", ") + KeyFileName(key);
+      first = false;
+    }
+    text += "\n";
+  }
+  for (int a = 0; a < kActionCount; ++a) {
+    text +=
+        std::string(kActions[a].fileName) + "Pad=" + PadFileName(controls.Actions[a].Pad) + "\n";
+  }
+  text += "MusicVolume=" + std::to_string(controls.MusicVolume) + "\n";
+  text += "EffectsVolume=" + std::to_string(controls.EffectsVolume) + "\n";
+  return text;
+}
+
+TControls ParseControls(const std::string& text) {
+  TControls controls = DefaultControls();
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      Complain(number, "not a setting, ignored: \"" + Shown(line) + "\"");
+      continue;
+    }
+    const std::string name = Trim(line.substr(0, equals));
+    const std::string value = Trim(line.substr(equals + 1));
+    bool known = false;
+    bool good = false;
+    for (int a = 0; a < kActionCount && !known; ++a) {
+      if (name == kActions[a].fileName) {
+        known = true;
+        good = ParseKeys(value, controls.Actions[a].Keys);
+      } else if (name == std::string(kActions[a].fileName) + "Pad") {
+        known = true;
+        good = PadFromFileName(value, controls.Actions[a].Pad);
+      }
+    }
+    if (name == "MusicVolume" || name == "EffectsVolume") {
+      known = true;
+      good =
+          ParseVolume(value, name == "MusicVolume" ? controls.MusicVolume : controls.EffectsVolume);
+    }
+    if (!known) {
+      Complain(number, "unknown setting \"" + Shown(name) + "\", ignored");
+    } else if (!good) {
+      Complain(number, "damaged value of " + name + ", the default kept");
+    }
+  }
+  // A key or pad control named twice (a file edited by hand) stays with the first action.
+  std::array<bool, 256> keyTaken{};
+  std::vector<PadControl> padsTaken;
+  for (int a = 0; a < kActionCount; ++a) {
+    for (std::uint8_t& key : controls.Actions[a].Keys) {
+      if (key == 0) continue;
+      if (keyTaken[key]) {
+        std::fprintf(stderr, "%s: %s is bound twice; %s loses it\n", kControlsFile,
+                     KeyFileName(key).c_str(), kActions[a].fileName);
+        key = 0;
+      }
+      keyTaken[key] = true;
+    }
+    PadControl& pad = controls.Actions[a].Pad;
+    if (pad.kind == PadControl::Kind::None) continue;
+    if (std::find(padsTaken.begin(), padsTaken.end(), pad) != padsTaken.end()) {
+      std::fprintf(stderr, "%s: %s is bound twice; %sPad loses it\n", kControlsFile,
+                   PadFileName(pad).c_str(), kActions[a].fileName);
+      pad = PadControl{};
+    }
+    padsTaken.push_back(pad);
+  }
+  return controls;
+}
+
+TControls& Controls() {
+  return g_controls;
+}
+
+void LoadControls() {
+  g_controls = DefaultControls();
+  const std::string path = platform::UserDataPath(kControlsFile);
+  if (path.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return;
+  if (!std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > kMaxFileBytes) {
+    std::fprintf(stderr, "%s: not a settings file, the defaults kept\n", kControlsFile);
+    return;
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) {
+    std::fprintf(stderr, "%s: cannot be read, the defaults kept\n", kControlsFile);
+    return;
+  }
+  g_controls = ParseControls(text);
+}
+
+bool SaveControls() {
+  return SaveUserFile(kControlsFile, FormatControls(g_controls));
+}
+
+std::uint16_t MapKey(std::uint16_t key, bool down) {
+  if (key > 255) return key;
+  KeyMapState& state = g_keyMap;
+  if (down && state.capture) {
+    state.captured[key] = true;
+    std::function<void(std::uint16_t)> listener = std::move(state.capture);
+    state.capture = nullptr;
+    listener(key);
+    return 0;
+  }
+  if (!down && state.captured[key]) {
+    state.captured[key] = false;
+    return 0;
+  }
+  if (!down && state.pressedAs[key] != 0) {
+    const std::uint16_t as = state.pressedAs[key];
+    state.pressedAs[key] = 0;
+    return --state.holders[as] > 0 ? 0 : as;
+  }
+  std::uint16_t as = key;
+  if (!ReservedKey(key)) {
+    as = 0;
+    for (int a = 0; a < kActionCount; ++a) {
+      const auto& keys = g_controls.Actions[a].Keys;
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) as = kActions[a].key;
+    }
+    if (as == 0 && !IsGameKey(key)) as = key;
+  }
+  if (as == 0 || !down) return as;
+  // A key held down repeats; a second key for the same action adds nothing the form can see.
+  if (state.pressedAs[key] == as) return as;
+  state.pressedAs[key] = as;
+  return ++state.holders[as] > 1 ? 0 : as;
+}
+
+void ApplyControls() {
+  platform::Application::Instance().SetKeyMap(MapKey);
+  std::vector<platform::PadBinding> bindings;
+  for (int a = 0; a < kActionCount; ++a) {
+    const PadControl pad = g_controls.Actions[a].Pad;
+    if (pad.kind != PadControl::Kind::None) bindings.push_back({pad, kActions[a].key});
+  }
+  platform::SetGamepadPlayBindings(std::move(bindings));
+}
+
+void CaptureNextKey(std::function<void(std::uint16_t key)> listener) {
+  g_keyMap.capture = std::move(listener);
+}
+
+void ResetControls() {
+  g_controls = DefaultControls();
+  g_keyMap = KeyMapState{};
+}

@@ -1,0 +1,331 @@
+// The controls and sound screen, reached from the options screen: per action two key slots and
+// a pad slot (a click waits for the key or pad control, Esc cancels), the music and effects
+// volume sliders, the defaults, and back (button or Esc) to the options screen. Every way out
+// writes controls.ini.
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/VornelFont.h"
+#include "engine/VornelGUI.h"
+#include "engine/VornelImageList.h"
+#include "engine/VornelScreen.h"
+#include "engine/VornelSound3D.h"
+#include "engine/VornelSprite.h"
+#include "platform/Encoding.h"
+#include "platform/Gamepad.h"
+#include "platform/Messages.h"
+#include "shell/Controls.h"
+#include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "shell/screens/MenuScreens.h"
+
+namespace {
+
+// Screen places of what the panel picture (at 70, 40) draws: see tools/artgen/ui_controls.cpp.
+constexpr int kPanelX = 70, kPanelY = 40;
+constexpr int kFirstRowY = kPanelY + 112, kRowStep = 38, kSlotH = 30;
+constexpr int kSlotX[] = {kPanelX + 230, kPanelX + 360, kPanelX + 490};
+constexpr int kSlotW[] = {120, 120, 134};
+constexpr int kTrackY[] = {kPanelY + 350, kPanelY + 392};
+constexpr int kTrackLeft = kPanelX + 230, kTrackRight = kPanelX + 560;
+constexpr int kKnobW = 16, kKnobH = 26;
+constexpr int kNoteY = kPanelY + 422;
+constexpr int kVolumeStep = 5;
+// Slot 2 of a row is its pad control.
+constexpr int kPadSlot = kKeySlots;
+
+enum class TSlider { Music, Effects };
+
+struct TScreenState {
+  // The slot waiting for a key or pad control, if any.
+  std::optional<std::pair<TAction, int>> capturing;
+  // What the capture listeners caught, taken by the next tick (the listeners run inside the
+  // window's message handling, where the bindings must not change).
+  std::optional<std::uint16_t> caughtKey;
+  std::optional<platform::PadControl> caughtPad;
+  std::optional<TSlider> dragging;
+  bool leftWasDown = false;
+  std::string note;  // Windows-1251
+};
+TScreenState g_screen;
+
+std::string Cp(const char* utf8) {
+  return platform::Utf8ToCp1251(utf8);
+}
+
+void StopCapture() {
+  g_screen.capturing.reset();
+  CaptureNextKey(nullptr);
+  platform::SetGamepadCaptureListener(nullptr);
+}
+
+void ListenForKey() {
+  CaptureNextKey([](std::uint16_t key) { g_screen.caughtKey = key; });
+}
+
+void StartCapture(TAction action, int slot) {
+  ClickSound();
+  g_screen.capturing = {action, slot};
+  g_screen.caughtKey.reset();
+  g_screen.caughtPad.reset();
+  // Esc cancels a pad capture too, so the keyboard is listened to either way.
+  ListenForKey();
+  if (slot == kPadSlot) {
+    g_screen.note = Cp("Нажмите кнопку геймпада или отклоните стик… (Esc — отмена)");
+    platform::SetGamepadCaptureListener(
+        [](platform::PadControl control) { g_screen.caughtPad = control; });
+  } else {
+    g_screen.note = Cp("Нажмите клавишу… (Esc — отмена)");
+  }
+}
+
+std::string MovedNote(const std::string& what, TAction from) {
+  return what + Cp(" с действия «") + ActionCaption(from) + Cp("»");
+}
+
+void Rebound() {
+  ApplyControls();
+  ClickSound();
+}
+
+// What the listeners caught since the last tick.
+void TakeCaught() {
+  if (!g_screen.capturing) return;
+  const auto [action, slot] = *g_screen.capturing;
+  if (g_screen.caughtKey) {
+    const std::uint16_t key = *g_screen.caughtKey;
+    g_screen.caughtKey.reset();
+    if (key == platform::VK_ESCAPE) {
+      StopCapture();
+      g_screen.note = Cp("Отменено");
+      return;
+    }
+    if (slot == kPadSlot) {
+      ListenForKey();  // only Esc means something while a pad control is awaited
+      return;
+    }
+    if (ReservedKey(key)) {
+      const char* name = key == platform::VK_F12      ? "F12"
+                         : key == platform::VK_RETURN ? "Enter"
+                                                      : "Backspace";
+      const char* owner = key == platform::VK_F12 ? "снимку экрана" : "меню";
+      g_screen.note = Cp("Клавиша ") + name + Cp(" оставлена ") + Cp(owner) +
+                      Cp(" — выберите другую (Esc — отмена)");
+      ListenForKey();
+      return;
+    }
+    const TBindOutcome outcome = BindKey(Controls(), action, slot, static_cast<std::uint8_t>(key));
+    StopCapture();
+    g_screen.note =
+        outcome.Result == TBindResult::Moved
+            ? MovedNote(Cp("Клавиша ") + KeyCaption(static_cast<std::uint8_t>(key)) + Cp(" снята"),
+                        outcome.From)
+            : std::string();
+    Rebound();
+    return;
+  }
+  if (g_screen.caughtPad && slot == kPadSlot) {
+    const platform::PadControl control = *g_screen.caughtPad;
+    g_screen.caughtPad.reset();
+    const TBindOutcome outcome = BindPad(Controls(), action, control);
+    StopCapture();
+    g_screen.note =
+        outcome.Result == TBindResult::Moved
+            ? MovedNote(Cp("Назначение «") + PadCaption(control) + Cp("» снято"), outcome.From)
+            : std::string();
+    Rebound();
+  }
+}
+
+void RestoreDefaults() {
+  StopCapture();
+  const TControls defaults = DefaultControls();
+  TControls& controls = Controls();
+  controls.Actions = defaults.Actions;
+  controls.MusicVolume = defaults.MusicVolume;
+  controls.EffectsVolume = defaults.EffectsVolume;
+  Form().Sound3D->SetMusicVolume(controls.MusicVolume);
+  Form().Sound3D->SetEffectsVolume(controls.EffectsVolume);
+  g_screen.note = Cp("Восстановлены настройки по умолчанию");
+  Rebound();
+}
+
+int& VolumeOf(TSlider slider) {
+  return slider == TSlider::Music ? Controls().MusicVolume : Controls().EffectsVolume;
+}
+
+int KnobCentre(int volume) {
+  return kTrackLeft + (kTrackRight - kTrackLeft) * volume / 100;
+}
+
+// Sets a volume from the pointer's X, in steps of 5; a new step is heard at once.
+void DragTo(TSlider slider, int x) {
+  const int span = kTrackRight - kTrackLeft;
+  const int raw = (std::clamp(x, kTrackLeft, kTrackRight) - kTrackLeft) * 100;
+  const int volume = (raw + span * kVolumeStep / 2) / (span * kVolumeStep) * kVolumeStep;
+  int& stored = VolumeOf(slider);
+  if (volume == stored) return;
+  stored = volume;
+  if (slider == TSlider::Music) {
+    Form().Sound3D->SetMusicVolume(volume);
+  } else {
+    Form().Sound3D->SetEffectsVolume(volume);
+    ClickSound();
+  }
+}
+
+bool OnTrack(TSlider slider, int x, int y) {
+  const int centreY = kTrackY[static_cast<int>(slider)];
+  return x >= kTrackLeft - kKnobW && x <= kTrackRight + kKnobW && y >= centreY - kKnobH / 2 &&
+         y <= centreY + kKnobH / 2;
+}
+
+// A press on a track or its knob takes the slider until the button is let go.
+void DriveSliders() {
+  const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+  const bool pressed = mouse.LeftDown && !g_screen.leftWasDown;
+  g_screen.leftWasDown = mouse.LeftDown;
+  if (!mouse.LeftDown) {
+    g_screen.dragging.reset();
+    return;
+  }
+  if (pressed) {
+    for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
+      if (OnTrack(slider, mouse.MouseX, mouse.MouseY)) g_screen.dragging = slider;
+    }
+  }
+  if (g_screen.dragging) DragTo(*g_screen.dragging, mouse.MouseX);
+}
+
+void Back() {
+  LeaveScreen(stControls);
+  ClickSound();
+  EnterScreen(stOptions);
+}
+
+// Invisible hit areas over the slots and the tracks; the picture draws them.
+void MakeHitArea(int x, int y, int w, int h, std::function<void()> onClick) {
+  auto* widget = Form().CurrentGUI->Add<engine::TVornelButton>();
+  widget->Caption.clear();
+  widget->X = x;
+  widget->Y = y;
+  widget->Width = w;
+  widget->Height = h;
+  widget->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
+}
+
+void Enter() {
+  ClearKeyReleased();
+  Space.ScreenState = stControls;
+  g_screen = TScreenState{};
+  g_screen.leftWasDown = true;  // the click that brought us here is not a press on a slider
+  NewGUIPage();
+  MakeButton(0, "b_defaults", 94, 515, RestoreDefaults);
+  MakeButton(1, "b_back", 560, 515, Back);
+  for (int a = 0; a < kActionCount; ++a) {
+    const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
+    for (int slot = 0; slot <= kPadSlot; ++slot) {
+      MakeHitArea(kSlotX[slot], top, kSlotW[slot], kSlotH,
+                  [a, slot] { StartCapture(static_cast<TAction>(a), slot); });
+    }
+  }
+  for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
+    // A click too short for the tick to see the button down still sets the volume.
+    MakeHitArea(kTrackLeft - kKnobW, kTrackY[static_cast<int>(slider)] - kKnobH / 2,
+                kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [slider] {
+                  if (!g_screen.dragging) DragTo(slider, Form().VornelGUI1->Current.MouseX);
+                });
+  }
+  Form().MenuScreen =
+      new TMenuScreen(&Sprites(), kPanelX, kPanelY, 20, "scr_controls", "scrControls", 255, true);
+  Form().VornelFont1->SetFont("verdana", 11, 0);
+  Space.ScreenFrame = 0;
+  NewCursor();
+}
+
+bool Hovered(int x, int y, int w, int h) {
+  const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+  return mouse.MouseX >= x && mouse.MouseX < x + w && mouse.MouseY >= y && mouse.MouseY < y + h;
+}
+
+void DrawSlots() {
+  engine::TVornelFont& font = *Form().VornelFont1;
+  for (int a = 0; a < kActionCount; ++a) {
+    const TActionBinding& binding = Controls().Actions[static_cast<std::size_t>(a)];
+    const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
+    for (int slot = 0; slot <= kPadSlot; ++slot) {
+      const bool waiting = g_screen.capturing &&
+                           g_screen.capturing->first == static_cast<TAction>(a) &&
+                           g_screen.capturing->second == slot;
+      std::string text = slot == kPadSlot
+                             ? PadCaption(binding.Pad)
+                             : KeyCaption(binding.Keys[static_cast<std::size_t>(slot)]);
+      if (waiting) text = (Space.ScreenFrame / 20) % 2 == 0 ? Cp("? ? ?") : std::string();
+      const bool hover = Hovered(kSlotX[slot], top, kSlotW[slot], kSlotH);
+      font.SetColor(waiting ? 0xFFFF8A1F : hover ? 0xFFBFF2FF : 0xFFFFFFFF);
+      CentredText(font, text, kSlotX[slot] + kSlotW[slot] / 2,
+                  top + (kSlotH - font.TextHeight("W")) / 2);
+    }
+  }
+  for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
+    const int centreY = kTrackY[static_cast<int>(slider)];
+    const int volume = VolumeOf(slider);
+    const int knobX = KnobCentre(volume) - kKnobW / 2;
+    const bool lit =
+        g_screen.dragging == slider || Hovered(knobX, centreY - kKnobH / 2, kKnobW, kKnobH);
+    if (engine::TImageListItem* knob = FindImage("b_knob"); knob && knob->Renderer) {
+      knob->DrawPattern(knobX, centreY - kKnobH / 2, lit ? 1 : 0);
+    }
+    font.SetColor(0xFFFFFFFF);
+    font.TextOut(kTrackRight + 24, centreY - font.TextHeight("0") / 2,
+                 std::to_string(volume) + " %");
+  }
+  if (!g_screen.note.empty()) {
+    font.SetColor(0xFFFFD040);
+    CentredText(font, g_screen.note, 400, kNoteY);
+  }
+  font.SetColor(0xFFFFFFFF);
+}
+
+void Tick() {
+  TakeCaught();
+  DriveSliders();
+  if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 1000) Space.ScreenFrame += 1;
+  // Esc that ended a capture went to the capture, not here.
+  if (TakeEsc()) {
+    LeaveScreen(stControls);
+    EnterScreen(stOptions);
+    return;
+  }
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawImage("mainback", 0, 0);
+    DrawLights();
+    DrawPanel();
+    Form().VornelGUI1->Draw();
+    DrawSlots();
+    DrawTicker();
+    DrawCursor();
+  });
+}
+
+void Leave() {
+  StopCapture();
+  SaveControls();
+  FreeGUIPage();
+  KillCursor();
+  KillPanel();
+  Sprites().RemoveDead();
+}
+
+}  // namespace
+
+std::string ControlsScreenNote() {
+  return g_screen.note;
+}
+
+TScreenRoutines ControlsScreen() {
+  return {Enter, Tick, Leave};
+}
