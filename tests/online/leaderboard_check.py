@@ -286,7 +286,8 @@ def replay_cases(args, db, secret, engine, rules, final):
             os.kill(int(open(pid_file).read()), signal.SIGKILL)
         except (OSError, ValueError):
             pass
-        time.sleep(2.5)
+        # Leases are kept in whole seconds: a 2 s lease has surely run out after 3.5 s.
+        time.sleep(3.5)
         judged = run_verifier(args, db)
         expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
         got = verdicts(service.port, tokens)
