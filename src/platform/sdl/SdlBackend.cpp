@@ -92,10 +92,27 @@ bool SdlBackend::StartVideo() {
   }
   for (const std::string& driver : drivers) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    const std::string why = started ? "" : SDL_GetError();
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::string why = started ? "" : SDL_GetError();
+    // An X server named by DISPLAY may refuse a connection for a moment (just started, or busy
+    // closing others' connections): a few more tries over two seconds before giving up.
+    const char* display = SDL_getenv("DISPLAY");
+    int retries = 0;
+    const std::string firstWhy = why;
+    while (!started && driver == "x11" && display && *display && retries < 8) {
+      SDL_Delay(250);
+      ++retries;
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+      if (!started) why = SDL_GetError();
+    }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (started) return true;
+    if (started) {
+      if (retries > 0) {
+        std::fprintf(stderr, "Zvezdolom: video: %s opened after %d retries (first: %s)\n",
+                     DriverAndDisplay(driver).c_str(), retries, firstWhy.c_str());
+      }
+      return true;
+    }
     if (!videoError_.empty()) videoError_ += "; ";
     videoError_ += DriverAndDisplay(driver) + ": " + (why.empty() ? "no reason given" : why);
   }
