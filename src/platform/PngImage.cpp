@@ -114,6 +114,11 @@ bool DecodePngRows(const std::uint8_t* data, std::size_t size, std::string* erro
   }
   png_set_read_fn(png, &source, PngRead);
   png_set_user_limits(png, kMaxDimension, kMaxDimension);
+  // Pictures need none of the ancillary chunks below; a damaged one could make libpng allocate
+  // and clear large tables for nothing.
+  static const png_byte kSkipped[] = "sPLT\0iCCP\0zTXt\0iTXt\0tEXt\0eXIf\0hIST\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 7);
+  png_set_chunk_malloc_max(png, 1 << 20);
 
   bool ok = false;
   PngInfo header;
