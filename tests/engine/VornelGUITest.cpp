@@ -143,12 +143,14 @@ TEST_F(VornelGUITest, HiddenAndDisabledWidgetsAreNotHit) {
   EXPECT_EQ(gui_.Current.HoverID, 0);
 }
 
-TEST_F(VornelGUITest, EnterPressesTheFocusedButtonOnceTheFocusShowsAndKeepsThePressToItself) {
+TEST_F(VornelGUITest, EnterPressesTheFocusedButtonOnceTheFocusShowsAndKeepsThePressAndRelease) {
   Button(100, 100, 50, 20);
   TVornelButton* lower = Button(100, 200, 50, 20);
   std::vector<std::uint16_t> formKeys;
   platform::WindowEvents events;
+  std::vector<std::uint16_t> formReleases;
   events.keyDown = [&](std::uint16_t key) { formKeys.push_back(key); };
+  events.keyUp = [&](std::uint16_t key) { formReleases.push_back(key); };
   Application::Instance().SetWindowEvents(events);
   const auto tap = [](std::uint16_t key) {
     platform::QueueKeyDown(key);
@@ -171,6 +173,8 @@ TEST_F(VornelGUITest, EnterPressesTheFocusedButtonOnceTheFocusShowsAndKeepsThePr
   // The window saw the arrow and other keys, never a press a button took.
   tap('A');
   EXPECT_EQ(formKeys, (std::vector<std::uint16_t>{platform::VK_DOWN, 'A'}));
+  EXPECT_EQ(formReleases, (std::vector<std::uint16_t>{platform::VK_DOWN, 'A'}))
+      << "nor its release";
 }
 
 TEST_F(VornelGUITest, ArrowsSkipHiddenAndDisabledButtonsAndTheMouseMovesTheFocusUnseen) {
