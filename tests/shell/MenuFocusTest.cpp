@@ -211,6 +211,12 @@ TEST_F(MenuFocusMouseTest, AKeyBeingBoundIsBoundAndMovesNoFocus) {
   EXPECT_EQ(Controls()[TAction::Up].Keys[0], 0) << "moved off up, with a note";
   walker.Press(platform::VK_DOWN);
   EXPECT_NE(walker.Focused(), fireKey) << "after the capture the arrows move the focus again";
+  // Out the way a player goes: the options screen remembers that it opened the controls.
+  walker.Press(platform::VK_ESCAPE);
+  MenuTicks(1);
+  walker.Press(platform::VK_ESCAPE);
+  MenuTicks(1);
+  EXPECT_EQ(Space.ScreenState, stMainMenu);
 }
 
 }  // namespace
