@@ -96,7 +96,7 @@ echo "menus with the mouse: ok; now the keyboard alone"
 keys() {
   for k in "$@"; do key "$k"; done
 }
-rm -f controls.ini               # Space fires again
+rm -f controls.ini zvezdolom Data Sounds  # Space fires again; the links are made anew
 launch_game
 wait_state 3
 sleep 4
