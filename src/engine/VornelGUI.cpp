@@ -35,7 +35,57 @@ void DrawString(TVornelBitmapFont* font, int x, int y, float scaleX, float scale
   if (!font || text.empty()) return;
   font->DrawText(x, y, 0.0f, scaleX, scaleY, color, text, 0);
 }
+
+// Windows-1251 characters in the order a player picking letters expects: by code, with "Ё"
+// and "ё" right after "Е" and "е".
+double AlphabetRank(char c) {
+  const int code = static_cast<unsigned char>(c);
+  if (code == 0xA8) return 0xC5 + 0.5;
+  if (code == 0xB8) return 0xE5 + 0.5;
+  return code;
+}
+
+bool IsLetter(char c) {
+  const int code = static_cast<unsigned char>(c);
+  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code >= 0xC0 ||
+         code == 0xA8 || code == 0xB8;
+}
+
+bool IsArrow(std::uint16_t key) {
+  return key >= 37 && key <= 40;
+}
 }  // namespace
+
+int NearestInDirection(const std::vector<TRect>& rects, int from, int dx, int dy) {
+  if (from < 0 || from >= static_cast<int>(rects.size())) return -1;
+  const auto centre = [](const TRect& r, bool x) {
+    return x ? (r.Left + r.Right) / 2.0 : (r.Top + r.Bottom) / 2.0;
+  };
+  const bool horizontal = dx != 0;
+  const int sign = horizontal ? dx : dy;
+  const TRect& origin = rects[static_cast<std::size_t>(from)];
+  int best = -1, wrap = -1;
+  double bestScore = 0, wrapScore = 0;
+  for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+    if (i == from) continue;
+    const TRect& r = rects[static_cast<std::size_t>(i)];
+    const double along = (centre(r, horizontal) - centre(origin, horizontal)) * sign;
+    const double across = std::abs(centre(r, !horizontal) - centre(origin, !horizontal));
+    // Half the smaller extent: closer than that, the two share a row (or column).
+    const double extent = horizontal ? std::min(r.Right - r.Left, origin.Right - origin.Left) / 2.0
+                                     : std::min(r.Bottom - r.Top, origin.Bottom - origin.Top) / 2.0;
+    // Off to the side counts twice as much as distance ahead.
+    const double score = std::abs(along) + 2 * across;
+    if (along > extent) {
+      if (best < 0 || score < bestScore) best = i, bestScore = score;
+    } else if (along < -extent) {
+      // Wrapping goes to the farthest one behind, the nearest in line among those.
+      const double back = along + across / 4;
+      if (wrap < 0 || back < wrapScore) wrap = i, wrapScore = back;
+    }
+  }
+  return best >= 0 ? best : wrap;
+}
 
 // ---- widgets ----
 
@@ -126,25 +176,79 @@ void TVornelEdit::Click() {
   gui.Current.FocusID = id;
 }
 
+void TVornelEdit::CycleCharacter(int step) {
+  if (!Font || ReadOnly) return;
+  std::string order = Font->Characters();
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(),
+                   [](char a, char b) { return AlphabetRank(a) < AlphabetRank(b); });
+  const int length = TextLength();
+  if (CaretPos >= length) {
+    if (MaxLength >= 0 && length >= MaxLength) return;
+    // A new character starts at the first letter going up, at the end of the set going down.
+    const auto letter = std::find_if(order.begin(), order.end(), IsLetter);
+    Text.push_back(step > 0 && letter != order.end() ? *letter : order.back());
+    CaretPos = length;
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>(std::max(CaretPos, 0));
+  const std::size_t found = order.find(Text[at]);
+  const int count = static_cast<int>(order.size());
+  const int index =
+      found == std::string::npos ? 0 : ((static_cast<int>(found) + step) % count + count) % count;
+  Text[at] = order[static_cast<std::size_t>(index)];
+}
+
 void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   TVornelGUIComponent::KeyPress(mode, key);
   if (ReadOnly) return;
+  if (mode == 0 && IsArrow(key) && LetterPicking) {
+    // Letter by letter: the caret stands on a character, or on the place of a new one while
+    // the text has room for it.
+    const int length = TextLength();
+    const int last = MaxLength >= 0 && length >= MaxLength ? length - 1 : length;
+    if (!PickingLetters) {
+      PickingLetters = true;
+      CaretPos = std::max(last, 0);
+    }
+    switch (key) {
+      case 37:
+        CaretPos = std::max(CaretPos - 1, 0);
+        break;
+      case 39:
+        CaretPos = std::min(CaretPos + 1, std::max(last, 0));
+        break;
+      case 38:
+        CycleCharacter(1);
+        break;
+      default:
+        CycleCharacter(-1);
+        break;
+    }
+    key = 0;
+    return;
+  }
+  if (mode == 1 && PickingLetters) {
+    // Typing goes back to adding at the end, as the menu loops keep it.
+    PickingLetters = false;
+    CaretPos = TextLength() + 1;
+  }
   // The menu loops park the caret one past the end while they blink it; positions past the
   // text then touch nothing, as the loops expect (they remove characters themselves).
   const int length = TextLength();
   if (mode == 0) {
     switch (key) {
-      case 35:
-        CaretPos = length;
-        break;
-      case 36:
-        CaretPos = 0;
-        break;
       case 37:
         CaretPos = std::max(CaretPos, 1) - 1;
         break;
       case 39:
         CaretPos = std::min(CaretPos + 1, length);
+        break;
+      case 35:
+        CaretPos = length;
+        break;
+      case 36:
+        CaretPos = 0;
         break;
       case 46:
         if (length > 0 && CaretPos != length && CaretPos >= 0 && CaretPos < length) {
@@ -265,13 +369,116 @@ void TVornelGUI::Detach() {
 }
 
 void TVornelGUI::Draw() {
-  // Copy the page pointers: a widget's drawing never changes the pages, but stay safe.
+  const TVornelGUIComponent* focused = FocusShown ? FocusedWidget() : nullptr;
   for (auto& page : Lists) {
     if (!page->Visible) continue;
     for (auto& widget : page->Items) {
       if (widget->Visible) widget->Draw();
     }
+    if (focused && focused->List == page.get()) DrawFocus(*focused);
   }
+}
+
+void TVornelGUI::DrawFocus(const TVornelGUIComponent& widget) {
+  TImageListItem* frame = FocusImage ? FocusImage() : nullptr;
+  if (!frame || !frame->Renderer || frame->PatternCount() < 9) return;
+  // The frame stands a little clear of the widget; its corners keep their size.
+  const int tile = frame->TileWidth, margin = tile / 2;
+  const int x[4] = {widget.X - margin, widget.X - margin + tile,
+                    widget.X + widget.Width + margin - tile, widget.X + widget.Width + margin};
+  const int y[4] = {widget.Y - margin, widget.Y - margin + tile,
+                    widget.Y + widget.Height + margin - tile, widget.Y + widget.Height + margin};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (row == 1 && column == 1) continue;
+      const TRect rect{x[column], y[row], x[column + 1], y[row + 1]};
+      if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
+      frame->DrawRect(rect, 0, 0, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 255, 255, 255, 255, false, false,
+                      row * 3 + column, 0);
+    }
+  }
+}
+
+bool TVornelGUI::TextBoxHasKeys() const {
+  const TVornelGUIComponent* focused = Widget(Current.FocusID);
+  return focused && focused->TakesText() && focused->Visible && focused->List->Visible;
+}
+
+bool TVornelGUI::Focusable(const TVornelGUIComponent& widget) const {
+  return widget.TakesFocus() && widget.Visible && widget.Enabled && widget.List->Visible &&
+         widget.List->Enabled;
+}
+
+TVornelGUIComponent* TVornelGUI::FocusedWidget() {
+  TVornelGUIComponent* focused = Widget(Current.FocusID);
+  if (focused && (Focusable(*focused) || TextBoxHasKeys())) return focused;
+  TVornelGUIComponent* fallback = Widget(DefaultFocusID);
+  if (!fallback || !Focusable(*fallback)) {
+    fallback = nullptr;
+    for (auto& page : Lists) {
+      for (auto& widget : page->Items) {
+        if (!Focusable(*widget)) continue;
+        const bool higher = !fallback || widget->Y < fallback->Y ||
+                            (widget->Y == fallback->Y && widget->X < fallback->X);
+        if (higher) fallback = widget.get();
+      }
+    }
+  }
+  Current.FocusID = fallback ? fallback->ID : -1;
+  return fallback;
+}
+
+void TVornelGUI::MoveFocus(int dx, int dy) {
+  TVornelGUIComponent* focused = FocusedWidget();
+  if (!focused) return;
+  std::vector<TVornelGUIComponent*> widgets;
+  std::vector<TRect> rects;
+  int from = -1;
+  for (auto& page : Lists) {
+    for (auto& widget : page->Items) {
+      if (!Focusable(*widget)) continue;
+      if (widget.get() == focused) from = static_cast<int>(widgets.size());
+      widgets.push_back(widget.get());
+      rects.push_back(
+          {widget->X, widget->Y, widget->X + widget->Width, widget->Y + widget->Height});
+    }
+  }
+  const int next = NearestInDirection(rects, from, dx, dy);
+  if (next >= 0) Current.FocusID = widgets[static_cast<std::size_t>(next)]->ID;
+}
+
+bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
+  if (!KeyNavigation) return false;
+  TVornelGUIComponent* focused = FocusedWidget();
+  if (!focused) return false;
+  const bool arrow = IsArrow(key);
+  const int dx = key == 37 ? -1 : key == 39 ? 1 : 0, dy = key == 38 ? -1 : key == 40 ? 1 : 0;
+  if (focused->TakesText()) {
+    // A text box sees its keys first, as ever; an arrow it leaves moves the focus on.
+    focused->KeyPress(0, key);
+    if (arrow) FocusShown = true;
+    if (arrow && key != 0) MoveFocus(dx, dy);
+    return true;
+  }
+  const bool press = key == 13 || key == 32;
+  if (!press && !arrow) return false;
+  // A press is the button's alone: the window does not see it (nor does a key capture that the
+  // button starts).
+  handled = press;
+  // The first key only shows where the focus is: nothing happens that the player did not see.
+  if (!FocusShown) {
+    FocusShown = true;
+    return true;
+  }
+  if (press) {
+    // A key held down repeats; a button is pressed once.
+    if (!repeat) focused->KeyPress(0, key);
+    return true;
+  }
+  // The widget may take the arrow itself (a slider); it then clears the key.
+  focused->KeyPress(0, key);
+  if (key != 0) MoveFocus(dx, dy);
+  return true;
 }
 
 void TVornelGUI::HoverUpdate(TVornelGUIList& page) {
@@ -283,6 +490,8 @@ void TVornelGUI::HoverUpdate(TVornelGUIList& page) {
                         Current.MouseY >= widget.Y && Current.MouseY <= widget.Y + widget.Height;
     if (inside) {
       Current.HoverID = widget.ID;
+      // The focus follows the pointer, unless a text box has the keys.
+      if (Focusable(widget) && !TextBoxHasKeys()) Current.FocusID = widget.ID;
       widget.MouseOver();
       if (Previous.HoverID != widget.ID) widget.MouseEnter();
     } else if (Previous.HoverID == widget.ID) {
@@ -313,7 +522,8 @@ void TVornelGUI::ButtonDispatch(TMouseButton button, bool down, bool dbl) {
 void TVornelGUI::KeyDispatch(int mode, std::uint16_t key) {
   if (Current.FocusID < 1) return;
   TVornelGUIComponent* widget = Widget(Current.FocusID);
-  if (!widget || !widget->List->Visible) return;
+  // Buttons take their keys through the focus alone.
+  if (!widget || !widget->List->Visible || !widget->TakesText()) return;
   widget->KeyPress(mode, key);
 }
 
@@ -345,6 +555,9 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       lastMoveTime_ = now;
       Previous = Current;
       PointAt(message);
+      if (Current.MouseX != Previous.MouseX || Current.MouseY != Previous.MouseY) {
+        FocusShown = false;
+      }
       handled = true;
       return;
     }
@@ -391,9 +604,27 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       KeyDispatch(1, static_cast<std::uint16_t>(message.wParam));
       handled = true;
       return;
-    case WM_KEYDOWN:
-      KeyDispatch(0, static_cast<std::uint16_t>(message.wParam));
+    case WM_KEYDOWN: {
+      const auto key = static_cast<std::uint16_t>(message.wParam);
+      bool repeat = false;
+      if (key < keysDown_.size()) {
+        repeat = keysDown_[key];
+        keysDown_[key] = true;
+      }
+      if (!Navigate(key, repeat, handled)) KeyDispatch(0, key);
+      if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
       return;
+    }
+    case WM_KEYUP: {
+      const auto key = static_cast<std::uint16_t>(message.wParam);
+      if (key >= keysDown_.size()) return;
+      keysDown_[key] = false;
+      // The release of a press a button took is the button's too: the screen it led to must
+      // not take it for a key of its own (an Enter that would confirm a name at once).
+      handled = keysTaken_[key];
+      keysTaken_[key] = false;
+      return;
+    }
     default:
       return;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "platform/Messages.h"
 
@@ -83,6 +84,10 @@ class TVornelGUIComponent {
   virtual void MouseOver() {}
   virtual void MouseLeave();
   virtual void Draw();
+  // Whether arrows and pad directions can move the focus onto this widget.
+  virtual bool TakesFocus() const { return false; }
+  // A text box: while focused it takes the typed characters, and the keys before the focus.
+  virtual bool TakesText() const { return false; }
 
  protected:
   TVornelGUI& Manager() const;
@@ -98,6 +103,7 @@ class TVornelButton : public TVornelGUIComponent {
   void Click() override;
   void KeyPress(int mode, std::uint16_t& key) override;
   void Draw() override;
+  bool TakesFocus() const override { return true; }
 };
 
 class TVornelEdit : public TVornelGUIComponent {
@@ -111,12 +117,30 @@ class TVornelEdit : public TVornelGUIComponent {
   std::string CaretText = "_";
   bool ShowCaret = true;
 
+  // Arrows pick the text letter by letter (no keyboard needed): Up/Down change the character
+  // at the caret, Left/Right move it. Otherwise arrows move the focus on.
+  bool LetterPicking = false;
+  // Set once a letter was picked: the caret then stands on a character (or one past the text,
+  // for a new one) and stays there, instead of following the end of the text.
+  bool PickingLetters = false;
+
   int TextLength() const { return static_cast<int>(Text.size()); }
   void Unfocus();
+  // Up (+1) or Down (-1): the character at the caret becomes the next or previous one of the
+  // font's set, in alphabetical order; past the end of the text a new character begins.
+  void CycleCharacter(int step);
   void Click() override;
   void KeyPress(int mode, std::uint16_t& key) override;
   void Draw() override;
+  bool TakesFocus() const override { return true; }
+  bool TakesText() const override { return true; }
 };
+
+// Spatial navigation: of `rects`, the nearest to rects[from] in the direction (dx, dy) (one
+// of them -1 or 1, the other 0); past the last one in that direction it wraps to the farthest
+// one on the other side. Rects in the same row (or column) as `from` are not in the way of an
+// up or down (left or right) move. -1 when there is none.
+int NearestInDirection(const std::vector<TRect>& rects, int from, int dx, int dy);
 
 class TVornelGUIList {
  public:
@@ -185,6 +209,24 @@ class TVornelGUI : public TComponent {
   TVornelGUIComponent* Widget(std::int32_t id) const;
   void SetFocusID(std::int32_t id) { Current.FocusID = id; }
 
+  // Keyboard and pad focus. Arrows move it between the buttons, Enter and Space press the
+  // focused one. It is drawn only once such a key was pressed, and hidden again when the mouse
+  // moves (it then follows the button under the pointer), so a mouse player sees nothing new.
+  bool FocusShown = false;
+  // Off while a screen takes the next key for itself (a key being bound).
+  bool KeyNavigation = true;
+  // Where the focus starts on a page (the safe answer of a question); else the top left button.
+  std::int32_t DefaultFocusID = -1;
+  // The focus frame: a picture of nine tiles (corners, edges, middle) stretched around the
+  // widget, looked up when drawn (the pictures change with the loaded archive).
+  std::function<TImageListItem*()> FocusImage;
+  bool Focusable(const TVornelGUIComponent& widget) const;
+  // A visible text box has the focus: the keys go to it.
+  bool TextBoxHasKeys() const;
+  // The focused widget, after putting the focus on the default when it rests on nothing.
+  TVornelGUIComponent* FocusedWidget();
+  void MoveFocus(int dx, int dy);
+
  private:
   friend class TVornelGUIComponent;
   friend class TVornelGUIList;
@@ -192,12 +234,18 @@ class TVornelGUI : public TComponent {
   void HoverUpdate(TVornelGUIList& page);
   void ButtonDispatch(TMouseButton button, bool down, bool dbl);
   void KeyDispatch(int mode, std::uint16_t key);
+  // A key down seen by the focus; true when it was taken for the focus (`handled`: the window
+  // does not see it).
+  bool Navigate(std::uint16_t key, bool repeat, bool& handled);
+  void DrawFocus(const TVornelGUIComponent& widget);
   void Register(TVornelGUIComponent& widget);
   void Unregister(TVornelGUIComponent& widget);
   void RemoveList(TVornelGUIList* list);
 
   std::uint32_t lastMoveTime_ = 0;
   bool moveSeen_ = false;
+  std::array<bool, 256> keysDown_{};
+  std::array<bool, 256> keysTaken_{};
 };
 
 }  // namespace engine

@@ -40,6 +40,9 @@ constexpr UsualMeaning kUsualMeanings[] = {
 // that a resting or drifting stick never is.
 constexpr int kCaptureTravel = 16384;
 
+// A stick pushed this far takes a step in the menus.
+constexpr int kMenuTravel = 16384;
+
 // How far past the dead zone an axis is, -1..1.
 double Deflection(std::int16_t value) {
   const int magnitude = std::abs(static_cast<int>(value));
@@ -162,9 +165,18 @@ void GamepadTranslator::Sync() {
         if (!Bound(usual.control) && Active(pad, usual.control)) wanted[usual.key] = true;
       }
     } else {
+      // The menus' keys: directions move the focus, A presses, B and Start back out.
       wanted[VK_ESCAPE] =
           wanted[VK_ESCAPE] || Held(pad, PadButton::Start) || Held(pad, PadButton::B);
-      left = left || Held(pad, PadButton::A);
+      wanted[VK_RETURN] = wanted[VK_RETURN] || Held(pad, PadButton::A);
+      const std::int16_t x = pad.axes[static_cast<int>(PadAxis::LeftX)];
+      const std::int16_t y = pad.axes[static_cast<int>(PadAxis::LeftY)];
+      // A menu step wants a clear push: a stick at rest or drifting never takes one.
+      wanted[VK_LEFT] = wanted[VK_LEFT] || Held(pad, PadButton::DpadLeft) || x < -kMenuTravel;
+      wanted[VK_RIGHT] = wanted[VK_RIGHT] || Held(pad, PadButton::DpadRight) || x > kMenuTravel;
+      wanted[VK_UP] = wanted[VK_UP] || Held(pad, PadButton::DpadUp) || y < -kMenuTravel;
+      wanted[VK_DOWN] = wanted[VK_DOWN] || Held(pad, PadButton::DpadDown) || y > kMenuTravel;
+      left = left || Held(pad, PadButton::X);
     }
   }
   // Releases first, so that a key a pad hands over to another never looks released.
@@ -205,10 +217,8 @@ void GamepadTranslator::Step() {
   double dx = 0, dy = 0;
   if (mode_ == GamepadMode::Menu) {
     for (const auto& [id, pad] : pads_) {
-      dx += Deflection(pad.axes[static_cast<int>(PadAxis::LeftX)]);
-      dy += Deflection(pad.axes[static_cast<int>(PadAxis::LeftY)]);
-      dx += (Held(pad, PadButton::DpadRight) ? 1 : 0) - (Held(pad, PadButton::DpadLeft) ? 1 : 0);
-      dy += (Held(pad, PadButton::DpadDown) ? 1 : 0) - (Held(pad, PadButton::DpadUp) ? 1 : 0);
+      dx += Deflection(pad.axes[static_cast<int>(PadAxis::RightX)]);
+      dy += Deflection(pad.axes[static_cast<int>(PadAxis::RightY)]);
     }
   }
   dx = std::clamp(dx, -1.0, 1.0);

@@ -4,9 +4,10 @@
 //
 // In play the left stick (past a dead zone) and the D-pad hold the arrow keys, the face buttons
 // hold Space and Start is Esc, unless the player bound a control to another of these keys. In the
-// menus the left stick and the D-pad move the pointer, A is the left mouse button at the pointer, B
-// and Start are Esc. Pads may come and go at any time; the keys a pad held are let go when it goes
-// or the window loses the focus.
+// menus the left stick (pushed well past the dead zone) and the D-pad are the arrow keys that move
+// the widgets' focus, A is Enter, B and Start are Esc; the right stick moves the pointer and X is
+// the left mouse button at the pointer, for whatever takes the mouse alone. Pads may come and go at
+// any time; the keys a pad held are let go when it goes or the window loses the focus.
 //
 // The back end feeds the translator with its controllers' events (SDL game controllers, or what
 // a test scripts on the headless back end) and the translator posts the messages through it.
@@ -105,8 +106,8 @@ class GamepadTranslator {
   // Lets go of every key and button the pads hold and forgets their state (the window lost the
   // focus, and with it the pads' events): a pad counts again from its next change.
   void ReleaseAll();
-  // Moves the pointer while a stick or the D-pad is held in the menus, at most once per
-  // sixtieth of a second; back ends call it whenever they look for messages.
+  // Moves the pointer while the right stick is held in the menus, at most once per sixtieth of
+  // a second; back ends call it whenever they look for messages.
   void Step();
 
  private:

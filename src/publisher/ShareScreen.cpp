@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/VornelFont.h"
+#include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
 #include "platform/FileRead.h"
@@ -268,12 +269,42 @@ void TShareScreen::SetCountdownFont() {
   }
 }
 
+void TShareScreen::KeyDown(std::uint16_t key) {
+  const bool arrow = key >= 37 && key <= 40;
+  if (!HasContent || Buttons.empty() || (!arrow && key != 13 && key != 32)) return;
+  if (Focus < 0 || Focus >= static_cast<std::int32_t>(Buttons.size())) {
+    Focus = static_cast<std::int32_t>(Buttons.size()) - 1;  // the exit
+  }
+  if (!FocusShown) {
+    FocusShown = true;
+    return;
+  }
+  if (!arrow) {
+    Press(Buttons[static_cast<std::size_t>(Focus)]);
+    return;
+  }
+  std::vector<engine::TRect> areas;
+  for (const TButton& button : Buttons) {
+    areas.push_back({button.NormalX, button.NormalY, button.NormalX + button.AreaWidth,
+                     button.NormalY + button.AreaHeight});
+  }
+  const int next = engine::NearestInDirection(areas, Focus,
+                                              key == 37   ? -1
+                                              : key == 39 ? 1
+                                                          : 0,
+                                              key == 38   ? -1
+                                              : key == 40 ? 1
+                                                          : 0);
+  if (next >= 0) Focus = next;
+}
+
 void TShareScreen::PointerAt(int clientX, int clientY) {
   // Client pixels to the field, as the widgets of the menus scale them.
   const platform::Point client = platform::Application::Instance().ClientSize();
   pointerX_ = client.x > 0 ? clientX * static_cast<double>(kFieldWidth) / client.x : clientX;
   pointerY_ = client.y > 0 ? clientY * static_cast<double>(kFieldHeight) / client.y : clientY;
   pointerKnown_ = true;
+  FocusShown = false;
 }
 
 void TShareScreen::UpdateHot() {
@@ -283,6 +314,11 @@ void TShareScreen::UpdateHot() {
         platform::Application::Instance().PointerOnField(kFieldWidth, kFieldHeight);
     pointerX_ = pointer.x;
     pointerY_ = pointer.y;
+  }
+  if (FocusShown && Focus >= 0 && Focus < static_cast<std::int32_t>(Buttons.size())) {
+    for (TButton& button : Buttons)
+      button.Hot = &button == &Buttons[static_cast<std::size_t>(Focus)];
+    return;
   }
   for (TButton& button : Buttons) {
     button.Hot = button.NormalX <= pointerX_ &&
@@ -324,12 +360,15 @@ void TShareScreen::DrawShareScreen() {
 void TShareScreen::ClickAt(platform::MouseButton button) {
   if (button != platform::MouseButton::Left || !HasContent) return;
   for (const TButton& shareButton : Buttons) {
-    if (!shareButton.Hot) continue;
-    if (shareButton.Target == "exit")
-      platform::Application::Instance().Close();  // refused while the countdown runs
-    else
-      OpenShortcut(shareButton.Target);
+    if (shareButton.Hot) Press(shareButton);
   }
+}
+
+void TShareScreen::Press(const TButton& button) {
+  if (button.Target == "exit")
+    platform::Application::Instance().Close();  // refused while the countdown runs
+  else
+    OpenShortcut(button.Target);
 }
 
 void TShareScreen::ClickAt(platform::MouseButton button, int clientX, int clientY) {

@@ -87,6 +87,13 @@ class TShareScreen {
   // ClickAt.
   void ClickAt(platform::MouseButton button, int clientX, int clientY);
 
+  // Keys and pads: arrows (virtual-key codes 37..40) move a focus between the shown buttons,
+  // starting on the exit; Enter or Space presses the focused one as a click would. The first key
+  // only shows the focus (drawn as the button's hot look); a move of the mouse hides it again.
+  void KeyDown(std::uint16_t key);
+  std::int32_t Focus = -1;  // index into Buttons
+  bool FocusShown = false;
+
   // The number shown for a countdown of `countdown` frames.
   static std::int32_t CountdownNumber(std::int32_t countdown);
 
@@ -94,6 +101,7 @@ class TShareScreen {
   // The picture's index in the list (-1 without a list), or -2 when it cannot be used.
   std::int32_t LoadPicture(const std::string& file);
   void SetCountdownFont();
+  void Press(const TButton& button);
 
   engine::TVornelImageList* list_;
   engine::TVornelFont* font_;

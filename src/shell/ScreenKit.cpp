@@ -212,6 +212,13 @@ void NewGUIPage() {
   form.CurrentGUI->BringToFront();
   form.Buttons.fill(nullptr);
   form.EditBox = nullptr;
+  // A new page starts on its own default; whether the focus shows carries over.
+  form.VornelGUI1->SetFocusID(-1);
+  form.VornelGUI1->DefaultFocusID = -1;
+}
+
+void SetDefaultFocus(const engine::TVornelGUIComponent* widget) {
+  Form().VornelGUI1->DefaultFocusID = widget ? widget->ID : -1;
 }
 
 void FreeGUIPage() {
@@ -269,6 +276,8 @@ void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<voi
   }
   Form().Buttons[0]->Visible = false;
   Form().Buttons[1]->Visible = false;
+  // Every question is answered "no" unless the player chooses otherwise.
+  SetDefaultFocus(Form().Buttons[order == TYesNoOrder::NoFirst ? 0 : 1]);
 }
 
 void UseEditFont() {
@@ -295,7 +304,7 @@ engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& na
 }
 
 void DriveEditBox(engine::TVornelEdit& edit) {
-  edit.CaretPos = edit.TextLength() + 1;
+  if (!edit.PickingLetters) edit.CaretPos = edit.TextLength() + 1;
   if (Space.CaretFrame % 31 == 0) {
     edit.CaretText.clear();
   } else if (Space.CaretFrame % 63 == 0) {

@@ -18,6 +18,7 @@ namespace engine {
 class TVornelSprite;
 class TVornelFont;
 class TVornelButton;
+class TVornelGUIComponent;
 class TVornelEdit;
 }  // namespace engine
 
@@ -74,6 +75,8 @@ void DrawCursor();
 // A new widget page ("GUI2", in front) in CurrentGUI; the form forgets the old page's widgets.
 void NewGUIPage();
 void FreeGUIPage();
+// Where the keyboard and pad focus starts on the current page (null: the top left widget).
+void SetDefaultFocus(const engine::TVornelGUIComponent* widget);
 engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,
                                   std::function<void()> onClick);
 // A button showing pattern 0 of its picture while the setting is on, pattern 1 while off.

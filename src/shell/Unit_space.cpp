@@ -28,6 +28,7 @@
 #include "shell/HiScores.h"
 #include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
+#include "shell/MenuSprites.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
 
@@ -143,6 +144,7 @@ void TForm1::FormCreate() {
   for (int k = 1; k < 256; ++k) Space.KeyReleased[k] = false;
   MenuArchiveComplete = VornelImageList1->ImageList().LoadFromFile(kMenuArchive);
   VornelGUI1->Attach();
+  VornelGUI1->FocusImage = [] { return FindImage("focus"); };
   VornelScreen1->SetWindow(platform::Application::Instance().MainWindow());
   VornelScreen1->Width = 800;
   VornelScreen1->Height = 600;

@@ -80,6 +80,7 @@ TEST(UiArtPictures, EveryInterfacePictureIsInItsArchivesWithItsPatterns) {
       {"scr_send", 1, false, true},
       {"scr_levcompl", 1, false, true},
       {"editname", 1, false, true},
+      {"focus", 9, true, true},
   };
   for (const Entry& e : entries) {
     for (const auto& [archive, wanted] :
@@ -198,6 +199,27 @@ TEST(UiArtPictures, FreeStandingPicturesAreNotCutAtTheirEdges) {
       EXPECT_LT(edge, 24u) << name << " pattern " << pattern;
     }
   }
+}
+
+// The focus frame is stretched around widgets of any size: its edge tiles must be the same all
+// along the way they are stretched, and its middle empty, or the frame shows seams and smears.
+TEST(UiArtPictures, FocusFrameStretchesWithoutSeams) {
+  const art::Picture* p = Find(Archive::Menu, "focus");
+  ASSERT_NE(p, nullptr);
+  const Surface top = Draw(*p, 1), left = Draw(*p, 3), middle = Draw(*p, 4);
+  const Surface right = Draw(*p, 5), bottom = Draw(*p, 7);
+  unsigned lit = 0;
+  for (int a = 0; a < top.width; ++a) {
+    for (int b = 0; b < top.height; ++b) {
+      EXPECT_EQ(top.Alpha(a, b), top.Alpha(0, b)) << "top edge at " << a << "," << b;
+      EXPECT_EQ(bottom.Alpha(a, b), bottom.Alpha(0, b)) << "bottom edge at " << a << "," << b;
+      EXPECT_EQ(left.Alpha(b, a), left.Alpha(b, 0)) << "left edge at " << b << "," << a;
+      EXPECT_EQ(right.Alpha(b, a), right.Alpha(b, 0)) << "right edge at " << b << "," << a;
+      EXPECT_EQ(middle.Alpha(a, b), 0u) << "middle at " << a << "," << b;
+      lit = std::max(lit, top.Alpha(a, b));
+    }
+  }
+  EXPECT_GT(lit, 200u) << "the frame is seen";
 }
 
 TEST(UiArtPictures, ButtonsLookDifferentWhenTheMouseIsOver) {

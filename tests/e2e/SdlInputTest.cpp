@@ -176,6 +176,35 @@ TEST_F(GamepadSdlGame, TheVirtualPadSteersFiresAndPausesALevel) {
   Pump();
 }
 
+TEST_F(GamepadSdlGame, InTheMenusTheVirtualPadMovesTheFocusAndPresses) {
+  ASSERT_FALSE(platform::IsHeadless());
+  VirtualPad pad;
+  Pump();
+  MenuTicks(300);
+  const auto focused = [this] { return form_->VornelGUI1->Current.FocusID; };
+  const auto tap = [&](SDL_GameControllerButton button) {
+    pad.Button(button, true);
+    Pump();
+    pad.Button(button, false);
+    Pump();
+    MenuTicks(1);
+  };
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(focused(), form_->Buttons[0]->ID) << "the first push shows the focus";
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(focused(), form_->Buttons[1]->ID);
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  Pump();
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Pump();
+  EXPECT_EQ(focused(), form_->Buttons[2]->ID) << "the stick steps too";
+  tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(Space.ScreenState, stOptions);
+  tap(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(Space.ScreenState, stMainMenu);
+}
+
 TEST_F(GamepadSdlGame, AReboundVirtualPadButtonFiresAndTheOneItReplacedPauses) {
   BindPad(Controls(), TAction::Fire, platform::PadButtonControl(platform::PadButton::LeftShoulder));
   BindPad(Controls(), TAction::Pause, platform::PadButtonControl(platform::PadButton::A));

@@ -3,7 +3,9 @@
 # screen with the mouse, toggle the options and type into the box, apply, look at the high
 # scores, clear them, read the help, and leave through the exit confirmation. On the way, the
 # controls screen: two keys bound (one taken from another action), the music slider dragged. Screenshots of
-# every screen go to the output directory.
+# every screen go to the output directory. Then the program once more with the keyboard alone
+# (the mouse never moves): the options and the controls screen, a game, the name picked letter by
+# letter with the arrows, the table, and out through the exit confirmation.
 # usage: menus_e2e.sh <run dir> <output dir> <config_dump binary>
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -88,3 +90,83 @@ grep -q '^Fire=W, K$' controls.ini || fail "the rebound keys were not saved: $(c
 grep -q '^Up=Up$' controls.ini || fail "W was not taken from up: $(cat controls.ini)"
 grep -q '^MusicVolume=50$' controls.ini || fail "the music volume was not saved"
 echo "menus end to end: ok ($(ls "$out"/*.png | wc -l) screenshots in $out)"
+
+# ---- the keyboard alone ----
+echo "menus with the mouse: ok; now the keyboard alone"
+keys() {
+  for k in "$@"; do key "$k"; done
+}
+rm -f controls.ini zvezdolom Data Sounds  # Space fires again; the links are made anew
+launch_game
+wait_state 3
+sleep 4
+key Down                        # the first arrow shows the focus on "Новая игра"
+shot kb_main_menu
+keys Down Return                # Настройки
+wait_state 6
+sleep 3
+shot kb_options
+keys Down Return                # from the text box down to Управление
+wait_state 20
+sleep 1
+keys Down Down
+shot kb_controls
+key Escape
+wait_state 6 2
+key Escape
+wait_state 3 2
+sleep 4
+
+hold() { xdotool keydown --window "$window" "$1"; }
+release() { xdotool keyup --window "$window" "$1"; }
+for g in 1 2 3; do
+  key Return                    # Новая игра, where the focus starts
+  wait_state 12 "$g" 200
+  hold space
+  for _ in 1 2 3 4 5; do
+    hold Left; sleep 1.2; release Left
+    hold Right; sleep 1.2; release Right
+  done
+  release space
+  key Escape
+  wait_state 0 "$g"
+  sleep 2.5
+  shot kb_quit_panel
+  keys Left Return              # from "Нет" to "Да"
+  wait_state 13 "$g"
+  sleep 4
+  for _ in $(seq 1 20); do key BackSpace; done
+  keys Up Up Right Up           # "БА", picked with the arrows
+  shot kb_name_picked
+  key Return
+  sleep 1.5
+  shot kb_send_question
+  key Return                    # "Нет", where the focus starts
+  sleep 2
+  [ "$(entered 7)" -ge 1 ] && break
+  wait_state 3 $((g + 2))
+  sleep 4
+done
+[ "$(entered 7)" -ge 1 ] || fail "no game by the keys reached the high-score table"
+sleep 3
+shot kb_hiscores
+key Escape
+wait_state 3 $((g + 2))
+sleep 4
+key Escape
+wait_state 9
+sleep 3
+shot kb_exit_confirm
+keys Left Return                # from "Нет" to "Да"
+for _ in $(seq 1 50); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the keys did not end the game"
+wait "$game" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ -f Config.cfg ] || fail "no Config.cfg"
+"$config_dump" Config.cfg >"$out/kb_config.txt"
+grep -qE '^(6|8|10|12|14|16|18|20|22|24): БА$' "$out/kb_config.txt" ||
+  fail "the picked name is not in the table of Config.cfg: $(cat "$out/kb_config.txt")"
+echo "menus and a game by the keyboard alone: ok"

@@ -143,20 +143,142 @@ TEST_F(VornelGUITest, HiddenAndDisabledWidgetsAreNotHit) {
   EXPECT_EQ(gui_.Current.HoverID, 0);
 }
 
-TEST_F(VornelGUITest, EnterClicksOnlyTheFocusedButtonAndKeysStillReachTheWindow) {
-  TVornelButton* button = Button(100, 100, 50, 20);
-  int formKeys = 0;
+TEST_F(VornelGUITest, EnterPressesTheFocusedButtonOnceTheFocusShowsAndKeepsThePressAndRelease) {
+  Button(100, 100, 50, 20);
+  TVornelButton* lower = Button(100, 200, 50, 20);
+  std::vector<std::uint16_t> formKeys;
   platform::WindowEvents events;
-  events.keyDown = [&](std::uint16_t) { ++formKeys; };
+  std::vector<std::uint16_t> formReleases;
+  events.keyDown = [&](std::uint16_t key) { formKeys.push_back(key); };
+  events.keyUp = [&](std::uint16_t key) { formReleases.push_back(key); };
   Application::Instance().SetWindowEvents(events);
-  platform::QueueKeyDown(platform::VK_RETURN);
-  Application::Instance().ProcessMessages();
+  const auto tap = [](std::uint16_t key) {
+    platform::QueueKeyDown(key);
+    platform::QueueKeyUp(key);
+    Application::Instance().ProcessMessages();
+  };
+  // The first key only shows the focus, on the top button.
+  tap(platform::VK_RETURN);
+  EXPECT_TRUE(gui_.FocusShown);
   EXPECT_TRUE(clicks_.empty());
-  gui_.SetFocusID(button->ID);
+  tap(platform::VK_DOWN);
+  EXPECT_EQ(gui_.Current.FocusID, lower->ID);
+  tap(platform::VK_SPACE);
+  EXPECT_EQ(clicks_, std::vector<int>{lower->ID});
+  // Held, it repeats: one press all the same.
+  platform::QueueKeyDown(platform::VK_RETURN);
   platform::QueueKeyDown(platform::VK_RETURN);
   Application::Instance().ProcessMessages();
-  EXPECT_EQ(clicks_.size(), 1u);
-  EXPECT_EQ(formKeys, 2);
+  EXPECT_EQ(clicks_.size(), 2u);
+  // The window saw the arrow and other keys, never a press a button took.
+  tap('A');
+  EXPECT_EQ(formKeys, (std::vector<std::uint16_t>{platform::VK_DOWN, 'A'}));
+  EXPECT_EQ(formReleases, (std::vector<std::uint16_t>{platform::VK_DOWN, 'A'}))
+      << "nor its release";
+}
+
+TEST_F(VornelGUITest, ArrowsSkipHiddenAndDisabledButtonsAndTheMouseMovesTheFocusUnseen) {
+  TVornelButton* a = Button(100, 100, 50, 20);
+  TVornelButton* hidden = Button(100, 150, 50, 20);
+  TVornelButton* disabled = Button(100, 200, 50, 20);
+  TVornelButton* b = Button(100, 250, 50, 20);
+  hidden->Visible = false;
+  disabled->Enabled = false;
+  const auto down = [] {
+    platform::QueueKeyDown(platform::VK_DOWN);
+    platform::QueueKeyUp(platform::VK_DOWN);
+    Application::Instance().ProcessMessages();
+  };
+  down();
+  down();
+  EXPECT_EQ(gui_.Current.FocusID, b->ID);
+  down();
+  EXPECT_EQ(gui_.Current.FocusID, a->ID) << "past the last it wraps to the first";
+  MoveTo(110, 260);
+  EXPECT_EQ(gui_.Current.FocusID, b->ID);
+  EXPECT_FALSE(gui_.FocusShown);
+}
+
+// Layouts of the menus: a column, a row, a grid and a column beside an odd one out.
+TEST(NearestInDirection, PicksTheNearestAheadAndWrapsToTheFarthestBehind) {
+  const std::vector<TRect> column = {{0, 0, 100, 40}, {10, 60, 90, 100}, {0, 120, 120, 160}};
+  const std::vector<TRect> row = {{0, 0, 60, 40}, {70, 1, 130, 41}, {140, 0, 200, 40}};
+  // Two rows of three, and one wide thing under the middle.
+  const std::vector<TRect> grid = {{0, 0, 100, 30},   {130, 0, 230, 30},  {260, 0, 360, 30},
+                                   {0, 40, 100, 70},  {130, 40, 230, 70}, {260, 40, 360, 70},
+                                   {50, 90, 310, 110}};
+  const struct {
+    const char* what;
+    const std::vector<TRect>& rects;
+    int from, dx, dy, expected;
+  } cases[] = {
+      {"column down", column, 0, 0, 1, 1},
+      {"column up", column, 2, 0, -1, 1},
+      {"column wraps down", column, 2, 0, 1, 0},
+      {"column wraps up", column, 0, 0, -1, 2},
+      {"column has no sideways", column, 1, 1, 0, -1},
+      {"row right", row, 0, 1, 0, 1},
+      {"row wraps right", row, 2, 1, 0, 0},
+      {"a row has no up", row, 1, 0, -1, -1},
+      {"grid down keeps the column", grid, 2, 0, 1, 5},
+      {"grid up keeps the column", grid, 4, 0, -1, 1},
+      {"grid down to the wide one", grid, 5, 0, 1, 6},
+      {"wide one up to the nearest", grid, 6, 0, -1, 4},
+      {"wide one wraps down to the top row's middle", grid, 6, 0, 1, 1},
+      {"grid left", grid, 5, -1, 0, 4},
+      {"no such rect", grid, 9, 1, 0, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NearestInDirection(c.rects, c.from, c.dx, c.dy), c.expected) << c.what;
+  }
+}
+
+TEST_F(VornelGUITest, ArrowsPickTheTextLetterByLetterInAlphabeticalOrder) {
+  // Out of order on purpose, with "Ё" (0xA8) that belongs after "Е" (0xC5).
+  font_.SetCharacters(std::string("\xc5\xa8 B0A\xc0"));
+  auto* edit = page_->Add<TVornelEdit>();
+  edit->MaxLength = 3;
+  edit->LetterPicking = true;
+  gui_.SetFocusID(edit->ID);
+  std::string seen;
+  const auto key = [&](std::uint16_t k) {
+    platform::QueueKeyDown(k);
+    platform::QueueKeyUp(k);
+    Application::Instance().ProcessMessages();
+    seen += edit->Text + "|";
+  };
+  key(platform::VK_UP);     // a new letter starts at the first letter
+  key(platform::VK_UP);     // B
+  key(platform::VK_DOWN);   // A
+  key(platform::VK_DOWN);   // 0
+  key(platform::VK_RIGHT);  // onto the place of a new letter
+  key(platform::VK_DOWN);   // which starts at the end of the set going down: Ё
+  key(platform::VK_DOWN);   // Е
+  key(platform::VK_RIGHT);
+  key(platform::VK_UP);     // A: the text is full
+  key(platform::VK_RIGHT);  // no place for a fourth
+  key(platform::VK_UP);     // B
+  key(platform::VK_LEFT);
+  key(platform::VK_LEFT);
+  key(platform::VK_LEFT);  // stops at the first
+  key(platform::VK_DOWN);  // 0 -> space, then wraps to the end
+  key(platform::VK_DOWN);
+  EXPECT_EQ(seen,
+            "A|B|A|0|0|0\xa8|0\xc5|0\xc5|0\xc5"
+            "A|0\xc5"
+            "A|0\xc5"
+            "B|0\xc5"
+            "B|0\xc5"
+            "B|0\xc5"
+            "B|"
+            " \xc5"
+            "B|\xa8\xc5"
+            "B|");
+  EXPECT_EQ(gui_.Current.FocusID, edit->ID) << "the arrows stay with the text";
+  // Typing goes back to adding at the end, as ever.
+  EXPECT_TRUE(edit->PickingLetters);
+  Char('A');
+  EXPECT_FALSE(edit->PickingLetters);
 }
 
 TEST_F(VornelGUITest, EditBoxTakesOnlyTheFontsCharactersUpToItsLength) {

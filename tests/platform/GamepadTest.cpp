@@ -217,19 +217,34 @@ TEST_F(GamepadTest, LosingTheFocusLetsGoOfEverything) {
   EXPECT_EQ(Take(), Keys{"+32"});
 }
 
-TEST_F(GamepadTest, InMenusAClicksAtThePointerAndBAndStartAreEsc) {
+TEST_F(GamepadTest, InMenusThePadIsTheMenusKeys) {
   SetGamepadMode(GamepadMode::Menu);
-  PadButtonEvent(7, PadButton::A, true);
-  PadButtonEvent(7, PadButton::A, false);
-  EXPECT_EQ(Take(), (Keys{"v 400,300", "^ 400,300"}));
-  for (PadButton esc : {PadButton::B, PadButton::Start}) {
-    PadButtonEvent(7, esc, true);
-    PadButtonEvent(7, esc, false);
-    EXPECT_EQ(Take(), (Keys{"+27", "-27"}));
+  const struct {
+    PadButton button;
+    const char* down;
+    const char* up;
+  } presses[] = {
+      {PadButton::A, "+13", "-13"},        {PadButton::B, "+27", "-27"},
+      {PadButton::Start, "+27", "-27"},    {PadButton::DpadLeft, "+37", "-37"},
+      {PadButton::DpadUp, "+38", "-38"},   {PadButton::DpadRight, "+39", "-39"},
+      {PadButton::DpadDown, "+40", "-40"}, {PadButton::X, "v 400,300", "^ 400,300"},
+  };
+  for (const auto& press : presses) {
+    PadButtonEvent(7, press.button, true);
+    PadButtonEvent(7, press.button, false);
+    EXPECT_EQ(Take(), (Keys{press.down, press.up})) << static_cast<int>(press.button);
   }
-  // Face buttons and the sticks press no game keys here.
-  PadButtonEvent(7, PadButton::X, true);
+  // The stick takes a step only when pushed well past the dead zone, once per push.
+  PadAxisEvent(7, PadAxis::LeftX, -12000);
+  EXPECT_EQ(Take(), Keys{});
   PadAxisEvent(7, PadAxis::LeftX, -30000);
+  PadAxisEvent(7, PadAxis::LeftX, -32000);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  PadAxisEvent(7, PadAxis::LeftY, 30000);
+  PadAxisEvent(7, PadAxis::LeftY, 0);
+  EXPECT_EQ(Take(), (Keys{"+37", "-37", "+40", "-40"}));
+  // Y presses nothing here.
+  PadButtonEvent(7, PadButton::Y, true);
   EXPECT_EQ(Take(), Keys{});
 }
 
@@ -245,41 +260,47 @@ TEST_F(GamepadTest, AButtonHeldAcrossAChangeOfModeMeansNothingUntilLetGo) {
   EXPECT_EQ(Take(), Keys{});
   // Back in play A fires from its next press only; a stick pushed holds its key at once.
   PadButtonEvent(7, PadButton::A, true);
-  EXPECT_EQ(Take(), Keys{"v 400,300"});
+  EXPECT_EQ(Take(), Keys{"+13"});
   SetGamepadMode(GamepadMode::Play);
   PadAxisEvent(7, PadAxis::LeftX, 30000);
-  EXPECT_EQ(Take(), (Keys{"^ 400,300", "+39"}));
+  EXPECT_EQ(Take(), (Keys{"-13", "+39"}));
   PadButtonEvent(7, PadButton::A, false);
   PadButtonEvent(7, PadButton::A, true);
   EXPECT_EQ(Take(), Keys{"+32"});
 }
 
-TEST_F(GamepadTest, InMenusTheStickAndDpadMoveThePointerWithinTheField) {
+TEST_F(GamepadTest, InMenusTheRightStickMovesThePointerWithinTheField) {
   SetGamepadMode(GamepadMode::Menu);
-  PadAxisEvent(7, PadAxis::LeftX, 32767);
+  PadAxisEvent(7, PadAxis::RightX, 32767);
   const Point right = PointerAfter(0.25);
   // Full deflection: 0.8 of the field's width a second (and a frame's way at once).
   EXPECT_NEAR(right.x, 400 + 170, 12);
   EXPECT_EQ(right.y, 300);
-  PadAxisEvent(7, PadAxis::LeftX, 0);
-  PadButtonEvent(7, PadButton::DpadUp, true);
+  PadAxisEvent(7, PadAxis::RightX, 0);
+  PadAxisEvent(7, PadAxis::RightY, -32768);
   const Point up = PointerAfter(0.25);
   EXPECT_EQ(up.x, right.x);
   EXPECT_NEAR(up.y, 300 - 170, 12);
-  PadButtonEvent(7, PadButton::DpadUp, false);
-  // Inside the dead zone, and in play, the pointer stays.
-  PadAxisEvent(7, PadAxis::LeftY, kPadDeadZone);
+  PadAxisEvent(7, PadAxis::RightY, 0);
+  // The D-pad and the left stick move the focus, not the pointer; nor does the dead zone.
+  PadButtonEvent(7, PadButton::DpadUp, true);
+  PadAxisEvent(7, PadAxis::LeftX, 32767);
+  PadAxisEvent(7, PadAxis::RightY, kPadDeadZone);
   EXPECT_EQ(PointerAfter(0.25), up);
+  PadButtonEvent(7, PadButton::DpadUp, false);
+  PadAxisEvent(7, PadAxis::LeftX, 0);
+  // In play the pointer stays.
   SetGamepadMode(GamepadMode::Play);
-  PadAxisEvent(7, PadAxis::LeftY, 32767);
+  PadAxisEvent(7, PadAxis::RightY, 32767);
   EXPECT_EQ(PointerAfter(0.25), up);
   // Held long, it stops at the field's edge; a click lands where it stopped.
   SetGamepadMode(GamepadMode::Menu);
-  PadAxisEvent(7, PadAxis::LeftX, -32768);
+  PadAxisEvent(7, PadAxis::RightX, -32768);
   const Point corner = PointerAfter(3);
   EXPECT_EQ(corner.x, 0);
   EXPECT_EQ(corner.y, 599);
-  PadButtonEvent(7, PadButton::A, true);
+  Take();
+  PadButtonEvent(7, PadButton::X, true);
   EXPECT_EQ(Take(), Keys{"v 0,599"});
 }
 

@@ -247,6 +247,26 @@ TEST_F(ShareScreenForm, ShowsPicturesByStateAndClosesOnlyAfterTheCountdown) {
   EXPECT_TRUE(Closed());
 }
 
+TEST_F(ShareScreenForm, ArrowsFrameAButtonAndEnterPressesItUntilTheMouseMoves) {
+  sharetest::FakeXdgOpen xdgOpen(dir_.Path());
+  MoveTo(300, 100);           // over nothing
+  PressKey(platform::VK_UP);  // the first key shows the focus, on the exit
+  PressKey(platform::VK_UP);
+  EXPECT_EQ(Frame(), "back.png@0,0 b1h.png@10,20 exitd.png@600,500 +count");
+  PressKey(platform::VK_RETURN);
+  EXPECT_EQ(xdgOpen.WaitForLog(), "https://example.org/more\n");
+  MoveTo(310, 100);
+  EXPECT_EQ(Frame(), "back.png@0,0 b1.png@10,20 exitd.png@600,500 +count") << "hidden";
+  while (Space.ShareScreen->Countdown > 0) MenuTicks(1);
+  PressKey(platform::VK_RETURN);  // shows it again, where it was
+  PressKey(platform::VK_DOWN);
+  Frame();  // the frame that finds the countdown over enables the exit
+  EXPECT_EQ(Frame(), "back.png@0,0 b1.png@10,20 exith.png@600,500 ");
+  EXPECT_FALSE(Closed());
+  PressKey(platform::VK_RETURN);
+  EXPECT_TRUE(Closed());
+}
+
 class ShareScreenOneSecond : public ShareScreenForm {
  protected:
   ShareScreenOneSecond() : ShareScreenForm("1") {}

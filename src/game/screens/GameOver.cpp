@@ -30,7 +30,7 @@ void Enter() {
   NewGUIPage();
   MakeYesNo(TYesNoOrder::YesFirst, GameOverSend, GameOverNoSend);
   SetBitmapFontColor(0, 0, 0, 255);
-  MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName);
+  MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName)->LetterPicking = true;
   NewCursor();
   Space.Cursor->Visible = false;
   form.VornelFont1->SetFont("DS Crystal", 27, 0);

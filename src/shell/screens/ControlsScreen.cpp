@@ -57,6 +57,7 @@ std::string Cp(const char* utf8) {
 
 void StopCapture() {
   g_screen.capturing.reset();
+  Form().VornelGUI1->KeyNavigation = true;
   CaptureNextKey(nullptr);
   platform::SetGamepadCaptureListener(nullptr);
 }
@@ -68,6 +69,8 @@ void ListenForKey() {
 void StartCapture(TAction action, int slot) {
   ClickSound();
   g_screen.capturing = {action, slot};
+  // The key pressed now is the one to bind, not a move of the focus.
+  Form().VornelGUI1->KeyNavigation = false;
   g_screen.caughtKey.reset();
   g_screen.caughtPad.reset();
   // Esc cancels a pad capture too, so the keyboard is listened to either way.
@@ -160,11 +163,7 @@ int KnobCentre(int volume) {
   return kTrackLeft + (kTrackRight - kTrackLeft) * volume / 100;
 }
 
-// Sets a volume from the pointer's X, in steps of 5; a new step is heard at once.
-void DragTo(TSlider slider, int x) {
-  const int span = kTrackRight - kTrackLeft;
-  const int raw = (std::clamp(x, kTrackLeft, kTrackRight) - kTrackLeft) * 100;
-  const int volume = (raw + span * kVolumeStep / 2) / (span * kVolumeStep) * kVolumeStep;
+void SetVolume(TSlider slider, int volume) {
   int& stored = VolumeOf(slider);
   if (volume == stored) return;
   stored = volume;
@@ -174,6 +173,13 @@ void DragTo(TSlider slider, int x) {
     Form().Sound3D->SetEffectsVolume(volume);
     ClickSound();
   }
+}
+
+// Sets a volume from the pointer's X, in steps of 5; a new step is heard at once.
+void DragTo(TSlider slider, int x) {
+  const int span = kTrackRight - kTrackLeft;
+  const int raw = (std::clamp(x, kTrackLeft, kTrackRight) - kTrackLeft) * 100;
+  SetVolume(slider, (raw + span * kVolumeStep / 2) / (span * kVolumeStep) * kVolumeStep);
 }
 
 bool OnTrack(TSlider slider, int x, int y) {
@@ -206,7 +212,7 @@ void Back() {
 }
 
 // Invisible hit areas over the slots and the tracks; the picture draws them.
-void MakeHitArea(int x, int y, int w, int h, std::function<void()> onClick) {
+engine::TVornelButton* MakeHitArea(int x, int y, int w, int h, std::function<void()> onClick) {
   auto* widget = Form().CurrentGUI->Add<engine::TVornelButton>();
   widget->Caption.clear();
   widget->X = x;
@@ -214,6 +220,7 @@ void MakeHitArea(int x, int y, int w, int h, std::function<void()> onClick) {
   widget->Width = w;
   widget->Height = h;
   widget->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
+  return widget;
 }
 
 void Enter() {
@@ -233,10 +240,22 @@ void Enter() {
   }
   for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
     // A click too short for the tick to see the button down still sets the volume.
-    MakeHitArea(kTrackLeft - kKnobW, kTrackY[static_cast<int>(slider)] - kKnobH / 2,
-                kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [slider] {
-                  if (!g_screen.dragging) DragTo(slider, Form().VornelGUI1->Current.MouseX);
-                });
+    engine::TVornelButton* track =
+        MakeHitArea(kTrackLeft - kKnobW, kTrackY[static_cast<int>(slider)] - kKnobH / 2,
+                    kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [slider] {
+                      // Enter on a focused slider is no click on it: the pointer may be anywhere.
+                      const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+                      if (!g_screen.dragging && OnTrack(slider, mouse.MouseX, mouse.MouseY)) {
+                        DragTo(slider, mouse.MouseX);
+                      }
+                    });
+    // With the focus on a slider, Left and Right take it a step down or up.
+    track->OnKeyPress = [slider](engine::TVornelGUIComponent&, std::uint16_t& key) {
+      if (key != platform::VK_LEFT && key != platform::VK_RIGHT) return;
+      const int step = key == platform::VK_LEFT ? -kVolumeStep : kVolumeStep;
+      SetVolume(slider, std::clamp(VolumeOf(slider) + step, 0, 100));
+      key = 0;
+    };
   }
   Form().MenuScreen =
       new TMenuScreen(&Sprites(), kPanelX, kPanelY, 20, "scr_controls", "scrControls", 255, true);

@@ -1,4 +1,6 @@
 // State 19: the exit promotion screen, or, without promotion content, the end of the program.
+#include <array>
+
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
@@ -23,6 +25,19 @@ void Enter() {
     platform::Application::Instance().Events().mouseMove = [](int x, int y) {
       if (Space.ShareScreen) Space.ShareScreen->PointerAt(x, y);
     };
+    // The keys as pressed, before the player's bindings: the arrows move the focus here
+    // whatever they steer in play.
+    // A key held down repeats; it counts once.
+    platform::Application::Instance().SetMessageFilter(
+        [held = std::array<bool, 256>{}](platform::Message& message, bool&) mutable {
+          const bool down = message.id == platform::WM_KEYDOWN;
+          if ((!down && message.id != platform::WM_KEYUP) || message.wParam >= held.size()) return;
+          const bool fresh = down && !held[message.wParam];
+          held[message.wParam] = down;
+          if (fresh && Space.ShareScreen) {
+            Space.ShareScreen->KeyDown(static_cast<std::uint16_t>(message.wParam));
+          }
+        });
     return;
   }
   if (Space.ShareScreen) Space.ShareScreen->Countdown = 0;

@@ -32,6 +32,8 @@ void ShowPageButtonLook(engine::TVornelButton* button, bool leadsSomewhere) {
 void ShowPageButtons() {
   ShowPageButtonLook(Form().Buttons[1], Form().HelpPage < 4);
   ShowPageButtonLook(Form().Buttons[2], Form().HelpPage > 1);
+  // The focus reads on through the pages, and turns back on the last one.
+  SetDefaultFocus(Form().Buttons[Form().HelpPage < 4 ? 1 : 2]);
 }
 
 void Next() {

@@ -74,6 +74,7 @@ void Enter() {
     ClickSound();
     EnterScreen(stMainMenu);
   });
+  SetDefaultFocus(Form().Buttons[2]);
   AddReplayRows();
   Form().VornelFont1->SetFont("Impact", 45, 0);
   Form().VornelFont1->SetColor(0xFFFFFFFF);

@@ -51,6 +51,7 @@ void Enter() {
     const int width = item ? item->TileWidth : 0;
     MakeButton(i, buttons[i].image, 1100 - width, buttons[i].y, buttons[i].click);
   }
+  SetDefaultFocus(Form().Buttons[0]);
   MakeButton(6, "b_logo", -3, 516, [] {
     ClickSound();
     OpenShortcut("website.url");

@@ -1,6 +1,7 @@
 // A pad and the window's focus on the real form: the pad steers, fires and opens the quit panel
-// in a level, and points and clicks in the menus; the window losing the focus in play opens the
-// quit panel as Esc does, and changes nothing anywhere else.
+// in a level, answers the quit panel and enters a name at game over without the keyboard, and
+// points and clicks in the menus; the window losing the focus in play opens the quit panel as Esc
+// does, and changes nothing anywhere else.
 #include <gtest/gtest.h>
 
 #include "engine/VornelGUI.h"
@@ -13,6 +14,7 @@
 #include "platform/Gamepad.h"
 #include "platform/RunMode.h"
 #include "shell/MenuSprites.h"
+#include "support/FocusWalk.h"
 
 namespace {
 
@@ -86,7 +88,62 @@ TEST_F(PadAndFocusTest, LosingTheFocusInPlayOpensTheQuitPanelAndNowhereElse) {
   EXPECT_EQ(Space.ScreenState, stPlaying) << "Esc resumes as after a real Esc";
 }
 
-TEST_F(PadAndFocusTest, InTheMenusTheStickMovesTheCursorAndAClicks) {
+class NameByPadTest : public PadAndFocusTest,
+                      public testing::WithParamInterface<testsupport::MenuDevice> {};
+
+TEST_P(NameByPadTest, QuitPanelAndNameEntryWithoutTypingReachTheTable) {
+  testsupport::FocusWalker walker(*form_, GetParam());
+  StartPlaying();
+  Space.Score = 999999;
+  walker.Press(platform::VK_ESCAPE);
+  Ticks(30);
+  ASSERT_EQ(Space.ScreenState, stInGameMenu);
+  // The panel: "Нет" first, which resumes; then "Да" gives up.
+  walker.Press(platform::VK_DOWN);
+  EXPECT_EQ(walker.Focused(), form_->Buttons[0]) << "no";
+  walker.Press(platform::VK_RETURN);
+  Ticks(1);
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  walker.Press(platform::VK_ESCAPE);
+  Ticks(30);
+  ASSERT_TRUE(walker.Choose(form_->Buttons[1]));
+  Ticks(1);
+  ASSERT_EQ(Space.ScreenState, stGameOver);
+  Ticks(300);
+  ASSERT_TRUE(Space.NameEntryActive);
+  form_->EditBox->Text.clear();
+  // "БА": Up starts a letter at "А", Up again makes it "Б", Right and Up add an "А".
+  for (const std::uint16_t key :
+       {platform::VK_UP, platform::VK_UP, platform::VK_RIGHT, platform::VK_UP}) {
+    walker.Press(key);
+    Ticks(1);
+  }
+  EXPECT_EQ(form_->EditBox->Text, "\xc1\xc0");
+  walker.Press(platform::VK_RETURN);
+  Ticks(1);
+  ASSERT_FALSE(Space.NameEntryActive);
+  EXPECT_EQ(Space.PlayerName, "\xc1\xc0");
+  // The send question: "Нет" first.
+  Ticks(30);
+  EXPECT_EQ(walker.Focused(), form_->Buttons[1]) << "no";
+  walker.Press(platform::VK_RETURN);
+  for (int tick = 0; tick < 5 && Space.ScreenState != stHiScores; ++tick) {
+    Ticks(1);
+    MenuTicks(1);
+  }
+  ASSERT_EQ(Space.ScreenState, stHiScores);
+  EXPECT_EQ(Space.HiScores[1].Name, "\xc1\xc0");
+  EXPECT_EQ(Space.HiScores[1].Points, "999999");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, NameByPadTest,
+                         testing::Values(testsupport::MenuDevice::Keys,
+                                         testsupport::MenuDevice::Pad),
+                         [](const testing::TestParamInfo<testsupport::MenuDevice>& info) {
+                           return std::string(testsupport::DeviceName(info.param));
+                         });
+
+TEST_F(PadAndFocusTest, InTheMenusTheRightStickMovesTheCursorAndXClicks) {
   platform::PlugPad(1);
   MenuTicks(250);  // the buttons have slid in
   engine::TVornelButton* options = form_->Buttons[1];
@@ -94,19 +151,19 @@ TEST_F(PadAndFocusTest, InTheMenusTheStickMovesTheCursorAndAClicks) {
   const int targetX = options->X + options->Width / 2;
   const int targetY = options->Y + options->Height / 2;
   platform::Headless()->SetCursorDesktopPos({targetX - 80, targetY});
-  platform::PadAxisEvent(1, PadAxis::LeftX, 32767);
+  platform::PadAxisEvent(1, PadAxis::RightX, 32767);
   int frames = 0;
   while (platform::CurrentBackend().PointerPos().x < targetX - 10 && frames++ < 120) {
     platform::Clock::AdvanceSeconds(1.0 / 120);
     platform::Application::Instance().ProcessMessages();
     MenuTicks(1);
   }
-  platform::PadAxisEvent(1, PadAxis::LeftX, 0);
+  platform::PadAxisEvent(1, PadAxis::RightX, 0);
   ASSERT_NE(Space.Cursor, nullptr);
   EXPECT_NEAR(Space.Cursor->X, platform::CurrentBackend().PointerPos().x, 1)
       << "the cursor follows the pointer the stick moves";
   EXPECT_EQ(Space.ScreenState, stMainMenu);
-  Press(PadButton::A);
+  Press(PadButton::X);
   platform::Application::Instance().ProcessMessages();
   EXPECT_EQ(Space.ScreenState, stOptions);
 }
