@@ -7,6 +7,8 @@
 # - a save that fails (Config.cfg is a directory) is shown in a box before the exit question.
 # usage: damage_e2e.sh <run dir>
 set -euo pipefail
+# The messages checked below are the Russian ones, whatever the machine's locale.
+export LC_ALL= LC_MESSAGES=ru_RU.UTF-8
 run_dir=$(cd "$1" && pwd)
 
 source "$(dirname "$0")/xvfb.sh"
