@@ -263,7 +263,6 @@ bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* tr
   return outcome.Ok;
 }
 
-
 int RunReplays(int argc, char** argv) {
   TCommand command;
   std::string error;

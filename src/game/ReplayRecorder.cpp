@@ -283,7 +283,8 @@ bool ViewingReplay() {
 }
 
 std::string ReplayCaption() {
-  return g_viewer.Active ? Text(TText::ReplayWord) + g_viewer.Name + kDash + g_viewer.Points : std::string();
+  return g_viewer.Active ? Text(TText::ReplayWord) + g_viewer.Name + kDash + g_viewer.Points
+                         : std::string();
 }
 
 std::string ReplayVerdict() {

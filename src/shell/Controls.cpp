@@ -46,7 +46,7 @@ constexpr ActionInfo kActions[kActionCount] = {
 struct KeyName {
   std::uint8_t key;
   const char* fileName;
-  const char* caption;            // the same in every language (UTF-8), or
+  const char* caption;        // the same in every language (UTF-8), or
   TText text = TText::Count;  // the words of the player's language
 };
 constexpr KeyName kKeyNames[] = {
@@ -86,7 +86,7 @@ constexpr KeyName kKeyNames[] = {
 struct PadName {
   PadControl control;
   const char* fileName;
-  const char* caption;            // the same in every language (UTF-8), or
+  const char* caption;        // the same in every language (UTF-8), or
   TText text = TText::Count;  // the words of the player's language
 };
 const PadName kPadNames[] = {
@@ -97,10 +97,14 @@ const PadName kPadNames[] = {
     {platform::PadButtonControl(PadButton::Back), "Back", "Back"},
     {platform::PadButtonControl(PadButton::Guide), "Guide", "Guide"},
     {platform::PadButtonControl(PadButton::Start), "Start", "Start"},
-    {platform::PadButtonControl(PadButton::LeftStick), "LeftStickPress", nullptr, TText::PadLeftStickPress},
-    {platform::PadButtonControl(PadButton::RightStick), "RightStickPress", nullptr, TText::PadRightStickPress},
-    {platform::PadButtonControl(PadButton::LeftShoulder), "LeftShoulder", nullptr, TText::PadLeftShoulder},
-    {platform::PadButtonControl(PadButton::RightShoulder), "RightShoulder", nullptr, TText::PadRightShoulder},
+    {platform::PadButtonControl(PadButton::LeftStick), "LeftStickPress", nullptr,
+     TText::PadLeftStickPress},
+    {platform::PadButtonControl(PadButton::RightStick), "RightStickPress", nullptr,
+     TText::PadRightStickPress},
+    {platform::PadButtonControl(PadButton::LeftShoulder), "LeftShoulder", nullptr,
+     TText::PadLeftShoulder},
+    {platform::PadButtonControl(PadButton::RightShoulder), "RightShoulder", nullptr,
+     TText::PadRightShoulder},
     {platform::PadButtonControl(PadButton::DpadUp), "DpadUp", nullptr, TText::PadDpadUp},
     {platform::PadButtonControl(PadButton::DpadDown), "DpadDown", nullptr, TText::PadDpadDown},
     {platform::PadButtonControl(PadButton::DpadLeft), "DpadLeft", nullptr, TText::PadDpadLeft},
@@ -264,7 +268,8 @@ std::string ActionCaption(TAction action) {
 std::string KeyCaption(std::uint8_t key) {
   if (key == 0) return platform::Utf8ToCp1251("—");
   for (const KeyName& name : kKeyNames) {
-    if (name.key == key) return name.caption ? platform::Utf8ToCp1251(name.caption) : Text(name.text);
+    if (name.key == key)
+      return name.caption ? platform::Utf8ToCp1251(name.caption) : Text(name.text);
   }
   if (key >= platform::VK_NUMPAD0 && key <= platform::VK_NUMPAD0 + 9) {
     return "Num " + std::to_string(key - platform::VK_NUMPAD0);

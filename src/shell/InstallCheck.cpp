@@ -21,15 +21,15 @@ using publisher::Text;
 using publisher::TText;
 
 const std::vector<std::string> kMenuPictures = {
-    "Edit",           "b_apply",  "b_back",    "b_back1",   "b_cancel",  "b_clrhiscr",
-    "b_exit",         "b_help",   "b_hiscr",   "b_logo",    "b_next",    "b_no",
-    "b_on",           "b_opt",    "b_prev",    "b_scrmode", "b_stgame",  "b_viewwhiscr",
-    "b_visit",        "b_yes",    "before",    "cursor",    "light1",    "light2",
-    "light3",         "light4",   "light5",    "loading",   "logo",      "mainback",
-    "more",           "more1",    "name",      "planets2",  "priz1",     "priz2",
-    "priz3",          "priz4",    "priz5",     "priz6",     "priz7",     "scr_ExitTheGame",
-    "scr_clearhiscr", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_hiscr",
-    "scr_opt",        "b_controls", "b_defaults", "b_knob", "scr_controls", "b_lang",
+    "Edit",           "b_apply",    "b_back",     "b_back1",   "b_cancel",     "b_clrhiscr",
+    "b_exit",         "b_help",     "b_hiscr",    "b_logo",    "b_next",       "b_no",
+    "b_on",           "b_opt",      "b_prev",     "b_scrmode", "b_stgame",     "b_viewwhiscr",
+    "b_visit",        "b_yes",      "before",     "cursor",    "light1",       "light2",
+    "light3",         "light4",     "light5",     "loading",   "logo",         "mainback",
+    "more",           "more1",      "name",       "planets2",  "priz1",        "priz2",
+    "priz3",          "priz4",      "priz5",      "priz6",     "priz7",        "scr_ExitTheGame",
+    "scr_clearhiscr", "scr_help",   "scr_help2",  "scr_help3", "scr_help4",    "scr_hiscr",
+    "scr_opt",        "b_controls", "b_defaults", "b_knob",    "scr_controls", "b_lang",
 };
 
 const std::vector<std::string> kGamePictures = {
@@ -118,9 +118,8 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
                                                bool complete) {
   std::vector<InstallProblem> problems;
   if (list.Count() == 0) {
-    problems.push_back({fileName, complete
-                                      ? Text(TText::ArchiveNoPictures)
-                                      : Text(TText::ArchiveNothingRead)});
+    problems.push_back(
+        {fileName, complete ? Text(TText::ArchiveNoPictures) : Text(TText::ArchiveNothingRead)});
     return problems;
   }
   std::vector<std::string> missing;
@@ -130,8 +129,7 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
     if (!item || item->Picture.Empty()) missing.push_back(name);
   }
   if (!complete) {
-    std::string what =
-        Text(TText::ArchivePartlyRead) + std::to_string(list.Count());
+    std::string what = Text(TText::ArchivePartlyRead) + std::to_string(list.Count());
     if (!missing.empty()) what += Text(TText::ArchiveMissingSome) + JoinNames(missing);
     problems.push_back({fileName, what});
   } else if (!missing.empty()) {

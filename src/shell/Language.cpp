@@ -85,10 +85,10 @@ bool SaveLanguage(publisher::TLanguage language) {
 
 std::string MenuArchive() {
   return publisher::Language() == publisher::TLanguage::English ? kEnglishMenuArchive
-                                                                 : kMenuArchive;
+                                                                : kMenuArchive;
 }
 
 std::string GameArchive() {
   return publisher::Language() == publisher::TLanguage::English ? kEnglishGameArchive
-                                                                 : kGameArchive;
+                                                                : kGameArchive;
 }

@@ -186,8 +186,8 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
 }
 
 std::string ScreenshotCaption(const TScreenshotResult& result) {
-  std::string text =
-      publisher::TextUtf8(result.Saved ? publisher::TText::ShotSaved : publisher::TText::ShotNotSaved);
+  std::string text = publisher::TextUtf8(result.Saved ? publisher::TText::ShotSaved
+                                                      : publisher::TText::ShotNotSaved);
   text += result.Saved ? result.FileName : result.Reason;
   return platform::Utf8ToCp1251(text);
 }

@@ -348,9 +348,8 @@ int RunZvezdolom() {
   PrepareConfigFolder();
   if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
     // One folder, one Config.cfg, one copy of the game.
-    platform::ShowMessageBox(
-        publisher::Text(publisher::TText::SecondCopy),
-        title, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    platform::ShowMessageBox(publisher::Text(publisher::TText::SecondCopy), title,
+                             platform::MessageButtons::Ok, platform::MessageIcon::Information);
     return 0;
   }
   if (!app.CreateMainWindow(title, 800, 600)) {

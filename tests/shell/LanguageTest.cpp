@@ -86,7 +86,8 @@ TEST(TextTables, EveryKeyHasWordsInBothLanguagesThatTheGameCanShow) {
     const TText key = static_cast<TText>(i);
     for (const TLanguage language : kLanguages) {
       const char* words = publisher::TableEntry(language, key);
-      ASSERT_NE(words, nullptr) << "key " << i << " missing in " << publisher::LanguageCode(language);
+      ASSERT_NE(words, nullptr) << "key " << i << " missing in "
+                                << publisher::LanguageCode(language);
       EXPECT_NE(std::string(words), "") << "key " << i;
       // Every letter must have a Windows-1251 byte: the game's texts travel in that code page.
       const std::string bytes = platform::Utf8ToCp1251(words);
@@ -197,12 +198,12 @@ TEST_F(LanguageFileTest, DamagedOrMissingFileLeavesTheLocaleToDecideAndTouchesNo
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("language.ini");
     c.make();
-    const std::string before = std::filesystem::is_regular_file("language.ini")
-                                   ? FileText("language.ini")
-                                   : std::string();
+    const std::string before =
+        std::filesystem::is_regular_file("language.ini") ? FileText("language.ini") : std::string();
     for (const TLanguage locale : kLanguages) {
       LocaleGuard guard(nullptr, nullptr, locale == TLanguage::Russian ? "ru_RU.UTF-8" : "C");
-      publisher::SetLanguage(locale == TLanguage::Russian ? TLanguage::English : TLanguage::Russian);
+      publisher::SetLanguage(locale == TLanguage::Russian ? TLanguage::English
+                                                          : TLanguage::Russian);
       testing::internal::CaptureStderr();
       LoadLanguage();
       const std::string errors = testing::internal::GetCapturedStderr();
@@ -283,8 +284,8 @@ TEST_F(LanguageFormTest, CaptionsFitTheirFramesInEachLanguage) {
     const std::string notes[] = {
         Text(TText::PressPad),
         Text(TText::PressKey),
-        Text(TText::KeyWord) + "Backspace" + Text(TText::KeptFor) +
-            Text(TText::KeptForScreenshot) + Text(TText::ChooseAnother),
+        Text(TText::KeyWord) + "Backspace" + Text(TText::KeptFor) + Text(TText::KeptForScreenshot) +
+            Text(TText::ChooseAnother),
         Text(TText::PadAssignment) + longestPad + Text(TText::PadTaken) +
             Text(TText::MovedFromAction) + ActionCaption(TAction::Pause) +
             Text(TText::MovedFromActionEnd),

@@ -23,11 +23,14 @@ Picture MenuButton(Archive archive, const char* name, int w, int h, Words label,
 
 // Main menu column: 60 px rows, right-aligned at X 700.
 constexpr int kMainW = 250, kMainH = 52;
-const Registrar stgame(MenuButton(Archive::Menu, "b_stgame", kMainW, kMainH, {"Новая игра", "New game"}));
+const Registrar stgame(MenuButton(Archive::Menu, "b_stgame", kMainW, kMainH,
+                                  {"Новая игра", "New game"}));
 const Registrar opt(MenuButton(Archive::Menu, "b_opt", kMainW, kMainH, {"Настройки", "Settings"}));
-const Registrar hiscr(MenuButton(Archive::Menu, "b_hiscr", kMainW, kMainH, {"Рекорды", "High scores"}));
+const Registrar hiscr(MenuButton(Archive::Menu, "b_hiscr", kMainW, kMainH,
+                                 {"Рекорды", "High scores"}));
 const Registrar help(MenuButton(Archive::Menu, "b_help", kMainW, kMainH, {"Помощь", "Help"}));
-const Registrar visit(MenuButton(Archive::Menu, "b_visit", kMainW, kMainH, {"Другие игры", "More games"}));
+const Registrar visit(MenuButton(Archive::Menu, "b_visit", kMainW, kMainH,
+                                 {"Другие игры", "More games"}));
 const Registrar exitButton(MenuButton(Archive::Menu, "b_exit", kMainW, kMainH, {"Выход", "Exit"}));
 
 // Help pages: back at X 80, previous at 237, next at 500, all at Y 515.
@@ -41,7 +44,8 @@ const Registrar cancel(MenuButton(Archive::Menu, "b_cancel", 220, 46, {"Отме
 
 // High scores: clear at (138, 480) and world table at (135, 520) share a column 40 px apart.
 const Registrar clr(MenuButton(Archive::Menu, "b_clrhiscr", 270, 38, {"Очистить", "Clear"}, 17));
-const Registrar world(MenuButton(Archive::Menu, "b_viewwhiscr", 270, 38, {"Мировые рекорды", "World table"}, 17));
+const Registrar world(MenuButton(Archive::Menu, "b_viewwhiscr", 270, 38,
+                                 {"Мировые рекорды", "World table"}, 17));
 const Registrar back1(MenuButton(Archive::Menu, "b_back1", 150, 46, {"Назад", "Back"}, 19));
 
 // Yes at X 458 and no at X 528 leave a 70 px pitch.
@@ -97,7 +101,8 @@ DrawTile ToggleTile(Words onLabel, Words offLabel) {
 // Screen-mode switch at (440, 230); sound and music switches at X 530.
 const Registrar scrmode(Picture{Archive::Menu, "b_scrmode", 220, 42, 2,
                                 ToggleTile({"Полный экран", "Full screen"}, {"В окне", "Window"})});
-const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2, ToggleTile({"Вкл", "On"}, {"Выкл", "Off"})});
+const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2,
+                              ToggleTile({"Вкл", "On"}, {"Выкл", "Off"})});
 
 // The language switch at the options panel's top right (X 574, Y 78): pattern 0 Russian, 1
 // English. Both are lit and drawn the same in either set, each language named in itself.

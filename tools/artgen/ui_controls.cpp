@@ -68,9 +68,9 @@ const Registrar panel(Picture{
         ui::CentredLabel(cr, columns[c], kSlotX[c] + kSlotW[c] / 2, 88, 13, Hex(0x8fb8d0),
                          Face::Regular);
       }
-      const std::string actions[] = {Tr("Влево", "Left"),  Tr("Вправо", "Right"),
-                                     Tr("Вверх", "Up"),    Tr("Вниз", "Down"),
-                                     Tr("Огонь", "Fire"),  Tr("Пауза (и Esc)", "Pause (and Esc)")};
+      const std::string actions[] = {Tr("Влево", "Left"), Tr("Вправо", "Right"),
+                                     Tr("Вверх", "Up"),   Tr("Вниз", "Down"),
+                                     Tr("Огонь", "Fire"), Tr("Пауза (и Esc)", "Pause (and Esc)")};
       for (int row = 0; row < 6; ++row) {
         const double y = kFirstRow + kRowStep * row;
         RowPlate(cr, y, actions[row]);

@@ -432,11 +432,13 @@ const Registrar mainback(Picture{Archive::Menu, "mainback", 800, 600, 1, DrawMai
 const Registrar before(Picture{Archive::Menu, "before", 440, 310, 1, DrawBefore});
 // The menu archive's picture shows while a game starts, the play archive's while it ends.
 const Registrar loadingMenu(Picture{
-    Archive::Menu, "loading", 800, 600, 1,
-    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, Tr("Приготовьтесь к старту", "Get ready for launch")); }});
+    Archive::Menu, "loading", 800, 600, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DrawLoading(cr, w, h, Tr("Приготовьтесь к старту", "Get ready for launch"));
+    }});
 const Registrar loadingPlay(Picture{
-    Archive::Play, "loading", 800, 600, 1,
-    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, Tr("Возвращение на базу", "Returning to base")); }});
+    Archive::Play, "loading", 800, 600, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DrawLoading(cr, w, h, Tr("Возвращение на базу", "Returning to base"));
+    }});
 
 }  // namespace
 }  // namespace art

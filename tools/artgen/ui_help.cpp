@@ -21,7 +21,8 @@ const Rgba kTitle = Hex(0xffffff);
 void PageFrame(cairo_t* cr, int w, int h, const std::string& title, int page) {
   ui::Panel(cr, 0, 0, w, h);
   ui::Heading(cr, title, w / 2.0, 56, 32);
-  const std::string counter = Tr("Страница ", "Page ") + std::to_string(page) + Tr(" из 4", " of 4");
+  const std::string counter =
+      Tr("Страница ", "Page ") + std::to_string(page) + Tr(" из 4", " of 4");
   ui::Label(cr, counter, w - 40 - ui::TextWidth(cr, counter, Face::Regular, 13), h - 18, 13,
             Hex(0x6f9ab4), Face::Regular);
   for (int i = 0; i < 4; ++i) {
@@ -146,22 +147,23 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
 void GoalPage(cairo_t* cr, int, int, int w, int h) {
   PageFrame(cr, w, h, Tr("Цель игры", "The goal"), 2);
   const std::string paragraphs[] = {
-      Tr(      "Ваш звездолёт прорывается сквозь бесконечную череду уровней над ночным океаном чужой "
-      "планеты. Сбивайте вражеские корабли, разбивайте метеориты и уничтожайте пушки островов, "
-      "станций и фортов.",
-      "Your starship breaks through an endless series of levels above the night ocean of an "
-      "alien planet. Shoot down enemy ships, smash meteorites and destroy the guns of islands, "
-      "stations and forts."),
-      Tr(      "Каждый уровень — это отрезок пути. Пролетите его до конца, и корабль уйдёт через "
-      "гиперворота к следующему сектору.",
-      "Every level is a stretch of the way. Fly it to the end and the ship goes through the "
-      "hypergate to the next sector."),
-      Tr(      "Выстрелы врагов, тараны и метеориты повреждают корабль. Полоса здоровья видна в правом "
-      "нижнем углу. Когда она опустеет, вы потеряете одну из трёх жизней.",
-      "Enemy shots, rams and meteorites damage the ship. The health bar is in the bottom right "
-      "corner. When it runs empty, you lose one of your three lives."),
-      Tr(      "За сбитые корабли, станции и пушки начисляются очки. Лучшие результаты попадают в таблицу "
-      "рекордов, их можно отправить в мировую таблицу.",
+      Tr("Ваш звездолёт прорывается сквозь бесконечную череду уровней над ночным океаном чужой "
+         "планеты. Сбивайте вражеские корабли, разбивайте метеориты и уничтожайте пушки островов, "
+         "станций и фортов.",
+         "Your starship breaks through an endless series of levels above the night ocean of an "
+         "alien planet. Shoot down enemy ships, smash meteorites and destroy the guns of islands, "
+         "stations and forts."),
+      Tr("Каждый уровень — это отрезок пути. Пролетите его до конца, и корабль уйдёт через "
+         "гиперворота к следующему сектору.",
+         "Every level is a stretch of the way. Fly it to the end and the ship goes through the "
+         "hypergate to the next sector."),
+      Tr("Выстрелы врагов, тараны и метеориты повреждают корабль. Полоса здоровья видна в правом "
+         "нижнем углу. Когда она опустеет, вы потеряете одну из трёх жизней.",
+         "Enemy shots, rams and meteorites damage the ship. The health bar is in the bottom right "
+         "corner. When it runs empty, you lose one of your three lives."),
+      Tr("За сбитые корабли, станции и пушки начисляются очки. Лучшие результаты попадают в "
+         "таблицу "
+         "рекордов, их можно отправить в мировую таблицу.",
          "Downed ships, stations and guns score points. The best results enter the high-score "
          "table and can be sent to the world table.")};
   double y = 110;
@@ -185,19 +187,23 @@ struct PrizeNote {
 
 void PrizesPage(cairo_t* cr, int, int, int w, int h) {
   PageFrame(cr, w, h, Tr("Призы", "Prizes"), 3);
-  ui::CentredLabel(cr,
-                   Tr("Разбитый метеорит оставляет приз. Подберите его кораблём или щитом.",
-                      "A smashed meteorite leaves a prize. Pick it up with the ship or the shield."),
-                   w / 2.0, 106, 15, kBody, Face::Regular);
+  ui::CentredLabel(
+      cr,
+      Tr("Разбитый метеорит оставляет приз. Подберите его кораблём или щитом.",
+         "A smashed meteorite leaves a prize. Pick it up with the ship or the shield."),
+      w / 2.0, 106, 15, kBody, Face::Regular);
   ui::CentredLabel(cr,
                    Tr("Новое оружие действует ограниченное время, отсчёт виден под его значком.",
                       "A new weapon lasts a limited time, counted down under its icon."),
                    w / 2.0, 128, 14, Hex(0x8fb8d0), Face::Regular);
   const PrizeNote notes[] = {
-      {125, 198, Tr("Двойная пушка", "Double gun"), Tr("Два снаряда за выстрел", "Two shells a shot"), 200},
-      {125, 263, Tr("Плазма", "Plasma"), Tr("Тяжёлые медленные заряды", "Heavy, slow charges"), 200},
+      {125, 198, Tr("Двойная пушка", "Double gun"),
+       Tr("Два снаряда за выстрел", "Two shells a shot"), 200},
+      {125, 263, Tr("Плазма", "Plasma"), Tr("Тяжёлые медленные заряды", "Heavy, slow charges"),
+       200},
       {125, 330, Tr("Лазер", "Laser"), Tr("Быстрые точные выстрелы", "Fast, accurate shots"), 200},
-      {410, 190, Tr("Щит", "Shield"), Tr("Защищает корабль на время", "Guards the ship for a while"), 240},
+      {410, 190, Tr("Щит", "Shield"),
+       Tr("Защищает корабль на время", "Guards the ship for a while"), 240},
       {410, 263, Tr("Ремонт", "Repair"), Tr("Плюс 30 единиц здоровья", "Plus 30 health"), 240},
       {410, 330, Tr("Жизнь", "Life"), Tr("Дополнительная жизнь", "An extra life"), 240},
       {240, 416, Tr("Кристаллы", "Crystals"), Tr("Дополнительные очки", "Extra points"), 300},

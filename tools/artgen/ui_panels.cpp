@@ -147,35 +147,35 @@ DrawTile QuestionPanel(Question q) {
 }
 
 // Main menu: clear the table and leave the program.
-const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-                                   QuestionPanel({{"Очистка таблицы", "Clear the table"},
-                                                  {"Очистить таблицу рекордов?",
-                                                   "Clear the high-score table?"},
-                                                  {"Все результаты будут удалены, в таблице "
-                                                   "останутся только исходные записи.",
-                                                   "Every result will be removed; only the "
-                                                   "table's starting entries will stay."},
-                                                  Hex(0xffb13a)})});
-const Registrar exitPanel(Picture{Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
-                                  QuestionPanel({{"Выход", "Exit"},
-                                                 {"Вы действительно хотите выйти?",
-                                                  "Do you really want to quit?"},
-                                                 {"Возвращайтесь скорее, пилот! Вас ждут "
-                                                  "новые сектора.",
-                                                  "Come back soon, pilot! New sectors "
-                                                  "are waiting for you."},
-                                                 Hex(0x7fe6ff)})});
+const Registrar clearPanel(Picture{
+    Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
+    QuestionPanel({{"Очистка таблицы", "Clear the table"},
+                   {"Очистить таблицу рекордов?", "Clear the high-score table?"},
+                   {"Все результаты будут удалены, в таблице "
+                    "останутся только исходные записи.",
+                    "Every result will be removed; only the "
+                    "table's starting entries will stay."},
+                   Hex(0xffb13a)})});
+const Registrar exitPanel(Picture{
+    Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
+    QuestionPanel({{"Выход", "Exit"},
+                   {"Вы действительно хотите выйти?", "Do you really want to quit?"},
+                   {"Возвращайтесь скорее, пилот! Вас ждут "
+                    "новые сектора.",
+                    "Come back soon, pilot! New sectors "
+                    "are waiting for you."},
+                   Hex(0x7fe6ff)})});
 
 // In play: quit the running game (which ends it as a lost game).
-const Registrar quitPanel(Picture{Archive::Play, "scr_exitgame", kDialogW, 370, 1,
-                                  QuestionPanel({{"Пауза", "Pause"},
-                                                 {"Завершить текущую игру?",
-                                                  "End the current game?"},
-                                                 {"Полёт будет прерван, а набранные очки "
-                                                  "можно будет записать в таблицу рекордов.",
-                                                  "The flight will be cut short; the points "
-                                                  "scored can go into the high-score table."},
-                                                 Hex(0xffb13a)})});
+const Registrar quitPanel(Picture{
+    Archive::Play, "scr_exitgame", kDialogW, 370, 1,
+    QuestionPanel({{"Пауза", "Pause"},
+                   {"Завершить текущую игру?", "End the current game?"},
+                   {"Полёт будет прерван, а набранные очки "
+                    "можно будет записать в таблицу рекордов.",
+                    "The flight will be cut short; the points "
+                    "scored can go into the high-score table."},
+                   Hex(0xffb13a)})});
 
 // Send the result to the world table.
 const Registrar sendPanel(Picture{
@@ -219,7 +219,8 @@ const Registrar sendPanel(Picture{
       cairo_line_to(cr, ax - 1, ay + 7);
       cairo_close_path(cr);
       cairo_fill(cr);
-      ui::CentredLabel(cr, Tr("Отправить результат?", "Send the result?"), kContentCx, 226, 24, ui::kWhite);
+      ui::CentredLabel(cr, Tr("Отправить результат?", "Send the result?"), kContentCx, 226, 24,
+                       ui::kWhite);
       ui::Paragraph(cr,
                     Tr("Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
                        "на сайте игры.",
@@ -236,7 +237,8 @@ const Registrar gameOver(Picture{
       // Large red-orange lettering with a hot glow.
       GlowingTitle(cr, Tr("ИГРА ОКОНЧЕНА", "GAME OVER"), 52, 440, 138, Rgba{1.0, 0.35, 0.1, 0.08},
                    {{0, 1.0, 0.93, 0.6}, {0.55, 1.0, 0.55, 0.12}, {1, 0.85, 0.16, 0.1}});
-      ui::CentredLabel(cr, Tr("Спасибо за полёт, пилот!", "Thanks for flying, pilot!"), kContentCx, 186, 20, Hex(0xcdefff));
+      ui::CentredLabel(cr, Tr("Спасибо за полёт, пилот!", "Thanks for flying, pilot!"), kContentCx,
+                       186, 20, Hex(0xcdefff));
       // Hazard stripes along the bottom.
       cairo_save(cr);
       ui::ChamferPath(cr, 60, 206, 410, 10, 4);
@@ -279,7 +281,8 @@ const Registrar youLose(Picture{
       SetColor(cr, Hex(0x3fd0ff));
       cairo_stroke(cr);
       ui::Label(cr, Tr("ОЧКИ", "SCORE"), px + 10, py + ph - 8, 10, Hex(0x2a5a78, 0.8), Face::Bold);
-      ui::CentredLabel(cr, Tr("Введите своё имя:", "Enter your name:"), kContentCx, 220, 21, ui::kWhite);
+      ui::CentredLabel(cr, Tr("Введите своё имя:", "Enter your name:"), kContentCx, 220, 21,
+                       ui::kWhite);
       // Bezel around the name box.
       ui::ChamferPath(cr, 142, 242, 252, 52, 10);
       SetColor(cr, Hex(0x02060e, 0.9));
@@ -287,16 +290,18 @@ const Registrar youLose(Picture{
       cairo_set_line_width(cr, 1);
       SetColor(cr, Hex(0x3fd0ff, 0.5));
       cairo_stroke(cr);
-      ui::CentredLabel(cr, Tr("и нажмите Enter", "and press Enter"), kContentCx, 316, 15, Hex(0x8fb8d0), Face::Regular);
+      ui::CentredLabel(cr, Tr("и нажмите Enter", "and press Enter"), kContentCx, 316, 15,
+                       Hex(0x8fb8d0), Face::Regular);
     }});
 
 // Level complete: shown while the ship leaves through the jump gate.
 const Registrar levelComplete(Picture{
     Archive::Play, "scr_levcompl", kDialogW, 220, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
-      GlowingTitle(cr, Tr("УРОВЕНЬ ПРОЙДЕН!", "LEVEL COMPLETE!"), 44, 360, 120, Rgba{0.3, 1.0, 0.6, 0.07},
-                   {{0, 0.9, 1.0, 0.95}, {1, 0.3, 0.95, 0.65}});
-      ui::CentredLabel(cr, Tr("Гиперпрыжок к следующему сектору", "Hyperjump to the next sector"), kContentCx, 168, 19, Hex(0xcdefff));
+      GlowingTitle(cr, Tr("УРОВЕНЬ ПРОЙДЕН!", "LEVEL COMPLETE!"), 44, 360, 120,
+                   Rgba{0.3, 1.0, 0.6, 0.07}, {{0, 0.9, 1.0, 0.95}, {1, 0.3, 0.95, 0.65}});
+      ui::CentredLabel(cr, Tr("Гиперпрыжок к следующему сектору", "Hyperjump to the next sector"),
+                       kContentCx, 168, 19, Hex(0xcdefff));
       // Upward chevrons on both sides: the ship is leaving through the gate.
       for (double cx : {50.0, 480.0}) {
         for (int i = 0; i < 3; ++i) {
@@ -383,8 +388,10 @@ const Registrar options(Picture{
     Archive::Menu, "scr_opt", 660, 430, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
       ui::Heading(cr, Tr("Настройки", "Settings"), w / 2.0, 62, 34);
-      ui::CentredLabel(cr, Tr("Новый режим экрана включится после нажатия «Применить»", "A new screen mode takes effect when you press Apply"), w / 2.0, 118,
-                       14, Hex(0x8fb8d0), Face::Regular);
+      ui::CentredLabel(cr,
+                       Tr("Новый режим экрана включится после нажатия «Применить»",
+                          "A new screen mode takes effect when you press Apply"),
+                       w / 2.0, 118, 14, Hex(0x8fb8d0), Face::Regular);
       struct Row {
         std::string caption;
         double centreY;

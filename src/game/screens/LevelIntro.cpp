@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void AddAlpha(engine::TSprite* sprite, int delta) {
   if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
 }
@@ -64,7 +63,9 @@ void Tick() {
     if (frame == 540 && Space.SoundOn) form.PlaySound("begin");
     if (frame > 540 && frame < 740) {
       if (frame > 543 && frame < 670) AddAlpha(form.Hyper, -1);
-      CentredText(*form.VornelFont1, publisher::Text(publisher::TText::LevelIntro) + std::to_string(Space.Level), 400, 260);
+      CentredText(*form.VornelFont1,
+                  publisher::Text(publisher::TText::LevelIntro) + std::to_string(Space.Level), 400,
+                  260);
     }
   });
   Space.IntroFrame += 1;

@@ -82,7 +82,8 @@ void StartCapture(TAction action, int slot) {
 }
 
 std::string MovedNote(const std::string& what, TAction from) {
-  return what + Text(TText::MovedFromAction) + ActionCaption(from) + Text(TText::MovedFromActionEnd);
+  return what + Text(TText::MovedFromAction) + ActionCaption(from) +
+         Text(TText::MovedFromActionEnd);
 }
 
 void Rebound() {
@@ -120,7 +121,8 @@ void TakeCaught() {
     StopCapture();
     g_screen.note =
         outcome.Result == TBindResult::Moved
-            ? MovedNote(Text(TText::KeyWord) + KeyCaption(static_cast<std::uint8_t>(key)) + Text(TText::KeyTaken),
+            ? MovedNote(Text(TText::KeyWord) + KeyCaption(static_cast<std::uint8_t>(key)) +
+                            Text(TText::KeyTaken),
                         outcome.From)
             : std::string();
     Rebound();
@@ -133,7 +135,8 @@ void TakeCaught() {
     StopCapture();
     g_screen.note =
         outcome.Result == TBindResult::Moved
-            ? MovedNote(Text(TText::PadAssignment) + PadCaption(control) + Text(TText::PadTaken), outcome.From)
+            ? MovedNote(Text(TText::PadAssignment) + PadCaption(control) + Text(TText::PadTaken),
+                        outcome.From)
             : std::string();
     Rebound();
   }
