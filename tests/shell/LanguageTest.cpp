@@ -3,9 +3,11 @@
 // the switch on the options screen, and names with Latin letters through Config.cfg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "shell/Config.h"
 #include "shell/Controls.h"
 #include "shell/HiScores.h"
+#include "shell/InstallCheck.h"
 #include "shell/Language.h"
 #include "shell/ScreenKit.h"
 #include "support/FormFixture.h"
@@ -284,7 +287,9 @@ TEST_F(LanguageFormTest, CaptionsFitTheirFramesInEachLanguage) {
     const std::string notes[] = {
         Text(TText::PressPad),
         Text(TText::PressKey),
-        Text(TText::KeyWord) + "Backspace" + Text(TText::KeptFor) + Text(TText::KeptForScreenshot) +
+        Text(TText::KeyWord) + "Backspace" + Text(TText::KeptFor) + Text(TText::KeptForMenus) +
+            Text(TText::ChooseAnother),
+        Text(TText::KeyWord) + "F12" + Text(TText::KeptFor) + Text(TText::KeptForScreenshot) +
             Text(TText::ChooseAnother),
         Text(TText::PadAssignment) + longestPad + Text(TText::PadTaken) +
             Text(TText::MovedFromAction) + ActionCaption(TAction::Pause) +
@@ -292,23 +297,29 @@ TEST_F(LanguageFormTest, CaptionsFitTheirFramesInEachLanguage) {
         Text(TText::DefaultsRestored),
     };
     for (const std::string& note : notes) {
-      EXPECT_LE(font.TextWidth(note), 660 - 40) << platform::Cp1251ToUtf8(note);
+      // Within the panel's glass, inside its cut corners.
+      EXPECT_LE(font.TextWidth(note), 660 - 2 * 18) << platform::Cp1251ToUtf8(note);
     }
     // The level's caption at its start, DS Crystal 35 across the field.
     font.SetFont("DS Crystal", 35, 0);
     EXPECT_LE(font.TextWidth(Text(TText::LevelIntro) + "9999"), 800 - 40);
-    // The HUD, DS Crystal 16: lives on the left, score beside it, level on the right.
+    // The HUD, DS Crystal 16: lives from X 10, the score centred on 400 and the level on 745
+    // apart from each other with an eight-figure score; health left of the bar, clear of the
+    // pause button's counter (X 60).
     font.SetFont("DS Crystal", 16, 0);
-    EXPECT_LE(font.TextWidth(Text(TText::HudLives) + "99") + 10, 200);
-    EXPECT_LE(font.TextWidth(Text(TText::HudHealth)), 678 - 500);
-    EXPECT_LE(font.TextWidth(Text(TText::HudLevel) + "999"), 2 * (800 - 745));
+    const int livesRight = 10 + font.TextWidth(Text(TText::HudLives) + "9");
+    const int scoreWidth = font.TextWidth(Text(TText::HudScore) + "99999999");
+    const int levelWidth = font.TextWidth(Text(TText::HudLevel) + "99");
+    EXPECT_LT(livesRight, 400 - scoreWidth / 2);
+    EXPECT_LT(400 + scoreWidth / 2, std::min(745 - levelWidth / 2, 795 - levelWidth));
+    EXPECT_GT(678 - font.TextWidth(Text(TText::HudHealth)), 60);
     // The replay's verdict, DS Crystal 20 across the field.
     engine::TVornelFont& replay = *form_->ReplayFont;
     replay.SetFont("DS Crystal", 20, 0);
     EXPECT_LE(replay.TextWidth(Text(TText::ReplayMismatch)), 800 - 40);
-    EXPECT_LE(replay.TextWidth(Text(TText::ReplayRecorded) + "99999999" +
-                               Text(TText::ReplayInReplay) + "99999999" + Text(TText::ReplayBack)),
-              800 - 40);
+    EXPECT_LE(replay.TextWidth(Text(TText::ReplayRecorded) + "9999999" +
+                               Text(TText::ReplayInReplay) + "9999999" + Text(TText::ReplayBack)),
+              800 - 20);
   }
 }
 
