@@ -8,7 +8,8 @@
 # usage: damage_e2e.sh <run dir>
 set -euo pipefail
 # The messages checked below are the Russian ones, whatever the machine's locale.
-export LC_ALL= LC_MESSAGES=ru_RU.UTF-8
+# (bash itself may lack that locale and would say so on every assignment.)
+export LC_ALL= LC_MESSAGES=ru_RU.UTF-8 2>/dev/null
 run_dir=$(cd "$1" && pwd)
 
 source "$(dirname "$0")/xvfb.sh"

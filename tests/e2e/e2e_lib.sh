@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # The checks read the Russian captions and messages: the game speaks Russian whatever the
 # machine's locale (a script testing English sets the language itself).
-export LC_ALL= LC_MESSAGES=ru_RU.UTF-8
+# (bash itself may lack that locale and would say so on every assignment.)
+export LC_ALL= LC_MESSAGES=ru_RU.UTF-8 2>/dev/null
 
 # Starts the game with an empty output directory.
 start_game() {
