@@ -7,9 +7,6 @@
 # - a save that fails (Config.cfg is a directory) is shown in a box before the exit question.
 # usage: damage_e2e.sh <run dir>
 set -euo pipefail
-# The messages checked below are the Russian ones, whatever the machine's locale.
-# (bash itself may lack that locale and would say so on every assignment.)
-export LC_ALL= LC_MESSAGES=ru_RU.UTF-8 2>/dev/null
 run_dir=$(cd "$1" && pwd)
 
 source "$(dirname "$0")/xvfb.sh"
@@ -31,6 +28,8 @@ install_game() {
   mkdir -p "$1/Data"
   ln -s "$run_dir/zvezdolom" "$run_dir/Sounds" "$1/"
   ln -s "$run_dir/Data/data.oil" "$run_dir/Data/data1.oil" "$1/Data/"
+  # The messages checked below are the Russian ones, whatever the machine's locale.
+  printf 'Language=ru\n' >"$1/language.ini"
 }
 
 # ---- damaged menu archives ----

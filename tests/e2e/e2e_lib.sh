@@ -6,11 +6,6 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-# The checks read the Russian captions and messages: the game speaks Russian whatever the
-# machine's locale (a script testing English sets the language itself).
-# (bash itself may lack that locale and would say so on every assignment.)
-export LC_ALL= LC_MESSAGES=ru_RU.UTF-8 2>/dev/null
-
 # Starts the game with an empty output directory.
 start_game() {
   mkdir -p "$out"
@@ -31,9 +26,13 @@ make_work() {
 launch_game() {
   make_work
   ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
+  # The checks read Russian captions: the player's setting says Russian whatever the machine's
+  # locale, unless the script asks for the locale's say (game_language=locale).
+  [ "${game_language:-ru}" = locale ] || printf 'Language=%s\n' "${game_language:-ru}" >"$work/language.ini"
   cd "$work"
   export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
-  ./zvezdolom >"$log" 2>&1 &
+  # shellcheck disable=SC2086  # game_env: assignments for the game's environment alone
+  env ${game_env:-} ./zvezdolom >"$log" 2>&1 &
   game=$!
 
   wait_state 2
@@ -41,12 +40,13 @@ launch_game() {
   window=""
   for _ in $(seq 1 100); do
     for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
-      [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
+      [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "${window_title:-Звездолом}" ] &&
+        window=$candidate
     done
     [ -n "$window" ] && break
     sleep 0.2
   done
-  [ -n "$window" ] || fail "no window captioned Звездолом"
+  [ -n "$window" ] || fail "no window captioned ${window_title:-Звездолом}"
   # The client area on the virtual screen, for the screenshots.
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
