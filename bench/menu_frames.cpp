@@ -12,9 +12,10 @@
 //     takes at the cap (on an idle machine, what `top` shows; on a busy one it still counts the
 //     work, not the waiting). Prints menu_cpu_percent (the costlier of the two menus) and
 //     busy_play_cpu_percent.
-//   bench_menu_frames shots BUSY.replay DIR
+//   bench_menu_frames shots BUSY.replay DIR [ru|en]
 //     SDL's offscreen driver: one PNG of each menu screen (same seed, same tick) into DIR, to
-//     compare the pictures before and after a change of how they are drawn.
+//     compare the pictures before and after a change of how they are drawn; the controls
+//     screen too. The language (Russian unless named) picks the texts and the archive.
 //
 // Run where Data/ and Sounds/ are (Config.cfg is written there).
 #include <time.h>
@@ -36,6 +37,7 @@
 #include "platform/App.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "publisher/Texts.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
@@ -193,7 +195,9 @@ int Pixels(const TReplay& busy) {
 
 int Shots(const std::string& dir) {
   std::unique_ptr<TForm1> form = NewForm();
-  for (const MenuScreen& menu : kMenus) {
+  std::vector<MenuScreen> screens(std::begin(kMenus), std::end(kMenus));
+  screens.push_back({"controls", stControls});
+  for (const MenuScreen& menu : screens) {
     Enter(*form, menu.state);
     for (int i = 0; i < 300; ++i) form->VornelTimer1Timer();
     form->VornelScreen1->RequestScreenshot(dir + "/" + menu.name + ".png");
@@ -269,7 +273,7 @@ int main(int argc, char** argv) {
   if (argc < 3 || (mode != "pixels" && mode != "cpu" && !(mode == "shots" && argc > 3))) {
     std::fprintf(stderr,
                  "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n"
-                 "       bench_menu_frames shots BUSY.replay DIR\n");
+                 "       bench_menu_frames shots BUSY.replay DIR [ru|en]\n");
     return 2;
   }
   const bool pixels = std::strcmp(argv[1], "pixels") == 0;
@@ -284,6 +288,14 @@ int main(int argc, char** argv) {
   platform::ChooseRunMode(pixels ? platform::RunMode::Headless : platform::RunMode::Offscreen);
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
+  if (mode == "shots" && argc > 4) {
+    publisher::TLanguage language{};
+    if (!publisher::LanguageFromCode(argv[4], language)) {
+      std::fprintf(stderr, "bench_menu_frames: the language is ru or en\n");
+      return 2;
+    }
+    publisher::SetLanguage(language);
+  }
   if (!app.CreateMainWindow("menu bench", 800, 600)) return 1;
   if (mode == "shots") return Shots(argv[3]);
   return pixels ? Pixels(*busy) : Cpu(*busy, argc > 3 ? std::atof(argv[3]) : 5.0);

@@ -25,6 +25,8 @@ install(TARGETS zvezdolom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # there is the player's, not the game's.
 install(FILES ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/data1.oil
   DESTINATION ${ZV_INSTALL_DATA_DIR}/Data)
+install(FILES ${ZV_RUN_DIR}/Data/en/data.oil ${ZV_RUN_DIR}/Data/en/data1.oil
+  DESTINATION ${ZV_INSTALL_DATA_DIR}/Data/en)
 install(DIRECTORY ${ZV_RUN_DIR}/Sounds DESTINATION ${ZV_INSTALL_DATA_DIR}
   FILES_MATCHING PATTERN "*.wav" PATTERN "*.xm")
 install(FILES ${ZV_RUN_DIR}/fonts.conf DESTINATION ${ZV_INSTALL_DATA_DIR})

@@ -51,6 +51,10 @@ bool IsLetter(char c) {
          code == 0xA8 || code == 0xB8;
 }
 
+bool IsLatin(char c) {
+  return static_cast<unsigned char>(c) < 0x80;
+}
+
 bool IsArrow(std::uint16_t key) {
   return key >= 37 && key <= 40;
 }
@@ -185,8 +189,12 @@ void TVornelEdit::CycleCharacter(int step) {
   const int length = TextLength();
   if (CaretPos >= length) {
     if (MaxLength >= 0 && length >= MaxLength) return;
-    // A new character starts at the first letter going up, at the end of the set going down.
-    const auto letter = std::find_if(order.begin(), order.end(), IsLetter);
+    // A new character starts going up at the first letter of the alphabet of the letter before
+    // it (FirstLetter's for the first one), going down at the end of the set.
+    const char before = length > 0 ? Text.back() : FirstLetter;
+    const auto letter = std::find_if(order.begin(), order.end(), [&](char c) {
+      return IsLetter(c) && (!IsLetter(before) || IsLatin(c) == IsLatin(before));
+    });
     Text.push_back(step > 0 && letter != order.end() ? *letter : order.back());
     CaretPos = length;
     return;

@@ -123,6 +123,9 @@ class TVornelEdit : public TVornelGUIComponent {
   // Set once a letter was picked: the caret then stands on a character (or one past the text,
   // for a new one) and stays there, instead of following the end of the text.
   bool PickingLetters = false;
+  // The alphabet a new character's picking begins in when no letter stands before it: one of
+  // its letters (the player's language picks it); 0: the first letter of the font's set.
+  char FirstLetter = 0;
 
   int TextLength() const { return static_cast<int>(Text.size()); }
   void Unfocus();

@@ -7,14 +7,12 @@
 
 #include "engine/VornelFont.h"
 #include "game/GameKit.h"
+#include "publisher/Texts.h"
 
 namespace {
 
-// Captions in Windows-1251: "Уровень: ", "Очки: ", "Жизни: ", "Здоровье: ".
-constexpr const char* kLevelCaption = "\xd3\xf0\xee\xe2\xe5\xed\xfc: ";
-constexpr const char* kScoreCaption = "\xce\xf7\xea\xe8: ";
-constexpr const char* kLivesCaption = "\xc6\xe8\xe7\xed\xe8: ";
-constexpr const char* kHealthCaption = "\xc7\xe4\xee\xf0\xee\xe2\xfc\xe5: ";
+using publisher::Text;
+using publisher::TText;
 
 // A caption over a dark one-pixel rim, so that it stays readable over bright sprites.
 void HudText(engine::TVornelFont& font, int x, int y, const std::string& text) {
@@ -72,13 +70,13 @@ void ShowHealthBar(bool visible) {
 void DrawHud() {
   if (!Form1 || !Form1->VornelFont1) return;
   engine::TVornelFont& font = *Form1->VornelFont1;
-  const std::string level = kLevelCaption + std::to_string(Space.Level);
+  const std::string level = Text(TText::HudLevel) + std::to_string(Space.Level);
   HudText(font, LevelCaptionLeft(font, level), 5, level);
-  const std::string score = kScoreCaption + std::to_string(Space.Score);
+  const std::string score = Text(TText::HudScore) + std::to_string(Space.Score);
   HudText(font, 400 - font.TextWidth(score) / 2, 5, score);
-  HudText(font, 10, 5, kLivesCaption + std::to_string(Space.Lives));
+  HudText(font, 10, 5, Text(TText::HudLives) + std::to_string(Space.Lives));
   // The caption sits left of the bar's frame (X 681); a face wider than the one the layout was
   // made for moves it left rather than under the bar.
-  const int healthLeft = std::min(590, 678 - font.TextWidth(kHealthCaption));
-  HudText(font, healthLeft, 568, kHealthCaption);
+  const int healthLeft = std::min(590, 678 - font.TextWidth(Text(TText::HudHealth)));
+  HudText(font, healthLeft, 568, Text(TText::HudHealth));
 }

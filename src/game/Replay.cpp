@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
+#include "publisher/Texts.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 
@@ -137,7 +138,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
     "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats] "
-    "[--send-result NAME]";
+    "[--send-result NAME] [--language ru|en]";
 constexpr const char* kExitCodes =
     "exit codes: 0 done (with --send-result: every result sent and answered OK), "
     "1 the game's data or window failed, 2 bad arguments or replay file, "
@@ -155,6 +156,8 @@ struct TCommand {
   bool Stats = false;
   bool Help = false;
   std::optional<std::string> SendResult;
+  // The words on the pictures and captions; Russian unless asked, whatever the player chose.
+  publisher::TLanguage Language = publisher::TLanguage::Russian;
 };
 
 bool PositiveNumber(std::string_view text, std::int64_t& out) {
@@ -197,6 +200,12 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     } else if (option == "--shots") {
       if (!needsValue()) return false;
       command.ShotsDir = value;
+    } else if (option == "--language") {
+      if (!needsValue()) return false;
+      if (!publisher::LanguageFromCode(value, command.Language)) {
+        error = "--language takes ru or en";
+        return false;
+      }
     } else if (option == "--send-result") {
       if (!needsValue()) return false;
       command.SendResult = value;
@@ -253,9 +262,6 @@ bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* tr
   if (trace) trace->Submit(outcome.Ok, outcome.Error, outcome.Message);
   return outcome.Ok;
 }
-
-// "Звездолом" in Windows-1251.
-constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 
 int RunReplays(int argc, char** argv) {
   TCommand command;
@@ -314,8 +320,10 @@ int RunReplays(int argc, char** argv) {
   platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  app.SetTitle(kTitle);
-  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+  publisher::SetLanguage(command.Language);
+  const std::string& title = publisher::Text(publisher::TText::Title);
+  app.SetTitle(title);
+  if (!app.CreateMainWindow(title, 800, 600)) {
     std::cerr << "zvezdolom: cannot open the game's window\n";
     return 1;
   }

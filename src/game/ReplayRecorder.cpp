@@ -16,7 +16,9 @@
 #include "game/Replay.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
+#include "publisher/Texts.h"
 #include "shell/InputTap.h"
+#include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ScreenKit.h"
@@ -47,23 +49,16 @@ struct TViewer {
   bool ExitRequested = false;
   std::string Name, Points;
   std::string Verdict;
+  bool Matched = false;  // the verdict found the recorded score
 };
 
 TRecorder g_recorder;
 TViewer g_viewer;
 
-// Windows-1251 texts.
-constexpr const char* kReplayWord = "\xcf\xee\xe2\xf2\xee\xf0: ";  // "Повтор: "
-constexpr const char* kDash = " \x97 ";                            // " — "
-// "Повтор окончен", "Повтор не совпадает с записанным счётом", "записано ", ", в повторе ",
-// ". Esc — к таблице".
-constexpr const char* kEndedText = "\xcf\xee\xe2\xf2\xee\xf0 \xee\xea\xee\xed\xf7\xe5\xed";
-constexpr const char* kMismatchText =
-    "\xcf\xee\xe2\xf2\xee\xf0 \xed\xe5 \xf1\xee\xe2\xef\xe0\xe4\xe0\xe5\xf2 \xf1 "
-    "\xe7\xe0\xef\xe8\xf1\xe0\xed\xed\xfb\xec \xf1\xf7\xb8\xf2\xee\xec";
-constexpr const char* kRecordedText = "\xe7\xe0\xef\xe8\xf1\xe0\xed\xee ";
-constexpr const char* kInReplayText = ", \xe2 \xef\xee\xe2\xf2\xee\xf0\xe5 ";
-constexpr const char* kBackText = ". Esc \x97 \xea \xf2\xe0\xe1\xeb\xe8\xf6\xe5";
+using publisher::Text;
+using publisher::TText;
+
+constexpr const char* kDash = " \x97 ";  // " — " in Windows-1251
 
 void Record(bool down, std::uint16_t key) {
   g_recorder.Replay.Events.push_back(
@@ -101,7 +96,7 @@ void DrawOverlay(engine::TVornelScreen&) {
   if (g_viewer.Verdict.empty()) return;
   // The verdict's first line says it; the second gives the scores and the way back.
   const std::size_t split = g_viewer.Verdict.find('\n');
-  font.SetColor(g_viewer.Verdict.starts_with(kEndedText) ? 0xFFFFFFFF : 0xFFFF6060);
+  font.SetColor(g_viewer.Matched ? 0xFFFFFFFF : 0xFFFF6060);
   CentredText(font, g_viewer.Verdict.substr(0, split), 400, 260);
   font.SetColor(0xFFFFFFFF);
   CentredText(font, g_viewer.Verdict.substr(split + 1), 400, 290);
@@ -116,10 +111,11 @@ void EndPlayback() {
     Space.ScreenState = stPlaying;
   }
   const bool same = std::to_string(Space.Score) == g_viewer.Points;
-  g_viewer.Verdict = same ? kEndedText : kMismatchText;
+  g_viewer.Matched = same;
+  g_viewer.Verdict = Text(same ? TText::ReplayEnded : TText::ReplayMismatch);
   g_viewer.Verdict += '\n';
-  g_viewer.Verdict += kRecordedText + g_viewer.Points + kInReplayText;
-  g_viewer.Verdict += std::to_string(Space.Score) + kBackText;
+  g_viewer.Verdict += Text(TText::ReplayRecorded) + g_viewer.Points + Text(TText::ReplayInReplay);
+  g_viewer.Verdict += std::to_string(Space.Score) + Text(TText::ReplayBack);
   if (!same) {
     std::cerr << "zvezdolom: the replay of " << g_viewer.Points << " points scored " << Space.Score
               << '\n';
@@ -140,7 +136,7 @@ void ReturnToTable() {
   }
   form.VornelScreen1->Overlays.erase(kOverlayName);
   g_viewer = TViewer{};
-  form.LoadArchive("Data\\data.oil");
+  form.LoadArchive(MenuArchive());
   form.SwitchToMenuTimer();
   BuildMenuBackground();
   EnterScreen(stHiScores);
@@ -287,7 +283,8 @@ bool ViewingReplay() {
 }
 
 std::string ReplayCaption() {
-  return g_viewer.Active ? kReplayWord + g_viewer.Name + kDash + g_viewer.Points : std::string();
+  return g_viewer.Active ? Text(TText::ReplayWord) + g_viewer.Name + kDash + g_viewer.Points
+                         : std::string();
 }
 
 std::string ReplayVerdict() {

@@ -22,6 +22,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "publisher/Texts.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/Unit_space.h"
@@ -29,6 +30,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using publisher::Text;
+using publisher::TextUtf8;
+using publisher::TText;
 constexpr const char* kConfigFile = "Config.cfg";
 
 constexpr const char* kSaveLockFile = "Config.cfg.lock";
@@ -58,15 +63,15 @@ std::string SaveFailureReason(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      reason = "на диске не хватает места";
+      reason = TextUtf8(TText::NoSpace).c_str();
       break;
     case EROFS:
     case EACCES:
     case EPERM:
-      reason = "в папку игры нельзя писать";
+      reason = TextUtf8(TText::GameFolderReadOnly).c_str();
       break;
     case EISDIR:
-      reason = "на месте Config.cfg находится папка";
+      reason = TextUtf8(TText::ConfigIsFolder).c_str();
       break;
     default:
       break;
@@ -79,15 +84,15 @@ std::string FolderFailureReason(int error) {
   const char* reason = nullptr;
   switch (error) {
     case ENOTDIR:
-      return platform::Utf8ToCp1251("на месте папки находится файл");
+      return Text(TText::FolderIsFile);
     case ENOSPC:
     case EDQUOT:
-      reason = "на диске не хватает места";
+      reason = TextUtf8(TText::NoSpace).c_str();
       break;
     case EROFS:
     case EACCES:
     case EPERM:
-      reason = "нет прав на запись";
+      reason = TextUtf8(TText::NoWriteRights).c_str();
       break;
     default:
       break;
@@ -182,9 +187,8 @@ bool SaveConfig() {
       return true;
     }
   }
-  platform::ShowMessageBox(
-      platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
-      platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  platform::ShowMessageBox(Text(TText::SaveFailed) + SaveFailureReason(error), Text(TText::Error),
+                           platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return false;
 }
 
@@ -196,9 +200,8 @@ bool SaveUserFile(const std::string& fileName, const std::string& data) {
     lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
     if (WriteFileAtomically(path, data, error)) return true;
   }
-  platform::ShowMessageBox(
-      platform::Utf8ToCp1251("Не удалось сохранить настройки…\n") + SaveFailureReason(error),
-      platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  platform::ShowMessageBox(Text(TText::SaveFailed) + SaveFailureReason(error), Text(TText::Error),
+                           platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return false;
 }
 
@@ -236,10 +239,9 @@ bool PrepareConfigFolder() {
   if (folders.layout != platform::FolderLayout::Installed) return true;
   platform::FolderFailure failure;
   if (platform::MakeUserFolder(folders.user, failure)) return true;
-  std::string text = platform::Utf8ToCp1251("Не удалось подготовить папку для настроек и рекордов");
+  std::string text = Text(TText::FolderNotReady);
   if (failure.path.empty()) {
-    text += platform::Utf8ToCp1251(
-        ":\nнеизвестна домашняя папка (не заданы ни HOME, ни XDG_DATA_HOME)");
+    text += Text(TText::NoHomeFolder);
     // Replays live beside Config.cfg; the data folder is no place for them.
     std::cerr << "zvezdolom: no home folder: replays are off for this run\n";
   } else {
@@ -249,10 +251,8 @@ bool PrepareConfigFolder() {
     text += '\n';
     text += FolderFailureReason(failure.error);
   }
-  text += platform::Utf8ToCp1251(
-      "\n\nИгра запустится, но сохранить настройки и рекорды не сможет; "
-      "прежние файлы останутся нетронутыми.");
-  platform::ShowMessageBox(text, platform::Utf8ToCp1251("Ошибка"), platform::MessageButtons::Ok,
+  text += Text(TText::RunsWithoutSaving);
+  platform::ShowMessageBox(text, Text(TText::Error), platform::MessageButtons::Ok,
                            platform::MessageIcon::Error);
   return false;
 }

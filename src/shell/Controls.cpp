@@ -13,6 +13,7 @@
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "publisher/Texts.h"
 #include "shell/Config.h"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 using platform::PadButton;
 using platform::PadControl;
 using platform::PadStick;
+using publisher::Text;
+using publisher::TText;
 
 constexpr const char* kControlsFile = "controls.ini";
 // A file this long is not one the game wrote.
@@ -28,26 +31,30 @@ constexpr std::uint8_t kKeyA = 'A', kKeyD = 'D', kKeyW = 'W', kKeyS = 'S', kKeyN
 
 struct ActionInfo {
   const char* fileName;
-  const char* caption;  // UTF-8
+  TText caption;
   std::uint16_t key;
 };
 constexpr ActionInfo kActions[kActionCount] = {
-    {"Left", "Влево", platform::VK_LEFT},  {"Right", "Вправо", platform::VK_RIGHT},
-    {"Up", "Вверх", platform::VK_UP},      {"Down", "Вниз", platform::VK_DOWN},
-    {"Fire", "Огонь", platform::VK_SPACE}, {"Pause", "Пауза", platform::VK_ESCAPE},
+    {"Left", TText::ActionLeft, platform::VK_LEFT},
+    {"Right", TText::ActionRight, platform::VK_RIGHT},
+    {"Up", TText::ActionUp, platform::VK_UP},
+    {"Down", TText::ActionDown, platform::VK_DOWN},
+    {"Fire", TText::ActionFire, platform::VK_SPACE},
+    {"Pause", TText::ActionPause, platform::VK_ESCAPE},
 };
 
 struct KeyName {
   std::uint8_t key;
   const char* fileName;
-  const char* caption;  // UTF-8
+  const char* caption;        // the same in every language (UTF-8), or
+  TText text = TText::Count;  // the words of the player's language
 };
 constexpr KeyName kKeyNames[] = {
-    {platform::VK_LEFT, "Left", "Стр. влево"},
-    {platform::VK_RIGHT, "Right", "Стр. вправо"},
-    {platform::VK_UP, "Up", "Стр. вверх"},
-    {platform::VK_DOWN, "Down", "Стр. вниз"},
-    {platform::VK_SPACE, "Space", "Пробел"},
+    {platform::VK_LEFT, "Left", nullptr, TText::KeyLeft},
+    {platform::VK_RIGHT, "Right", nullptr, TText::KeyRight},
+    {platform::VK_UP, "Up", nullptr, TText::KeyUp},
+    {platform::VK_DOWN, "Down", nullptr, TText::KeyDown},
+    {platform::VK_SPACE, "Space", nullptr, TText::KeySpace},
     {platform::VK_CONTROL, "Ctrl", "Ctrl"},
     {platform::VK_SHIFT, "Shift", "Shift"},
     {platform::VK_MENU, "Alt", "Alt"},
@@ -79,28 +86,33 @@ constexpr KeyName kKeyNames[] = {
 struct PadName {
   PadControl control;
   const char* fileName;
-  const char* caption;  // UTF-8
+  const char* caption;        // the same in every language (UTF-8), or
+  TText text = TText::Count;  // the words of the player's language
 };
 const PadName kPadNames[] = {
-    {platform::PadButtonControl(PadButton::A), "A", "Кнопка A"},
-    {platform::PadButtonControl(PadButton::B), "B", "Кнопка B"},
-    {platform::PadButtonControl(PadButton::X), "X", "Кнопка X"},
-    {platform::PadButtonControl(PadButton::Y), "Y", "Кнопка Y"},
+    {platform::PadButtonControl(PadButton::A), "A", nullptr, TText::PadA},
+    {platform::PadButtonControl(PadButton::B), "B", nullptr, TText::PadB},
+    {platform::PadButtonControl(PadButton::X), "X", nullptr, TText::PadX},
+    {platform::PadButtonControl(PadButton::Y), "Y", nullptr, TText::PadY},
     {platform::PadButtonControl(PadButton::Back), "Back", "Back"},
     {platform::PadButtonControl(PadButton::Guide), "Guide", "Guide"},
     {platform::PadButtonControl(PadButton::Start), "Start", "Start"},
-    {platform::PadButtonControl(PadButton::LeftStick), "LeftStickPress", "Нажатие л. стика"},
-    {platform::PadButtonControl(PadButton::RightStick), "RightStickPress", "Нажатие п. стика"},
-    {platform::PadButtonControl(PadButton::LeftShoulder), "LeftShoulder", "Левый бампер"},
-    {platform::PadButtonControl(PadButton::RightShoulder), "RightShoulder", "Правый бампер"},
-    {platform::PadButtonControl(PadButton::DpadUp), "DpadUp", "Крестовина вверх"},
-    {platform::PadButtonControl(PadButton::DpadDown), "DpadDown", "Крестовина вниз"},
-    {platform::PadButtonControl(PadButton::DpadLeft), "DpadLeft", "Крестовина влево"},
-    {platform::PadButtonControl(PadButton::DpadRight), "DpadRight", "Крестовина вправо"},
-    {platform::PadStickControl(PadStick::Left), "StickLeft", "Стик влево"},
-    {platform::PadStickControl(PadStick::Right), "StickRight", "Стик вправо"},
-    {platform::PadStickControl(PadStick::Up), "StickUp", "Стик вверх"},
-    {platform::PadStickControl(PadStick::Down), "StickDown", "Стик вниз"},
+    {platform::PadButtonControl(PadButton::LeftStick), "LeftStickPress", nullptr,
+     TText::PadLeftStickPress},
+    {platform::PadButtonControl(PadButton::RightStick), "RightStickPress", nullptr,
+     TText::PadRightStickPress},
+    {platform::PadButtonControl(PadButton::LeftShoulder), "LeftShoulder", nullptr,
+     TText::PadLeftShoulder},
+    {platform::PadButtonControl(PadButton::RightShoulder), "RightShoulder", nullptr,
+     TText::PadRightShoulder},
+    {platform::PadButtonControl(PadButton::DpadUp), "DpadUp", nullptr, TText::PadDpadUp},
+    {platform::PadButtonControl(PadButton::DpadDown), "DpadDown", nullptr, TText::PadDpadDown},
+    {platform::PadButtonControl(PadButton::DpadLeft), "DpadLeft", nullptr, TText::PadDpadLeft},
+    {platform::PadButtonControl(PadButton::DpadRight), "DpadRight", nullptr, TText::PadDpadRight},
+    {platform::PadStickControl(PadStick::Left), "StickLeft", nullptr, TText::PadStickLeft},
+    {platform::PadStickControl(PadStick::Right), "StickRight", nullptr, TText::PadStickRight},
+    {platform::PadStickControl(PadStick::Up), "StickUp", nullptr, TText::PadStickUp},
+    {platform::PadStickControl(PadStick::Down), "StickDown", nullptr, TText::PadStickDown},
 };
 
 TControls g_controls = DefaultControls();
@@ -250,25 +262,28 @@ bool ReservedKey(std::uint16_t key) {
 }
 
 std::string ActionCaption(TAction action) {
-  return platform::Utf8ToCp1251(kActions[static_cast<int>(action)].caption);
+  return Text(kActions[static_cast<int>(action)].caption);
 }
 
 std::string KeyCaption(std::uint8_t key) {
   if (key == 0) return platform::Utf8ToCp1251("—");
   for (const KeyName& name : kKeyNames) {
-    if (name.key == key) return platform::Utf8ToCp1251(name.caption);
+    if (name.key == key)
+      return name.caption ? platform::Utf8ToCp1251(name.caption) : Text(name.text);
   }
   if (key >= platform::VK_NUMPAD0 && key <= platform::VK_NUMPAD0 + 9) {
     return "Num " + std::to_string(key - platform::VK_NUMPAD0);
   }
   const std::string name = KeyFileName(key);
-  if (name.starts_with("Key")) return platform::Utf8ToCp1251("Код ") + name.substr(3);
+  if (name.starts_with("Key")) return Text(TText::KeyCode) + name.substr(3);
   return name;
 }
 
 std::string PadCaption(PadControl control) {
   for (const PadName& name : kPadNames) {
-    if (name.control == control) return platform::Utf8ToCp1251(name.caption);
+    if (name.control == control) {
+      return name.caption ? platform::Utf8ToCp1251(name.caption) : Text(name.text);
+    }
   }
   return platform::Utf8ToCp1251("—");
 }

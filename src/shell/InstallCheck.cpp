@@ -13,23 +13,23 @@
 #include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "shell/Language.h"
 
 namespace {
 
-std::string Cp(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
-}
+using publisher::Text;
+using publisher::TText;
 
 const std::vector<std::string> kMenuPictures = {
-    "Edit",           "b_apply",  "b_back",    "b_back1",   "b_cancel",  "b_clrhiscr",
-    "b_exit",         "b_help",   "b_hiscr",   "b_logo",    "b_next",    "b_no",
-    "b_on",           "b_opt",    "b_prev",    "b_scrmode", "b_stgame",  "b_viewwhiscr",
-    "b_visit",        "b_yes",    "before",    "cursor",    "light1",    "light2",
-    "light3",         "light4",   "light5",    "loading",   "logo",      "mainback",
-    "more",           "more1",    "name",      "planets2",  "priz1",     "priz2",
-    "priz3",          "priz4",    "priz5",     "priz6",     "priz7",     "scr_ExitTheGame",
-    "scr_clearhiscr", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_hiscr",
-    "scr_opt",        "b_controls", "b_defaults", "b_knob", "scr_controls",
+    "Edit",           "b_apply",    "b_back",     "b_back1",   "b_cancel",     "b_clrhiscr",
+    "b_exit",         "b_help",     "b_hiscr",    "b_logo",    "b_next",       "b_no",
+    "b_on",           "b_opt",      "b_prev",     "b_scrmode", "b_stgame",     "b_viewwhiscr",
+    "b_visit",        "b_yes",      "before",     "cursor",    "light1",       "light2",
+    "light3",         "light4",     "light5",     "loading",   "logo",         "mainback",
+    "more",           "more1",      "name",       "planets2",  "priz1",        "priz2",
+    "priz3",          "priz4",      "priz5",      "priz6",     "priz7",        "scr_ExitTheGame",
+    "scr_clearhiscr", "scr_help",   "scr_help2",  "scr_help3", "scr_help4",    "scr_hiscr",
+    "scr_opt",        "b_controls", "b_defaults", "b_knob",    "scr_controls", "b_lang",
 };
 
 const std::vector<std::string> kGamePictures = {
@@ -63,18 +63,20 @@ const char* const kSoundFiles[] = {
 std::string CheckFile(const std::string& file, bool archive) {
   const std::string path = platform::HostPath(file);
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return Cp("файл не найден");
-  if (!S_ISREG(info.st_mode)) return Cp("это не файл");
+  if (::stat(path.c_str(), &info) != 0) return Text(TText::FileNotFound);
+  if (!S_ISREG(info.st_mode)) return Text(TText::NotAFile);
   int error = 0;
   const int fd = platform::OpenRegularFile(path, error);
-  if (fd < 0) return Cp(error == EINVAL || error == EISDIR ? "это не файл" : "файл не читается");
+  if (fd < 0) {
+    return Text(error == EINVAL || error == EISDIR ? TText::NotAFile : TText::FileUnreadable);
+  }
   unsigned char head[3] = {};
   const ssize_t count = ::read(fd, head, sizeof(head));
   ::close(fd);
   const std::size_t got = count > 0 ? static_cast<std::size_t>(count) : 0;
-  if (got == 0) return Cp("файл пуст");
+  if (got == 0) return Text(TText::FileEmpty);
   if (archive && (got < 3 || head[0] != 0xFF || head[1] != 0x0A || head[2] != 0x00)) {
-    return Cp("это не архив изображений игры");
+    return Text(TText::NotAnArchive);
   }
   return {};
 }
@@ -84,7 +86,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
   const std::size_t shown = std::min<std::size_t>(names.size(), 8);
   for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + names[i];
   if (names.size() > shown) {
-    text += Cp(" и ещё ") + std::to_string(names.size() - shown);
+    text += Text(TText::AndMore) + std::to_string(names.size() - shown);
   }
   return text;
 }
@@ -93,14 +95,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 const std::vector<std::string>& RequiredPictures(const std::string& fileName) {
   static const std::vector<std::string> none;
-  if (fileName == kMenuArchive) return kMenuPictures;
-  if (fileName == kGameArchive) return kGamePictures;
+  if (fileName == kMenuArchive || fileName == kEnglishMenuArchive) return kMenuPictures;
+  if (fileName == kGameArchive || fileName == kEnglishGameArchive) return kGamePictures;
   return none;
 }
 
 std::vector<InstallProblem> CheckInstalledFiles() {
   std::vector<InstallProblem> problems;
-  for (const char* archive : {kMenuArchive, kGameArchive}) {
+  for (const std::string& archive : {MenuArchive(), GameArchive()}) {
     const std::string what = CheckFile(archive, true);
     if (!what.empty()) problems.push_back({archive, what});
   }
@@ -116,30 +118,28 @@ std::vector<InstallProblem> CheckLoadedArchive(const std::string& fileName,
                                                bool complete) {
   std::vector<InstallProblem> problems;
   if (list.Count() == 0) {
-    problems.push_back({fileName, complete
-                                      ? Cp("в архиве нет ни одного изображения")
-                                      : Cp("архив повреждён: не прочитано ни одного изображения")});
+    problems.push_back(
+        {fileName, complete ? Text(TText::ArchiveNoPictures) : Text(TText::ArchiveNothingRead)});
     return problems;
   }
   std::vector<std::string> missing;
-  if (list.Items(0)->Picture.Empty()) missing.push_back(Cp("шрифт (изображение 0)"));
+  if (list.Items(0)->Picture.Empty()) missing.push_back(Text(TText::ArchiveFontMissing));
   for (const std::string& name : RequiredPictures(fileName)) {
     const engine::TImageListItem* item = list.Find(name);
     if (!item || item->Picture.Empty()) missing.push_back(name);
   }
   if (!complete) {
-    std::string what =
-        Cp("архив повреждён: прочитано изображений: ") + std::to_string(list.Count());
-    if (!missing.empty()) what += Cp("; нет: ") + JoinNames(missing);
+    std::string what = Text(TText::ArchivePartlyRead) + std::to_string(list.Count());
+    if (!missing.empty()) what += Text(TText::ArchiveMissingSome) + JoinNames(missing);
     problems.push_back({fileName, what});
   } else if (!missing.empty()) {
-    problems.push_back({fileName, Cp("в архиве нет изображений: ") + JoinNames(missing)});
+    problems.push_back({fileName, Text(TText::ArchiveMissing) + JoinNames(missing)});
   }
   return problems;
 }
 
 std::string DescribeInstallProblems(const std::vector<InstallProblem>& problems) {
-  std::string text = Cp("Игра установлена не полностью или её файлы повреждены:\n");
+  std::string text = Text(TText::BrokenInstall);
   // An installed game's files are named with their folder: the player did not start it there.
   const platform::GameFolders& folders = platform::Folders();
   const std::string folder = folders.layout == platform::FolderLayout::Installed
@@ -152,12 +152,12 @@ std::string DescribeInstallProblems(const std::vector<InstallProblem>& problems)
     text += ": ";
     text += problem.what;
   }
-  text += Cp("\n\nПереустановите игру. Сейчас она будет закрыта.");
+  text += Text(TText::Reinstall);
   return text;
 }
 
 void FailBrokenInstallation(const std::vector<InstallProblem>& problems) {
-  platform::ShowMessageBox(DescribeInstallProblems(problems), Cp("Ошибка"),
+  platform::ShowMessageBox(DescribeInstallProblems(problems), Text(TText::Error),
                            platform::MessageButtons::Ok, platform::MessageIcon::Error);
   throw ProgramExit{1};
 }

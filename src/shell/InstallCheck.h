@@ -20,9 +20,12 @@ struct InstallProblem {
 // The archives the game loads.
 inline constexpr const char* kMenuArchive = "Data\\data.oil";
 inline constexpr const char* kGameArchive = "Data\\data1.oil";
+// The same archives with the words on their pictures in English.
+inline constexpr const char* kEnglishMenuArchive = "Data\\en\\data.oil";
+inline constexpr const char* kEnglishGameArchive = "Data\\en\\data1.oil";
 
-// Every file the game reads (archives, sound effects, music modules): present, a readable
-// non-empty file, and an archive where an archive belongs.
+// Every file the game reads (the archives of its language, sound effects, music modules): present,
+// a readable non-empty file, and an archive where an archive belongs.
 std::vector<InstallProblem> CheckInstalledFiles();
 
 // An archive just loaded into `list`: `complete` is the loader's word that it read to the end;

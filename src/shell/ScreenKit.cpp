@@ -17,8 +17,10 @@
 
 namespace {
 
-// The text boxes' 109 characters: space to "@", the capital Russian letters in keyboard order,
-// "[" to "`", the small Russian letters in keyboard order, "{" to "~" (Windows-1251).
+// The text boxes' characters: the original 109 (space to "@", the capital Russian letters in
+// keyboard order, "[" to "`", the small Russian letters in keyboard order, "{" to "~") and then
+// the Latin letters, A to Z and a to z (Windows-1251). Names are stored as their bytes, so the
+// Latin letters come after the 109 and every name saved before reads as it did.
 const std::string& EditCharacters() {
   static const std::string set = [] {
     std::string s;
@@ -31,6 +33,8 @@ const std::string& EditCharacters() {
     s += "\xe9\xf4\xff\xf7\xfb\xf6\xf3\xe2\xf1\xec\xe0\xea\xe5\xef\xe8\xf2\xf0\xed\xe3\xee\xfc"
          "\xe1\xeb\xf8\xf9\xe4\xfe\xe6\xe7\xb8\xfa\xf5\xfd";
     s += "{|}~";
+    for (char c = 'A'; c <= 'Z'; ++c) s += c;
+    for (char c = 'a'; c <= 'z'; ++c) s += c;
     return s;
   }();
   return set;
@@ -278,6 +282,10 @@ void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<voi
   Form().Buttons[1]->Visible = false;
   // Every question is answered "no" unless the player chooses otherwise.
   SetDefaultFocus(Form().Buttons[order == TYesNoOrder::NoFirst ? 0 : 1]);
+}
+
+const std::string& EditBoxCharacters() {
+  return EditCharacters();
 }
 
 void UseEditFont() {

@@ -87,6 +87,8 @@ void SetToggleLook(engine::TVornelButton& button, const std::string& image, bool
 // in-game quit panel makes "no" first.
 enum class TYesNoOrder { YesFirst, NoFirst };
 void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<void()> onNo);
+// The text boxes' character set (Windows-1251): what a name or a city may be typed with.
+const std::string& EditBoxCharacters();
 // Rebuilds VornelBitmapFont1 from "DS Crystal" 20 with the text boxes' character set.
 void UseEditFont();
 engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x, int y,

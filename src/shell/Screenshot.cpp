@@ -24,6 +24,7 @@
 #include "platform/Image.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "publisher/Texts.h"
 #include "shell/Config.h"
 #include "shell/Unit_space.h"
 
@@ -89,14 +90,14 @@ std::string ReasonOf(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return std::string("на диске не хватает места (") + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotNoSpace) + std::strerror(error) + ")";
     case EACCES:
     case EPERM:
     case EROFS:
-      return std::string("в папку нельзя писать (") + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotFolderReadOnly) + std::strerror(error) + ")";
     case ENOTDIR:
     case EEXIST:
-      return std::string("на месте папки находится файл (") + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotFolderIsFile) + std::strerror(error) + ")";
     default:
       return std::strerror(error);
   }
@@ -152,11 +153,11 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
   TScreenshotResult result;
   std::vector<std::uint8_t> png;
   if (!pixels || !platform::EncodePng(*pixels, png)) {
-    result.Reason = "кадр не удалось прочитать";
+    result.Reason = publisher::TextUtf8(publisher::TText::ShotUnreadable);
     return result;
   }
   if (folder.empty()) {
-    result.Reason = "нет папки для снимков (не задана домашняя папка)";
+    result.Reason = publisher::TextUtf8(publisher::TText::ShotNoFolder);
     return result;
   }
   std::error_code made;
@@ -180,12 +181,13 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
     result.FileName = name;
     return result;
   }
-  result.Reason = "в эту секунду снимков уже слишком много";
+  result.Reason = publisher::TextUtf8(publisher::TText::ShotTooMany);
   return result;
 }
 
 std::string ScreenshotCaption(const TScreenshotResult& result) {
-  std::string text = result.Saved ? "Снимок сохранён: " : "Снимок не сохранён: ";
+  std::string text = publisher::TextUtf8(result.Saved ? publisher::TText::ShotSaved
+                                                      : publisher::TText::ShotNotSaved);
   text += result.Saved ? result.FileName : result.Reason;
   return platform::Utf8ToCp1251(text);
 }

@@ -28,6 +28,7 @@
 #include "shell/HiScores.h"
 #include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
+#include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
@@ -40,9 +41,6 @@ std::mt19937& Generator() {
   static std::mt19937 generator(1);
   return generator;
 }
-
-// "Звездолом" in Windows-1251.
-constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 }  // namespace
 
 void ResetSharedState() {
@@ -142,7 +140,7 @@ void TForm1::FormCreate() {
   Space.AddInfo.clear();
   ResetHiScores();
   for (int k = 1; k < 256; ++k) Space.KeyReleased[k] = false;
-  MenuArchiveComplete = VornelImageList1->ImageList().LoadFromFile(kMenuArchive);
+  MenuArchiveComplete = VornelImageList1->ImageList().LoadFromFile(MenuArchive());
   VornelGUI1->Attach();
   VornelGUI1->FocusImage = [] { return FindImage("focus"); };
   VornelScreen1->SetWindow(platform::Application::Instance().MainWindow());
@@ -305,9 +303,9 @@ std::vector<InstallProblem> StartupProblems(const TForm1& form) {
     }
     return false;
   };
-  if (!named(kMenuArchive)) {
+  if (!named(MenuArchive())) {
     for (InstallProblem& problem : CheckLoadedArchive(
-             kMenuArchive, form.VornelImageList1->ImageList(), form.MenuArchiveComplete)) {
+             MenuArchive(), form.VornelImageList1->ImageList(), form.MenuArchiveComplete)) {
       problems.insert(problems.begin(), std::move(problem));
     }
   }
@@ -340,22 +338,23 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  app.SetTitle(kTitle);
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.
   int ignored = 0;
   platform::EnterDataFolder(ignored);
+  // Every word from here on is in the player's language, the boxes of a failed start too.
+  LoadLanguage();
+  const std::string& title = publisher::Text(publisher::TText::Title);
+  app.SetTitle(title);
   PrepareConfigFolder();
   if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
     // One folder, one Config.cfg, one copy of the game.
-    platform::ShowMessageBox(
-        platform::Utf8ToCp1251("Игра «Звездолом» из этой папки уже запущена.\n"
-                               "Вторая копия закрывается: переключитесь на окно игры."),
-        kTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    platform::ShowMessageBox(publisher::Text(publisher::TText::SecondCopy), title,
+                             platform::MessageButtons::Ok, platform::MessageIcon::Information);
     return 0;
   }
-  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+  if (!app.CreateMainWindow(title, 800, 600)) {
     // Said on stderr too, where there is no display to show a box on.
     const std::string why = app.WindowError();
     platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +

@@ -28,6 +28,8 @@ install_game() {
   mkdir -p "$1/Data"
   ln -s "$run_dir/zvezdolom" "$run_dir/Sounds" "$1/"
   ln -s "$run_dir/Data/data.oil" "$run_dir/Data/data1.oil" "$1/Data/"
+  # The messages checked below are the Russian ones, whatever the machine's locale.
+  printf 'Language=ru\n' >"$1/language.ini"
 }
 
 # ---- damaged menu archives ----

@@ -26,9 +26,13 @@ make_work() {
 launch_game() {
   make_work
   ln -s "$run_dir/zvezdolom" "$run_dir/Data" "$run_dir/Sounds" "$work/"
+  # The checks read Russian captions: the player's setting says Russian whatever the machine's
+  # locale, unless the script asks for the locale's say (game_language=locale).
+  [ "${game_language:-ru}" = locale ] || printf 'Language=%s\n' "${game_language:-ru}" >"$work/language.ini"
   cd "$work"
   export SDL_RENDER_DRIVER=opengl SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ZV_TRACE_STATES=1
-  ./zvezdolom >"$log" 2>&1 &
+  # shellcheck disable=SC2086  # game_env: assignments for the game's environment alone
+  env ${game_env:-} ./zvezdolom >"$log" 2>&1 &
   game=$!
 
   wait_state 2
@@ -36,12 +40,13 @@ launch_game() {
   window=""
   for _ in $(seq 1 100); do
     for candidate in $(xdotool search --class zvezdolom 2>/dev/null); do
-      [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
+      [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "${window_title:-Звездолом}" ] &&
+        window=$candidate
     done
     [ -n "$window" ] && break
     sleep 0.2
   done
-  [ -n "$window" ] || fail "no window captioned Звездолом"
+  [ -n "$window" ] || fail "no window captioned ${window_title:-Звездолом}"
   # The client area on the virtual screen, for the screenshots.
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }

@@ -69,6 +69,9 @@ start_from_entry() {
     cd "$home"
     export HOME=$home
     if [ -n "$xdg" ]; then export XDG_DATA_HOME=$xdg; else unset XDG_DATA_HOME; fi
+    # The checks read the Russian caption and messages, whatever the machine's locale; only
+    # the game's own environment says so.
+    export LC_ALL= LC_MESSAGES=ru_RU.UTF-8
     exec "${command[@]}"
   ) >"$log" 2>&1 &
   game=$!

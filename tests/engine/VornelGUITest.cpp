@@ -255,26 +255,27 @@ TEST_F(VornelGUITest, ArrowsPickTheTextLetterByLetterInAlphabeticalOrder) {
   key(platform::VK_DOWN);   // which starts at the end of the set going down: Ё
   key(platform::VK_DOWN);   // Е
   key(platform::VK_RIGHT);
-  key(platform::VK_UP);     // A: the text is full
+  key(platform::VK_UP);     // А, the alphabet of the letter before it; the text is full
   key(platform::VK_RIGHT);  // no place for a fourth
-  key(platform::VK_UP);     // B
+  key(platform::VK_UP);     // Е
   key(platform::VK_LEFT);
   key(platform::VK_LEFT);
   key(platform::VK_LEFT);  // stops at the first
   key(platform::VK_DOWN);  // 0 -> space, then wraps to the end
   key(platform::VK_DOWN);
   EXPECT_EQ(seen,
-            "A|B|A|0|0|0\xa8|0\xc5|0\xc5|0\xc5"
-            "A|0\xc5"
-            "A|0\xc5"
-            "B|0\xc5"
-            "B|0\xc5"
-            "B|0\xc5"
-            "B|"
-            " \xc5"
-            "B|\xa8\xc5"
-            "B|");
+            "A|B|A|0|0|0\xa8|0\xc5|0\xc5|0\xc5\xc0|0\xc5\xc0|0\xc5\xc5|0\xc5\xc5|0\xc5\xc5|"
+            "0\xc5\xc5| \xc5\xc5|\xa8\xc5\xc5|");
   EXPECT_EQ(gui_.Current.FocusID, edit->ID) << "the arrows stay with the text";
+  // An empty text begins in the alphabet the screen asks for.
+  for (const char first : {'A', '\xc0'}) {
+    edit->Text.clear();
+    edit->CaretPos = 0;
+    edit->FirstLetter = first;
+    seen.clear();
+    key(platform::VK_UP);
+    EXPECT_EQ(seen, std::string(1, first) + "|");
+  }
   // Typing goes back to adding at the end, as ever.
   EXPECT_TRUE(edit->PickingLetters);
   Char('A');

@@ -66,7 +66,7 @@ TEST_P(MenuFocusTest, EveryScreenIsWalkedAndEveryButtonPressedWithoutTheMouse) {
   Choose(walker, Button(1), stOptions);
   MenuTicks(200);
   EXPECT_EQ(walker.Focused(), form_->EditBox);
-  EXPECT_EQ(walker.Focusable().size(), 7u);
+  EXPECT_EQ(walker.Focusable().size(), 8u) << "the language switch is one of them";
   ExpectAllReachable(walker, "options");
   const bool sound = Space.SoundOn;
   ASSERT_TRUE(walker.Choose(Button(3)));

@@ -168,7 +168,8 @@ TEST_F(MenuScreensTest, ApplyKeepsTheNewSettingsAndTheTypedText) {
   ClickButton(3);             // sound toggle
   platform::QueueChar(0xCC);  // "М"
   platform::QueueChar('1');
-  platform::QueueChar('Q');  // Latin: refused
+  platform::QueueChar('Q');   // Latin: taken
+  platform::QueueChar(0xB9);  // "№": not in the boxes' set, refused
   Application::Instance().ProcessMessages();
   Ticks(30);
   ClickButton(0);  // Применить
@@ -176,7 +177,7 @@ TEST_F(MenuScreensTest, ApplyKeepsTheNewSettingsAndTheTypedText) {
   EXPECT_FALSE(Space.SoundOn);
   EXPECT_EQ(StripPadding(Space.AddInfo),
             "\xcc"
-            "1");
+            "1Q");
 }
 
 TEST_F(MenuScreensTest, YesOnTheClearPanelShowsTheDefaultTable) {

@@ -30,6 +30,11 @@ int Wrap(int v, int period) {
 }
 }  // namespace
 
+Language& DrawLanguage() {
+  static Language language = Language::Russian;
+  return language;
+}
+
 void Register(Picture picture) {
   MutableBook().push_back(std::move(picture));
 }

@@ -16,6 +16,20 @@ namespace art {
 
 enum class Archive { Menu, Play };  // Data\data.oil and Data\data1.oil
 
+// The language of the words drawn on pictures: one run of the generator draws one set.
+enum class Language { Russian, English };
+Language& DrawLanguage();
+// The words for the language being drawn (both UTF-8).
+inline std::string Tr(const char* russian, const char* english) {
+  return DrawLanguage() == Language::English ? english : russian;
+}
+// Words kept by a picture from its registration until it is drawn, in both languages.
+struct Words {
+  const char* russian;
+  const char* english;
+  operator std::string() const { return Tr(russian, english); }
+};
+
 // Draws pattern `pattern` (0-based) of `patterns` into a cleared, tile-sized surface.
 using DrawTile = std::function<void(cairo_t* cr, int pattern, int patterns, int width, int height)>;
 

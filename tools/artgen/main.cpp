@@ -1,4 +1,5 @@
-// artgen <output dir>: draws every picture of both archives.
+// artgen <output dir> [ru|en]: draws every picture of both archives, their words in Russian
+// (the default) or English.
 // Writes <out>/data/<name>.png and <out>/data1/<name>.png, the lists <out>/data.list and
 // <out>/data1.list ("name|file|tileWidth|tileHeight|transparentKey" per line, archive order,
 // glyph sheet first) for the archive writer, <out>/contact_sheet.png, and the desktop icon
@@ -130,10 +131,12 @@ void ContactSheet(const std::vector<Laid>& laid, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artgen <output dir>\n");
+  const std::string language = argc == 3 ? argv[2] : "ru";
+  if ((argc != 2 && argc != 3) || (language != "ru" && language != "en")) {
+    std::fprintf(stderr, "usage: artgen <output dir> [ru|en]\n");
     return 2;
   }
+  art::DrawLanguage() = language == "en" ? art::Language::English : art::Language::Russian;
   const std::string out = argv[1];
   mkdir(out.c_str(), 0755);
   std::vector<const art::Picture*> order;

@@ -10,43 +10,47 @@ namespace {
 
 using ui::Face;
 
-DrawTile LabelledButton(std::string label, double textSize = 0) {
+DrawTile LabelledButton(Words label, double textSize = 0) {
   return [label, textSize](cairo_t* cr, int pattern, int, int w, int h) {
     ui::Button(cr, w, h, label, pattern == 1, textSize);
   };
 }
 
-Picture MenuButton(Archive archive, const char* name, int w, int h, const char* label,
+Picture MenuButton(Archive archive, const char* name, int w, int h, Words label,
                    double textSize = 0) {
   return Picture{archive, name, w, h, 2, LabelledButton(label, textSize)};
 }
 
 // Main menu column: 60 px rows, right-aligned at X 700.
 constexpr int kMainW = 250, kMainH = 52;
-const Registrar stgame(MenuButton(Archive::Menu, "b_stgame", kMainW, kMainH, "Новая игра"));
-const Registrar opt(MenuButton(Archive::Menu, "b_opt", kMainW, kMainH, "Настройки"));
-const Registrar hiscr(MenuButton(Archive::Menu, "b_hiscr", kMainW, kMainH, "Рекорды"));
-const Registrar help(MenuButton(Archive::Menu, "b_help", kMainW, kMainH, "Помощь"));
-const Registrar visit(MenuButton(Archive::Menu, "b_visit", kMainW, kMainH, "Другие игры"));
-const Registrar exitButton(MenuButton(Archive::Menu, "b_exit", kMainW, kMainH, "Выход"));
+const Registrar stgame(MenuButton(Archive::Menu, "b_stgame", kMainW, kMainH,
+                                  {"Новая игра", "New game"}));
+const Registrar opt(MenuButton(Archive::Menu, "b_opt", kMainW, kMainH, {"Настройки", "Settings"}));
+const Registrar hiscr(MenuButton(Archive::Menu, "b_hiscr", kMainW, kMainH,
+                                 {"Рекорды", "High scores"}));
+const Registrar help(MenuButton(Archive::Menu, "b_help", kMainW, kMainH, {"Помощь", "Help"}));
+const Registrar visit(MenuButton(Archive::Menu, "b_visit", kMainW, kMainH,
+                                 {"Другие игры", "More games"}));
+const Registrar exitButton(MenuButton(Archive::Menu, "b_exit", kMainW, kMainH, {"Выход", "Exit"}));
 
 // Help pages: back at X 80, previous at 237, next at 500, all at Y 515.
-const Registrar back(MenuButton(Archive::Menu, "b_back", 150, 46, "Назад", 19));
-const Registrar prev(MenuButton(Archive::Menu, "b_prev", 220, 46, "Предыдущая", 19));
-const Registrar next(MenuButton(Archive::Menu, "b_next", 200, 46, "Далее", 19));
+const Registrar back(MenuButton(Archive::Menu, "b_back", 150, 46, {"Назад", "Back"}, 19));
+const Registrar prev(MenuButton(Archive::Menu, "b_prev", 220, 46, {"Предыдущая", "Previous"}, 19));
+const Registrar next(MenuButton(Archive::Menu, "b_next", 200, 46, {"Далее", "Next"}, 19));
 
 // Options: apply at X 94, cancel at 345, Y 508.
-const Registrar apply(MenuButton(Archive::Menu, "b_apply", 220, 46, "Применить", 19));
-const Registrar cancel(MenuButton(Archive::Menu, "b_cancel", 220, 46, "Отмена", 19));
+const Registrar apply(MenuButton(Archive::Menu, "b_apply", 220, 46, {"Применить", "Apply"}, 19));
+const Registrar cancel(MenuButton(Archive::Menu, "b_cancel", 220, 46, {"Отмена", "Cancel"}, 19));
 
 // High scores: clear at (138, 480) and world table at (135, 520) share a column 40 px apart.
-const Registrar clr(MenuButton(Archive::Menu, "b_clrhiscr", 270, 38, "Очистить", 17));
-const Registrar world(MenuButton(Archive::Menu, "b_viewwhiscr", 270, 38, "Мировые рекорды", 17));
-const Registrar back1(MenuButton(Archive::Menu, "b_back1", 150, 46, "Назад", 19));
+const Registrar clr(MenuButton(Archive::Menu, "b_clrhiscr", 270, 38, {"Очистить", "Clear"}, 17));
+const Registrar world(MenuButton(Archive::Menu, "b_viewwhiscr", 270, 38,
+                                 {"Мировые рекорды", "World table"}, 17));
+const Registrar back1(MenuButton(Archive::Menu, "b_back1", 150, 46, {"Назад", "Back"}, 19));
 
 // Yes at X 458 and no at X 528 leave a 70 px pitch.
-const Registrar yes(MenuButton(Archive::Menu, "b_yes", 66, 40, "Да", 17), Archive::Play);
-const Registrar no(MenuButton(Archive::Menu, "b_no", 66, 40, "Нет", 17), Archive::Play);
+const Registrar yes(MenuButton(Archive::Menu, "b_yes", 66, 40, {"Да", "Yes"}, 17), Archive::Play);
+const Registrar no(MenuButton(Archive::Menu, "b_no", 66, 40, {"Нет", "No"}, 17), Archive::Play);
 
 // A settings switch: a lamp and the state's word; pattern 0 is the "on" look.
 void Toggle(cairo_t* cr, int w, int h, const std::string& label, bool on) {
@@ -88,7 +92,7 @@ void Toggle(cairo_t* cr, int w, int h, const std::string& label, bool on) {
   cairo_restore(cr);
 }
 
-DrawTile ToggleTile(std::string onLabel, std::string offLabel) {
+DrawTile ToggleTile(Words onLabel, Words offLabel) {
   return [onLabel, offLabel](cairo_t* cr, int pattern, int, int w, int h) {
     Toggle(cr, w, h, pattern == 0 ? onLabel : offLabel, pattern == 0);
   };
@@ -96,8 +100,16 @@ DrawTile ToggleTile(std::string onLabel, std::string offLabel) {
 
 // Screen-mode switch at (440, 230); sound and music switches at X 530.
 const Registrar scrmode(Picture{Archive::Menu, "b_scrmode", 220, 42, 2,
-                                ToggleTile("Полный экран", "В окне")});
-const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2, ToggleTile("Вкл", "Выкл")});
+                                ToggleTile({"Полный экран", "Full screen"}, {"В окне", "Window"})});
+const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2,
+                              ToggleTile({"Вкл", "On"}, {"Выкл", "Off"})});
+
+// The language switch at the options panel's top right (X 574, Y 78): pattern 0 Russian, 1
+// English. Both are lit and drawn the same in either set, each language named in itself.
+const Registrar language(Picture{Archive::Menu, "b_lang", 130, 38, 2,
+                                 [](cairo_t* cr, int pattern, int, int w, int h) {
+                                   Toggle(cr, w, h, pattern == 0 ? "Русский" : "English", true);
+                                 }});
 
 // Text boxes hold 12 glyph tiles of 18 px after a 3 px margin, then the caret: 237 px and a
 // little room.

@@ -20,7 +20,7 @@ constexpr double kSlotW[] = {120, 120, 134};
 constexpr double kTrackY[] = {350, 392};
 constexpr double kTrackLeft = 230, kTrackRight = 560;
 
-void RowPlate(cairo_t* cr, double centreY, const char* caption) {
+void RowPlate(cairo_t* cr, double centreY, const std::string& caption) {
   ui::ChamferPath(cr, 36, centreY - 17, kPanelW - 72, 34, 7);
   SetColor(cr, Hex(0x3fd0ff, 0.05));
   cairo_fill_preserve(cr);
@@ -61,19 +61,22 @@ void Track(cairo_t* cr, double centreY) {
 const Registrar panel(Picture{
     Archive::Menu, "scr_controls", kPanelW, kPanelH, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
-      ui::Heading(cr, "Управление и звук", w / 2.0, 52, 30);
-      const char* columns[] = {"Клавиша", "Ещё клавиша", "Геймпад"};
+      ui::Heading(cr, Tr("Управление и звук", "Controls and sound"), w / 2.0, 52, 30);
+      const std::string columns[] = {Tr("Клавиша", "Key"), Tr("Ещё клавиша", "Another key"),
+                                     Tr("Геймпад", "Gamepad")};
       for (int c = 0; c < 3; ++c) {
         ui::CentredLabel(cr, columns[c], kSlotX[c] + kSlotW[c] / 2, 88, 13, Hex(0x8fb8d0),
                          Face::Regular);
       }
-      const char* actions[] = {"Влево", "Вправо", "Вверх", "Вниз", "Огонь", "Пауза (и Esc)"};
+      const std::string actions[] = {Tr("Влево", "Left"), Tr("Вправо", "Right"),
+                                     Tr("Вверх", "Up"),   Tr("Вниз", "Down"),
+                                     Tr("Огонь", "Fire"), Tr("Пауза (и Esc)", "Pause (and Esc)")};
       for (int row = 0; row < 6; ++row) {
         const double y = kFirstRow + kRowStep * row;
         RowPlate(cr, y, actions[row]);
         for (int c = 0; c < 3; ++c) SlotWell(cr, kSlotX[c], y, kSlotW[c]);
       }
-      const char* volumes[] = {"Музыка", "Эффекты"};
+      const std::string volumes[] = {Tr("Музыка", "Music"), Tr("Эффекты", "Effects")};
       for (int v = 0; v < 2; ++v) {
         RowPlate(cr, kTrackY[v], volumes[v]);
         Track(cr, kTrackY[v]);
@@ -105,7 +108,7 @@ const Registrar knob(Picture{Archive::Menu, "b_knob", 16, 26, 2,
                                cairo_fill(cr);
                              }});
 
-DrawTile LabelledButton(std::string label, double textSize) {
+DrawTile LabelledButton(Words label, double textSize) {
   return [label, textSize](cairo_t* cr, int pattern, int, int w, int h) {
     ui::Button(cr, w, h, label, pattern == 1, textSize);
   };
@@ -114,9 +117,9 @@ DrawTile LabelledButton(std::string label, double textSize) {
 // On the options screen beside apply and cancel (X 586, Y 508); on the controls screen the
 // defaults at X 94 and back at 560, Y 515.
 const Registrar controls(Picture{Archive::Menu, "b_controls", 200, 46, 2,
-                                 LabelledButton("Управление", 19)});
+                                 LabelledButton({"Управление", "Controls"}, 19)});
 const Registrar defaults(Picture{Archive::Menu, "b_defaults", 240, 46, 2,
-                                 LabelledButton("По умолчанию", 19)});
+                                 LabelledButton({"По умолчанию", "Defaults"}, 19)});
 
 }  // namespace
 }  // namespace art

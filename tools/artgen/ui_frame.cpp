@@ -129,7 +129,7 @@ void DrawMainBack(cairo_t* cr, int, int, int w, int h) {
   SetColor(cr, Hex(0x3fd0ff, 0.04));
   cairo_stroke(cr);
   // Left of the slot: the game's name in small capitals and three status lamps.
-  ui::Label(cr, "ЗВЕЗДОЛОМ", 58, 32, 15, Hex(0x7fcbe8), Face::Bold);
+  ui::Label(cr, Tr("ЗВЕЗДОЛОМ", "ZVEZDOLOM"), 58, 32, 15, Hex(0x7fcbe8), Face::Bold);
   for (int i = 0; i < 3; ++i) {
     ui::Lamp(cr, 220 + i * 20, 25, 4, i == 0 ? Hex(0x52ff9a) : Hex(0x3fd0ff), i != 2);
   }
@@ -331,7 +331,7 @@ void DrawBefore(cairo_t* cr, int, int, int w, int h) {
   Glow(cr, 0, 0, 70, Hex(0x9fefff, 0.8));
   cairo_restore(cr);
   // Readouts beside the hologram.
-  const char* names[] = {"БРОНЯ", "ЩИТ", "ОРУДИЯ"};
+  const std::string names[] = {Tr("БРОНЯ", "ARMOUR"), Tr("ЩИТ", "SHIELD"), Tr("ОРУДИЯ", "GUNS")};
   const double fill[] = {0.9, 0.6, 0.75};
   for (int i = 0; i < 3; ++i) {
     const double y = 60 + i * 34;
@@ -345,7 +345,7 @@ void DrawBefore(cairo_t* cr, int, int, int w, int h) {
   }
 }
 
-void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
+void DrawLoading(cairo_t* cr, int w, int h, const std::string& caption) {
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgb(sky, 0, 0.0, 0.0, 0.02);
   cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.02, 0.05, 0.13);
@@ -410,7 +410,7 @@ void DrawLoading(cairo_t* cr, int w, int h, const char* caption) {
   cairo_stroke(cr);
   // Title, caption and a progress gauge.
   ui::TitleLettering(cr, w / 2.0, 270, 100);
-  ui::CentredLabel(cr, "Загрузка…", w / 2.0, 392, 24, ui::kWhite);
+  ui::CentredLabel(cr, Tr("Загрузка…", "Loading…"), w / 2.0, 392, 24, ui::kWhite);
   const double gx = w / 2.0 - 160, gy = 410, gw = 320, gh = 16;
   ui::ChamferPath(cr, gx, gy, gw, gh, 5);
   SetColor(cr, Hex(0x02060e, 0.9));
@@ -432,11 +432,13 @@ const Registrar mainback(Picture{Archive::Menu, "mainback", 800, 600, 1, DrawMai
 const Registrar before(Picture{Archive::Menu, "before", 440, 310, 1, DrawBefore});
 // The menu archive's picture shows while a game starts, the play archive's while it ends.
 const Registrar loadingMenu(Picture{
-    Archive::Menu, "loading", 800, 600, 1,
-    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Приготовьтесь к старту"); }});
+    Archive::Menu, "loading", 800, 600, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DrawLoading(cr, w, h, Tr("Приготовьтесь к старту", "Get ready for launch"));
+    }});
 const Registrar loadingPlay(Picture{
-    Archive::Play, "loading", 800, 600, 1,
-    [](cairo_t* cr, int, int, int w, int h) { DrawLoading(cr, w, h, "Возвращение на базу"); }});
+    Archive::Play, "loading", 800, 600, 1, [](cairo_t* cr, int, int, int w, int h) {
+      DrawLoading(cr, w, h, Tr("Возвращение на базу", "Returning to base"));
+    }});
 
 }  // namespace
 }  // namespace art

@@ -18,10 +18,11 @@ constexpr double kPanelX = 50, kPanelY = 20;
 const Rgba kBody = Hex(0xcfe9f7);
 const Rgba kTitle = Hex(0xffffff);
 
-void PageFrame(cairo_t* cr, int w, int h, const char* title, int page) {
+void PageFrame(cairo_t* cr, int w, int h, const std::string& title, int page) {
   ui::Panel(cr, 0, 0, w, h);
   ui::Heading(cr, title, w / 2.0, 56, 32);
-  const std::string counter = "Страница " + std::to_string(page) + " из 4";
+  const std::string counter =
+      Tr("Страница ", "Page ") + std::to_string(page) + Tr(" из 4", " of 4");
   ui::Label(cr, counter, w - 40 - ui::TextWidth(cr, counter, Face::Regular, 13), h - 18, 13,
             Hex(0x6f9ab4), Face::Regular);
   for (int i = 0; i < 4; ++i) {
@@ -92,26 +93,35 @@ void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left,
   Key(cr, x + 84, y + 42, right);
 }
 
-void Row(cairo_t* cr, double x, double y, const char* title, const char* text, double width) {
+void Row(cairo_t* cr, double x, double y, const std::string& title, const std::string& text,
+         double width) {
   ui::Label(cr, title, x, y, 19, kTitle);
   ui::Paragraph(cr, text, x, y + 24, width, 15, 19, kBody);
 }
 
 void ControlsPage(cairo_t* cr, int, int, int w, int h) {
-  PageFrame(cr, w, h, "Управление", 1);
+  PageFrame(cr, w, h, Tr("Управление", "Controls"), 1);
   // Movement: arrows or W A S D.
   KeyCross(cr, 40, 92, nullptr, nullptr, nullptr, nullptr);
-  ui::CentredLabel(cr, "или", 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
+  ui::CentredLabel(cr, Tr("или", "or"), 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
   KeyCross(cr, 206, 92, "W", "A", "S", "D");
-  Row(cr, 350, 112, "Полёт",
-      "Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.", 310);
+  Row(cr, 350, 112, Tr("Полёт", "Flight"),
+      Tr("Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.",
+         "Arrows or W, A, S, D. Let go of left or right and the sideways drift stops."),
+      310);
   // Fire.
-  double x = Key(cr, 40, 212, "Пробел", 130);
+  double x = Key(cr, 40, 212, Tr("Пробел", "Space"), 130);
   Key(cr, x + 10, 212, "Ctrl", 64);
-  Row(cr, 350, 220, "Огонь", "Удерживайте клавишу, и пушки будут стрелять очередями.", 310);
+  Row(cr, 350, 220, Tr("Огонь", "Fire"),
+      Tr("Удерживайте клавишу, и пушки будут стрелять очередями.",
+         "Hold the key down and the guns fire in bursts."),
+      310);
   // Pause.
   Key(cr, 40, 292, "Esc", 64);
-  Row(cr, 350, 300, "Пауза", "В полёте открывает окно выхода из игры, в меню ведёт назад.", 310);
+  Row(cr, 350, 300, Tr("Пауза", "Pause"),
+      Tr("В полёте открывает окно выхода из игры, в меню ведёт назад.",
+         "In flight it opens the quit panel; in the menus it goes back."),
+      310);
   // Mouse.
   const double mx = 60, my = 370;
   RoundedRect(cr, mx, my, 40, 58, 19);
@@ -124,7 +134,10 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
   RoundedRect(cr, mx + 2, my + 2, 17, 19, 8);
   SetColor(cr, Hex(0xff8a1f, 0.8));
   cairo_fill(cr);
-  Row(cr, 350, 380, "Меню", "Мышь выбирает кнопки меню, имя вводится с клавиатуры.", 310);
+  Row(cr, 350, 380, Tr("Меню", "Menus"),
+      Tr("Мышь выбирает кнопки меню, имя вводится с клавиатуры.",
+         "The mouse picks the menu buttons; the name is typed on the keyboard."),
+      310);
   // Divider between the keys and the explanations.
   cairo_rectangle(cr, 330, 96, 1, 340);
   SetColor(cr, Hex(0x3fd0ff, 0.25));
@@ -132,19 +145,29 @@ void ControlsPage(cairo_t* cr, int, int, int w, int h) {
 }
 
 void GoalPage(cairo_t* cr, int, int, int w, int h) {
-  PageFrame(cr, w, h, "Цель игры", 2);
-  const char* paragraphs[] = {
-      "Ваш звездолёт прорывается сквозь бесконечную череду уровней над ночным океаном чужой "
-      "планеты. Сбивайте вражеские корабли, разбивайте метеориты и уничтожайте пушки островов, "
-      "станций и фортов.",
-      "Каждый уровень — это отрезок пути. Пролетите его до конца, и корабль уйдёт через "
-      "гиперворота к следующему сектору.",
-      "Выстрелы врагов, тараны и метеориты повреждают корабль. Полоса здоровья видна в правом "
-      "нижнем углу. Когда она опустеет, вы потеряете одну из трёх жизней.",
-      "За сбитые корабли, станции и пушки начисляются очки. Лучшие результаты попадают в таблицу "
-      "рекордов, их можно отправить в мировую таблицу."};
+  PageFrame(cr, w, h, Tr("Цель игры", "The goal"), 2);
+  const std::string paragraphs[] = {
+      Tr("Ваш звездолёт прорывается сквозь бесконечную череду уровней над ночным океаном чужой "
+         "планеты. Сбивайте вражеские корабли, разбивайте метеориты и уничтожайте пушки островов, "
+         "станций и фортов.",
+         "Your starship breaks through an endless series of levels above the night ocean of an "
+         "alien planet. Shoot down enemy ships, smash meteorites and destroy the guns of islands, "
+         "stations and forts."),
+      Tr("Каждый уровень — это отрезок пути. Пролетите его до конца, и корабль уйдёт через "
+         "гиперворота к следующему сектору.",
+         "Every level is a stretch of the way. Fly it to the end and the ship goes through the "
+         "hypergate to the next sector."),
+      Tr("Выстрелы врагов, тараны и метеориты повреждают корабль. Полоса здоровья видна в правом "
+         "нижнем углу. Когда она опустеет, вы потеряете одну из трёх жизней.",
+         "Enemy shots, rams and meteorites damage the ship. The health bar is in the bottom right "
+         "corner. When it runs empty, you lose one of your three lives."),
+      Tr("За сбитые корабли, станции и пушки начисляются очки. Лучшие результаты попадают в "
+         "таблицу "
+         "рекордов, их можно отправить в мировую таблицу.",
+         "Downed ships, stations and guns score points. The best results enter the high-score "
+         "table and can be sent to the world table.")};
   double y = 110;
-  for (const char* text : paragraphs) {
+  for (const std::string& text : paragraphs) {
     cairo_move_to(cr, 48, y - 11);
     cairo_line_to(cr, 56, y - 6);
     cairo_line_to(cr, 48, y - 1);
@@ -157,25 +180,33 @@ void GoalPage(cairo_t* cr, int, int, int w, int h) {
 
 struct PrizeNote {
   double iconX, iconY;  // screen position of the animated icon
-  const char* title;
-  const char* text;
+  std::string title;
+  std::string text;
   double width;
 };
 
 void PrizesPage(cairo_t* cr, int, int, int w, int h) {
-  PageFrame(cr, w, h, "Призы", 3);
-  ui::CentredLabel(cr, "Разбитый метеорит оставляет приз. Подберите его кораблём или щитом.",
-                   w / 2.0, 106, 15, kBody, Face::Regular);
-  ui::CentredLabel(cr, "Новое оружие действует ограниченное время, отсчёт виден под его значком.",
+  PageFrame(cr, w, h, Tr("Призы", "Prizes"), 3);
+  ui::CentredLabel(
+      cr,
+      Tr("Разбитый метеорит оставляет приз. Подберите его кораблём или щитом.",
+         "A smashed meteorite leaves a prize. Pick it up with the ship or the shield."),
+      w / 2.0, 106, 15, kBody, Face::Regular);
+  ui::CentredLabel(cr,
+                   Tr("Новое оружие действует ограниченное время, отсчёт виден под его значком.",
+                      "A new weapon lasts a limited time, counted down under its icon."),
                    w / 2.0, 128, 14, Hex(0x8fb8d0), Face::Regular);
   const PrizeNote notes[] = {
-      {125, 198, "Двойная пушка", "Два снаряда за выстрел", 200},
-      {125, 263, "Плазма", "Тяжёлые медленные заряды", 200},
-      {125, 330, "Лазер", "Быстрые точные выстрелы", 200},
-      {410, 190, "Щит", "Защищает корабль на время", 240},
-      {410, 263, "Ремонт", "Плюс 30 единиц здоровья", 240},
-      {410, 330, "Жизнь", "Дополнительная жизнь", 240},
-      {240, 416, "Кристаллы", "Дополнительные очки", 300},
+      {125, 198, Tr("Двойная пушка", "Double gun"),
+       Tr("Два снаряда за выстрел", "Two shells a shot"), 200},
+      {125, 263, Tr("Плазма", "Plasma"), Tr("Тяжёлые медленные заряды", "Heavy, slow charges"),
+       200},
+      {125, 330, Tr("Лазер", "Laser"), Tr("Быстрые точные выстрелы", "Fast, accurate shots"), 200},
+      {410, 190, Tr("Щит", "Shield"),
+       Tr("Защищает корабль на время", "Guards the ship for a while"), 240},
+      {410, 263, Tr("Ремонт", "Repair"), Tr("Плюс 30 единиц здоровья", "Plus 30 health"), 240},
+      {410, 330, Tr("Жизнь", "Life"), Tr("Дополнительная жизнь", "An extra life"), 240},
+      {240, 416, Tr("Кристаллы", "Crystals"), Tr("Дополнительные очки", "Extra points"), 300},
   };
   for (const PrizeNote& n : notes) {
     const double x = n.iconX - kPanelX, y = n.iconY - kPanelY;
@@ -317,24 +348,29 @@ void IslandIcon(cairo_t* cr, double cx, double cy) {
 }
 
 void EnemiesPage(cairo_t* cr, int, int, int w, int h) {
-  PageFrame(cr, w, h, "Противники", 4);
+  PageFrame(cr, w, h, Tr("Противники", "Enemies"), 4);
   struct Entry {
     int icon;
-    const char* title;
-    const char* text;
+    std::string title;
+    std::string text;
   };
   const Entry entries[] = {
-      {0, "Вражеские истребители",
-       "Летят строем и стреляют залпами. Отделка корпуса выдаёт класс: чем он выше, тем крепче "
-       "корабль. "
-       "Таран отнимает много здоровья, зато приносит двойные очки."},
-      {1, "Метеориты",
-       "Простые, огненные и ледяные. Берегитесь столкновений! Разбитый метеорит оставляет "
-       "приз."},
-      {2, "Станции",
-       "Бронированные крепости с пушками. Станция приносит 500 очков, мегастанция — 1000."},
-      {3, "Острова",
-       "Пушки островов бьют залпами. Каждая выдерживает четыре попадания и приносит 30 очков."},
+      {0, Tr("Вражеские истребители", "Enemy fighters"),
+       Tr("Летят строем и стреляют залпами. Отделка корпуса выдаёт класс: чем он выше, тем "
+          "крепче корабль. "
+          "Таран отнимает много здоровья, зато приносит двойные очки.",
+          "They fly in formation and fire in volleys. The hull's trim tells the class: the "
+          "higher, the tougher the ship. Ramming costs a lot of health but scores double.")},
+      {1, Tr("Метеориты", "Meteorites"),
+       Tr("Простые, огненные и ледяные. Берегитесь столкновений! Разбитый метеорит оставляет "
+          "приз.",
+          "Plain, fiery and icy. Beware of collisions! A smashed meteorite leaves a prize.")},
+      {2, Tr("Станции", "Stations"),
+       Tr("Бронированные крепости с пушками. Станция приносит 500 очков, мегастанция — 1000.",
+          "Armoured fortresses with guns. A station scores 500 points, a mega-station 1000.")},
+      {3, Tr("Острова", "Islands"),
+       Tr("Пушки островов бьют залпами. Каждая выдерживает четыре попадания и приносит 30 очков.",
+          "Island guns fire in volleys. Each takes four hits and scores 30 points.")},
   };
   double y = 88;
   for (const Entry& e : entries) {

@@ -8,7 +8,7 @@ namespace art {
 namespace ui {
 
 void TitleLettering(cairo_t* cr, double cx, double baseline, double size) {
-  const std::string title = "Звездолом";
+  const std::string title = Tr("Звездолом", "Zvezdolom");
   cairo_save(cr);
   SelectFace(cr, Face::Bold, size);
   cairo_text_extents_t e;

@@ -126,9 +126,9 @@ void AnswerHint(cairo_t* cr, const std::string& text) {
 }
 
 struct Question {
-  const char* heading;
-  const char* question;
-  const char* detail;
+  Words heading;
+  Words question;
+  Words detail;
   Rgba signColor;
 };
 
@@ -137,38 +137,51 @@ DrawTile QuestionPanel(Question q) {
     DialogBase(cr, w, h);
     ui::Heading(cr, q.heading, kContentCx, 66, 30);
     WarningSign(cr, kContentCx, 150, 62, q.signColor);
-    const double size = ui::FitSize(cr, q.question, Face::Bold, 24, 430);
-    ui::CentredLabel(cr, q.question, kContentCx, 222, size, ui::kWhite);
+    const std::string question = q.question;
+    const double size = ui::FitSize(cr, question, Face::Bold, 24, 430);
+    ui::CentredLabel(cr, question, kContentCx, 222, size, ui::kWhite);
     ui::Paragraph(cr, q.detail, kContentCx - 210, 256, 420, 16, 21, Hex(0xa8dcf0), Face::Regular,
                   true);
-    AnswerHint(cr, "Ваш выбор:");
+    AnswerHint(cr, Tr("Ваш выбор:", "Your choice:"));
   };
 }
 
 // Main menu: clear the table and leave the program.
-const Registrar clearPanel(Picture{Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-                                   QuestionPanel({"Очистка таблицы", "Очистить таблицу рекордов?",
-                                                  "Все результаты будут удалены, в таблице "
-                                                  "останутся только исходные записи.",
-                                                  Hex(0xffb13a)})});
-const Registrar exitPanel(Picture{Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
-                                  QuestionPanel({"Выход", "Вы действительно хотите выйти?",
-                                                 "Возвращайтесь скорее, пилот! Вас ждут "
-                                                 "новые сектора.",
-                                                 Hex(0x7fe6ff)})});
+const Registrar clearPanel(Picture{
+    Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
+    QuestionPanel({{"Очистка таблицы", "Clear the table"},
+                   {"Очистить таблицу рекордов?", "Clear the high-score table?"},
+                   {"Все результаты будут удалены, в таблице "
+                    "останутся только исходные записи.",
+                    "Every result will be removed; only the "
+                    "table's starting entries will stay."},
+                   Hex(0xffb13a)})});
+const Registrar exitPanel(Picture{
+    Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
+    QuestionPanel({{"Выход", "Exit"},
+                   {"Вы действительно хотите выйти?", "Do you really want to quit?"},
+                   {"Возвращайтесь скорее, пилот! Вас ждут "
+                    "новые сектора.",
+                    "Come back soon, pilot! New sectors "
+                    "are waiting for you."},
+                   Hex(0x7fe6ff)})});
 
 // In play: quit the running game (which ends it as a lost game).
-const Registrar quitPanel(Picture{Archive::Play, "scr_exitgame", kDialogW, 370, 1,
-                                  QuestionPanel({"Пауза", "Завершить текущую игру?",
-                                                 "Полёт будет прерван, а набранные очки "
-                                                 "можно будет записать в таблицу рекордов.",
-                                                 Hex(0xffb13a)})});
+const Registrar quitPanel(Picture{
+    Archive::Play, "scr_exitgame", kDialogW, 370, 1,
+    QuestionPanel({{"Пауза", "Pause"},
+                   {"Завершить текущую игру?", "End the current game?"},
+                   {"Полёт будет прерван, а набранные очки "
+                    "можно будет записать в таблицу рекордов.",
+                    "The flight will be cut short; the points "
+                    "scored can go into the high-score table."},
+                   Hex(0xffb13a)})});
 
 // Send the result to the world table.
 const Registrar sendPanel(Picture{
     Archive::Play, "scr_send", kDialogW, 370, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
-      ui::Heading(cr, "Мировые рекорды", kContentCx, 66, 30);
+      ui::Heading(cr, Tr("Мировые рекорды", "World table"), kContentCx, 66, 30);
       // A globe with a meridian grid stands for the online table.
       const double gx = kContentCx, gy = 150, r = 38;
       Glow(cr, gx, gy, r * 1.7, Hex(0x3fd0ff, 0.3));
@@ -206,12 +219,15 @@ const Registrar sendPanel(Picture{
       cairo_line_to(cr, ax - 1, ay + 7);
       cairo_close_path(cr);
       cairo_fill(cr);
-      ui::CentredLabel(cr, "Отправить результат?", kContentCx, 226, 24, ui::kWhite);
+      ui::CentredLabel(cr, Tr("Отправить результат?", "Send the result?"), kContentCx, 226, 24,
+                       ui::kWhite);
       ui::Paragraph(cr,
-                    "Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
-                    "на сайте игры.",
+                    Tr("Ваш счёт и имя будут опубликованы в мировой таблице рекордов "
+                       "на сайте игры.",
+                       "Your score and name will be published in the world table on the "
+                       "game's website."),
                     kContentCx - 210, 258, 420, 16, 21, Hex(0xa8dcf0), Face::Regular, true);
-      AnswerHint(cr, "Нужно подключение к Интернету");
+      AnswerHint(cr, Tr("Нужно подключение к Интернету", "An Internet connection is needed"));
     }});
 
 // Game over: shown while the panel slides in, before the name entry.
@@ -219,9 +235,10 @@ const Registrar gameOver(Picture{
     Archive::Play, "scr_gameover", kDialogW, 240, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
       // Large red-orange lettering with a hot glow.
-      GlowingTitle(cr, "ИГРА ОКОНЧЕНА", 52, 440, 138, Rgba{1.0, 0.35, 0.1, 0.08},
+      GlowingTitle(cr, Tr("ИГРА ОКОНЧЕНА", "GAME OVER"), 52, 440, 138, Rgba{1.0, 0.35, 0.1, 0.08},
                    {{0, 1.0, 0.93, 0.6}, {0.55, 1.0, 0.55, 0.12}, {1, 0.85, 0.16, 0.1}});
-      ui::CentredLabel(cr, "Спасибо за полёт, пилот!", kContentCx, 186, 20, Hex(0xcdefff));
+      ui::CentredLabel(cr, Tr("Спасибо за полёт, пилот!", "Thanks for flying, pilot!"), kContentCx,
+                       186, 20, Hex(0xcdefff));
       // Hazard stripes along the bottom.
       cairo_save(cr);
       ui::ChamferPath(cr, 60, 206, 410, 10, 4);
@@ -245,7 +262,7 @@ const Registrar gameOver(Picture{
 const Registrar youLose(Picture{
     Archive::Play, "scr_youlose", kDialogW, 330, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
-      ui::Heading(cr, "Ваш результат", kContentCx, 56, 28);
+      ui::Heading(cr, Tr("Ваш результат", "Your result"), kContentCx, 56, 28);
       // Score display: a lit glass plate in a dark bezel.
       const double px = kContentCx - 140, py = 76, pw = 280, ph = 56;
       ui::ChamferPath(cr, px - 4, py - 4, pw + 8, ph + 8, 10);
@@ -263,8 +280,9 @@ const Registrar youLose(Picture{
       cairo_set_line_width(cr, 1.5);
       SetColor(cr, Hex(0x3fd0ff));
       cairo_stroke(cr);
-      ui::Label(cr, "ОЧКИ", px + 10, py + ph - 8, 10, Hex(0x2a5a78, 0.8), Face::Bold);
-      ui::CentredLabel(cr, "Введите своё имя:", kContentCx, 220, 21, ui::kWhite);
+      ui::Label(cr, Tr("ОЧКИ", "SCORE"), px + 10, py + ph - 8, 10, Hex(0x2a5a78, 0.8), Face::Bold);
+      ui::CentredLabel(cr, Tr("Введите своё имя:", "Enter your name:"), kContentCx, 220, 21,
+                       ui::kWhite);
       // Bezel around the name box.
       ui::ChamferPath(cr, 142, 242, 252, 52, 10);
       SetColor(cr, Hex(0x02060e, 0.9));
@@ -272,16 +290,18 @@ const Registrar youLose(Picture{
       cairo_set_line_width(cr, 1);
       SetColor(cr, Hex(0x3fd0ff, 0.5));
       cairo_stroke(cr);
-      ui::CentredLabel(cr, "и нажмите Enter", kContentCx, 316, 15, Hex(0x8fb8d0), Face::Regular);
+      ui::CentredLabel(cr, Tr("и нажмите Enter", "and press Enter"), kContentCx, 316, 15,
+                       Hex(0x8fb8d0), Face::Regular);
     }});
 
 // Level complete: shown while the ship leaves through the jump gate.
 const Registrar levelComplete(Picture{
     Archive::Play, "scr_levcompl", kDialogW, 220, 1, [](cairo_t* cr, int, int, int w, int h) {
       DialogBase(cr, w, h);
-      GlowingTitle(cr, "УРОВЕНЬ ПРОЙДЕН!", 44, 360, 120, Rgba{0.3, 1.0, 0.6, 0.07},
-                   {{0, 0.9, 1.0, 0.95}, {1, 0.3, 0.95, 0.65}});
-      ui::CentredLabel(cr, "Гиперпрыжок к следующему сектору", kContentCx, 168, 19, Hex(0xcdefff));
+      GlowingTitle(cr, Tr("УРОВЕНЬ ПРОЙДЕН!", "LEVEL COMPLETE!"), 44, 360, 120,
+                   Rgba{0.3, 1.0, 0.6, 0.07}, {{0, 0.9, 1.0, 0.95}, {1, 0.3, 0.95, 0.65}});
+      ui::CentredLabel(cr, Tr("Гиперпрыжок к следующему сектору", "Hyperjump to the next sector"),
+                       kContentCx, 168, 19, Hex(0xcdefff));
       // Upward chevrons on both sides: the ship is leaving through the gate.
       for (double cx : {50.0, 480.0}) {
         for (int i = 0; i < 3; ++i) {
@@ -367,19 +387,21 @@ void PinIcon(cairo_t* cr, double cx, double cy) {
 const Registrar options(Picture{
     Archive::Menu, "scr_opt", 660, 430, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
-      ui::Heading(cr, "Настройки", w / 2.0, 62, 34);
-      ui::CentredLabel(cr, "Новый режим экрана включится после нажатия «Применить»", w / 2.0, 118,
-                       14, Hex(0x8fb8d0), Face::Regular);
+      ui::Heading(cr, Tr("Настройки", "Settings"), w / 2.0, 62, 34);
+      ui::CentredLabel(cr,
+                       Tr("Новый режим экрана включится после нажатия «Применить»",
+                          "A new screen mode takes effect when you press Apply"),
+                       w / 2.0, 118, 14, Hex(0x8fb8d0), Face::Regular);
       struct Row {
-        const char* caption;
+        std::string caption;
         double centreY;
         double controlX;
         void (*icon)(cairo_t*, double cx, double cy);
       };
-      const Row rows[] = {{"Режим экрана", 191, 366, MonitorIcon},
-                          {"Музыка", 254, 456, NoteIcon},
-                          {"Звук", 317, 456, SpeakerIcon},
-                          {"Ваш город", 377, 377, PinIcon}};
+      const Row rows[] = {{Tr("Режим экрана", "Screen mode"), 191, 366, MonitorIcon},
+                          {Tr("Музыка", "Music"), 254, 456, NoteIcon},
+                          {Tr("Звук", "Sound"), 317, 456, SpeakerIcon},
+                          {Tr("Ваш город", "Your city"), 377, 377, PinIcon}};
       for (const Row& r : rows) {
         // Row plate, caption, and a dotted leader up to the control.
         ui::ChamferPath(cr, 36, r.centreY - 25, w - 72, 50, 8);
@@ -407,9 +429,9 @@ const Registrar options(Picture{
 const Registrar hiscores(Picture{
     Archive::Menu, "scr_hiscr", 650, 400, 1, [](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
-      ui::Heading(cr, "Таблица рекордов", w / 2.0, 58, 32);
+      ui::Heading(cr, Tr("Таблица рекордов", "High scores"), w / 2.0, 58, 32);
       const double columns[] = {102, 315, 533};
-      const char* headers[] = {"Место", "Имя", "Очки"};
+      const std::string headers[] = {Tr("Место", "Place"), Tr("Имя", "Name"), Tr("Очки", "Score")};
       const double top = 141, step = 23, left = 40, right = w - 40;
       // Header bar.
       ui::ChamferPath(cr, left, 100, right - left, 32, 6);

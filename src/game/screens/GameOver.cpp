@@ -11,6 +11,7 @@
 #include "game/Prizes.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
+#include "publisher/Texts.h"
 #include "shell/Config.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -30,7 +31,9 @@ void Enter() {
   NewGUIPage();
   MakeYesNo(TYesNoOrder::YesFirst, GameOverSend, GameOverNoSend);
   SetBitmapFontColor(0, 0, 0, 255);
-  MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName)->LetterPicking = true;
+  engine::TVornelEdit* name = MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName);
+  name->LetterPicking = true;
+  name->FirstLetter = publisher::Language() == publisher::TLanguage::English ? 'A' : '\xC0';
   NewCursor();
   Space.Cursor->Visible = false;
   form.VornelFont1->SetFont("DS Crystal", 27, 0);

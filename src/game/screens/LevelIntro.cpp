@@ -9,12 +9,10 @@
 #include "game/Player.h"
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
+#include "publisher/Texts.h"
 #include "shell/MenuSprites.h"
 
 namespace {
-
-// "Уровень " in Windows-1251.
-constexpr const char* kLevelCaption = "\xd3\xf0\xee\xe2\xe5\xed\xfc ";
 
 void AddAlpha(engine::TSprite* sprite, int delta) {
   if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
@@ -65,7 +63,9 @@ void Tick() {
     if (frame == 540 && Space.SoundOn) form.PlaySound("begin");
     if (frame > 540 && frame < 740) {
       if (frame > 543 && frame < 670) AddAlpha(form.Hyper, -1);
-      CentredText(*form.VornelFont1, kLevelCaption + std::to_string(Space.Level), 400, 260);
+      CentredText(*form.VornelFont1,
+                  publisher::Text(publisher::TText::LevelIntro) + std::to_string(Space.Level), 400,
+                  260);
     }
   });
   Space.IntroFrame += 1;

@@ -7,6 +7,7 @@
 #include "publisher/Online.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
+#include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 
@@ -33,7 +34,7 @@ void LeaveGame(bool send) {
   } else {
     TakeRecordedGame();
   }
-  form.LoadArchive("Data\\data.oil");
+  form.LoadArchive(MenuArchive());
   form.SwitchToMenuTimer();
   BuildMenuBackground();
   EnterScreen(placed ? stHiScores : stMainMenu);
@@ -74,7 +75,7 @@ void StartNewGameAt(std::int32_t level) {
   Space.ReturnToMenu = false;
   form.SwitchToGameTimer();
   NewGameTuning();
-  form.LoadArchive("Data\\data1.oil");
+  form.LoadArchive(GameArchive());
   // A later first level takes the pattern roll the levels before it would have left; every
   // other value of the level set-up is its own.
   Space.Level = level < 1 ? 1 : level;

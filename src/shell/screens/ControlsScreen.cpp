@@ -16,6 +16,7 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "platform/Messages.h"
+#include "publisher/Texts.h"
 #include "shell/Controls.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -51,9 +52,8 @@ struct TScreenState {
 };
 TScreenState g_screen;
 
-std::string Cp(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
-}
+using publisher::Text;
+using publisher::TText;
 
 void StopCapture() {
   g_screen.capturing.reset();
@@ -76,16 +76,17 @@ void StartCapture(TAction action, int slot) {
   // Esc cancels a pad capture too, so the keyboard is listened to either way.
   ListenForKey();
   if (slot == kPadSlot) {
-    g_screen.note = Cp("Нажмите кнопку геймпада или отклоните стик… (Esc — отмена)");
+    g_screen.note = Text(TText::PressPad);
     platform::SetGamepadCaptureListener(
         [](platform::PadControl control) { g_screen.caughtPad = control; });
   } else {
-    g_screen.note = Cp("Нажмите клавишу… (Esc — отмена)");
+    g_screen.note = Text(TText::PressKey);
   }
 }
 
 std::string MovedNote(const std::string& what, TAction from) {
-  return what + Cp(" с действия «") + ActionCaption(from) + Cp("»");
+  return what + Text(TText::MovedFromAction) + ActionCaption(from) +
+         Text(TText::MovedFromActionEnd);
 }
 
 void Rebound() {
@@ -102,7 +103,7 @@ void TakeCaught() {
     g_screen.caughtKey.reset();
     if (key == platform::VK_ESCAPE) {
       StopCapture();
-      g_screen.note = Cp("Отменено");
+      g_screen.note = Text(TText::Cancelled);
       return;
     }
     if (slot == kPadSlot) {
@@ -113,9 +114,9 @@ void TakeCaught() {
       const char* name = key == platform::VK_F12      ? "F12"
                          : key == platform::VK_RETURN ? "Enter"
                                                       : "Backspace";
-      const char* owner = key == platform::VK_F12 ? "снимку экрана" : "меню";
-      g_screen.note = Cp("Клавиша ") + name + Cp(" оставлена ") + Cp(owner) +
-                      Cp(" — выберите другую (Esc — отмена)");
+      const TText owner = key == platform::VK_F12 ? TText::KeptForScreenshot : TText::KeptForMenus;
+      g_screen.note = Text(TText::KeyWord) + name + Text(TText::KeptFor) + Text(owner) +
+                      Text(TText::ChooseAnother);
       ListenForKey();
       return;
     }
@@ -123,7 +124,8 @@ void TakeCaught() {
     StopCapture();
     g_screen.note =
         outcome.Result == TBindResult::Moved
-            ? MovedNote(Cp("Клавиша ") + KeyCaption(static_cast<std::uint8_t>(key)) + Cp(" снята"),
+            ? MovedNote(Text(TText::KeyWord) + KeyCaption(static_cast<std::uint8_t>(key)) +
+                            Text(TText::KeyTaken),
                         outcome.From)
             : std::string();
     Rebound();
@@ -136,7 +138,8 @@ void TakeCaught() {
     StopCapture();
     g_screen.note =
         outcome.Result == TBindResult::Moved
-            ? MovedNote(Cp("Назначение «") + PadCaption(control) + Cp("» снято"), outcome.From)
+            ? MovedNote(Text(TText::PadAssignment) + PadCaption(control) + Text(TText::PadTaken),
+                        outcome.From)
             : std::string();
     Rebound();
   }
@@ -151,7 +154,7 @@ void RestoreDefaults() {
   controls.EffectsVolume = defaults.EffectsVolume;
   Form().Sound3D->SetMusicVolume(controls.MusicVolume);
   Form().Sound3D->SetEffectsVolume(controls.EffectsVolume);
-  g_screen.note = Cp("Восстановлены настройки по умолчанию");
+  g_screen.note = Text(TText::DefaultsRestored);
   Rebound();
 }
 
@@ -281,7 +284,7 @@ void DrawSlots() {
       std::string text = slot == kPadSlot
                              ? PadCaption(binding.Pad)
                              : KeyCaption(binding.Keys[static_cast<std::size_t>(slot)]);
-      if (waiting) text = (Space.ScreenFrame / 20) % 2 == 0 ? Cp("? ? ?") : std::string();
+      if (waiting) text = (Space.ScreenFrame / 20) % 2 == 0 ? std::string("? ? ?") : std::string();
       const bool hover = Hovered(kSlotX[slot], top, kSlotW[slot], kSlotH);
       font.SetColor(waiting ? 0xFFFF8A1F : hover ? 0xFFBFF2FF : 0xFFFFFFFF);
       CentredText(font, text, kSlotX[slot] + kSlotW[slot] / 2,

@@ -1,10 +1,12 @@
-// State 6: screen mode, music and sound toggles and the text box; apply keeps the settings,
-// cancel and Esc put back those found on entry. "Управление" opens the controls and sound screen,
+// State 6: screen mode, music, sound and language toggles and the text box; apply keeps the
+// settings, cancel and Esc put back those found on entry. A new language takes effect on apply,
+// with the menu pictures of that language. "Управление" opens the controls and sound screen,
 // which comes back here.
 #include "engine/VornelGUI.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "shell/Config.h"
+#include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
@@ -14,6 +16,8 @@ namespace {
 // Set while the controls screen is open from here: coming back keeps the settings found on the
 // first entry, so cancel still puts them back.
 bool g_inControls = false;
+// The language chosen on the screen, not yet applied.
+publisher::TLanguage g_language = publisher::TLanguage::Russian;
 
 void SaveSettings() {
   Space.SavedSoundOn = Space.SoundOn;
@@ -61,10 +65,32 @@ void ToggleSound() {
   ClickSound();
 }
 
+void ToggleLanguage() {
+  g_language = g_language == publisher::TLanguage::Russian ? publisher::TLanguage::English
+                                                           : publisher::TLanguage::Russian;
+  SetToggleLook(*Form().Buttons[6], "b_lang", g_language == publisher::TLanguage::Russian);
+  ClickSound();
+}
+
+// The menu pictures of the new language replace the old ones; the background's sprites drew the
+// old pictures, so they are built again.
+void SwitchLanguage(publisher::TLanguage language) {
+  SaveLanguage(language);
+  KillSprites("titlespace");
+  KillSprites("planet");
+  KillLights();
+  if (Form().RunningString) Form().RunningString->Kill();
+  Form().RunningString = nullptr;
+  Sprites().RemoveDead();
+  Form().LoadArchive(MenuArchive());
+  BuildMenuBackground();
+}
+
 void Apply() {
   LeaveScreen(stOptions);
   if (Space.AppliedFullScreen != Space.FullScreen) Form().VornelScreen1->ToggleFullScreen();
   ClickSound();
+  if (g_language != publisher::Language()) SwitchLanguage(g_language);
   EnterScreen(stMainMenu);
   Space.AppliedFullScreen = Space.FullScreen;
   SaveSettings();
@@ -96,6 +122,8 @@ void Enter() {
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
   MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
+  if (!back) g_language = publisher::Language();
+  MakeToggle(6, "b_lang", 574, 78, g_language == publisher::TLanguage::Russian, ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);

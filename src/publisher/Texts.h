@@ -1,0 +1,128 @@
+// The player's language and the texts the game shows in it: one table per language, looked up
+// by key. The language is Russian until the shell sets it at start-up (from the player's
+// setting or the system locale), so headless runs, replays and traces never depend on it.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+namespace publisher {
+
+enum class TLanguage { Russian, English };
+
+TLanguage Language();
+void SetLanguage(TLanguage language);
+
+// The language a locale names: "ru*" is Russian, anything else (C, empty, en_US...) English.
+// LC_ALL wins over LC_MESSAGES, which wins over LANG, as in every POSIX program; an empty
+// variable counts as unset.
+TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+TLanguage SystemLanguage();
+
+// The setting's own name for each language ("ru", "en") and back; false for anything else.
+const char* LanguageCode(TLanguage language);
+bool LanguageFromCode(const std::string& code, TLanguage& language);
+
+enum class TText : int {
+  Title,
+  // Message boxes
+  Error,
+  SaveFailed,
+  NoSpace,
+  GameFolderReadOnly,
+  ConfigIsFolder,
+  FolderIsFile,
+  NoWriteRights,
+  FolderNotReady,
+  NoHomeFolder,
+  RunsWithoutSaving,
+  SecondCopy,
+  BrokenInstall,
+  Reinstall,
+  FileNotFound,
+  NotAFile,
+  FileUnreadable,
+  FileEmpty,
+  NotAnArchive,
+  ArchiveNoPictures,
+  ArchiveNothingRead,
+  ArchiveFontMissing,
+  ArchivePartlyRead,
+  ArchiveMissingSome,
+  ArchiveMissing,
+  AndMore,
+  // Screenshots
+  ShotSaved,
+  ShotNotSaved,
+  ShotNoSpace,
+  ShotFolderReadOnly,
+  ShotFolderIsFile,
+  ShotUnreadable,
+  ShotNoFolder,
+  ShotTooMany,
+  // HUD and level captions
+  HudLevel,
+  HudScore,
+  HudLives,
+  HudHealth,
+  LevelIntro,
+  // Replays
+  ReplayWord,
+  ReplayEnded,
+  ReplayMismatch,
+  ReplayRecorded,
+  ReplayInReplay,
+  ReplayBack,
+  // Controls screen
+  ActionLeft,
+  ActionRight,
+  ActionUp,
+  ActionDown,
+  ActionFire,
+  ActionPause,
+  KeyLeft,
+  KeyRight,
+  KeyUp,
+  KeyDown,
+  KeySpace,
+  KeyCode,
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadLeftStickPress,
+  PadRightStickPress,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadDpadUp,
+  PadDpadDown,
+  PadDpadLeft,
+  PadDpadRight,
+  PadStickLeft,
+  PadStickRight,
+  PadStickUp,
+  PadStickDown,
+  PressPad,
+  PressKey,
+  MovedFromAction,
+  MovedFromActionEnd,
+  Cancelled,
+  KeyWord,
+  KeptFor,
+  KeptForScreenshot,
+  KeptForMenus,
+  ChooseAnother,
+  KeyTaken,
+  PadAssignment,
+  PadTaken,
+  DefaultsRestored,
+  Count
+};
+
+// The text in the current language, Windows-1251 / UTF-8.
+const std::string& Text(TText key);
+const std::string& TextUtf8(TText key);
+// The table's entry for a language, UTF-8; nullptr when the table lacks it.
+const char* TableEntry(TLanguage language, TText key);
+
+}  // namespace publisher

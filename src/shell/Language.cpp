@@ -1,0 +1,94 @@
+// language.ini and the archives of each language.
+#include "shell/Language.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/Paths.h"
+#include "shell/Config.h"
+#include "shell/InstallCheck.h"
+
+namespace {
+
+constexpr const char* kLanguageFile = "language.ini";
+// One short line; anything far larger is not this file.
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024;
+
+std::string Trim(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r')) {
+    ++begin;
+  }
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
+    --end;
+  }
+  return text.substr(begin, end - begin);
+}
+
+void Damaged() {
+  std::fprintf(stderr, "%s: damaged, the system's language is used\n", kLanguageFile);
+}
+
+}  // namespace
+
+std::optional<publisher::TLanguage> ParseLanguage(const std::string& text) {
+  std::optional<publisher::TLanguage> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::size_t equals = line.find('=');
+    publisher::TLanguage language{};
+    // One setting, said once: a second one or anything else makes the file untrustworthy.
+    if (found || equals == std::string::npos || Trim(line.substr(0, equals)) != "Language" ||
+        !publisher::LanguageFromCode(Trim(line.substr(equals + 1)), language)) {
+      Damaged();
+      return std::nullopt;
+    }
+    found = language;
+  }
+  if (!found) Damaged();
+  return found;
+}
+
+std::string FormatLanguage(publisher::TLanguage language) {
+  return std::string("Language=") + publisher::LanguageCode(language) + "\n";
+}
+
+void LoadLanguage() {
+  publisher::SetLanguage(publisher::SystemLanguage());
+  const std::string path = platform::UserDataPath(kLanguageFile);
+  if (path.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return;
+  if (!std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > kMaxFileBytes) {
+    Damaged();
+    return;
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) {
+    std::fprintf(stderr, "%s: cannot be read, the system's language is used\n", kLanguageFile);
+    return;
+  }
+  if (const auto language = ParseLanguage(text)) publisher::SetLanguage(*language);
+}
+
+bool SaveLanguage(publisher::TLanguage language) {
+  publisher::SetLanguage(language);
+  return SaveUserFile(kLanguageFile, FormatLanguage(language));
+}
+
+std::string MenuArchive() {
+  return publisher::Language() == publisher::TLanguage::English ? kEnglishMenuArchive
+                                                                : kMenuArchive;
+}
+
+std::string GameArchive() {
+  return publisher::Language() == publisher::TLanguage::English ? kEnglishGameArchive
+                                                                : kGameArchive;
+}
