@@ -27,3 +27,11 @@ foreach(pair engine:platform publisher:engine shell:publisher game:shell)
   add_library(zv_${layer} STATIC ${sources})
   target_link_libraries(zv_${layer} PUBLIC zv_${below})
 endforeach()
+
+# Each layer compiles in batches of files: most sources include the same big headers, which a
+# batch then reads once (a fifth of the compile time on two cores).
+set_target_properties(zv_platform zv_platform_sdl zv_engine zv_publisher zv_shell zv_game
+  PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+# A screen keeps its routines (Enter, Tick, Leave...) under the same names as every other screen.
+file(GLOB_RECURSE ZV_SCREEN_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/*/screens/*.cpp)
+set_source_files_properties(${ZV_SCREEN_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -5,6 +5,9 @@ file(GLOB_RECURSE ZV_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${ZV_TESTS_DIR}/platfor
   ${ZV_TESTS_DIR}/engine/*.cpp ${ZV_TESTS_DIR}/shell/*.cpp ${ZV_TESTS_DIR}/game/*.cpp
   ${ZV_TESTS_DIR}/publisher/*.cpp ${ZV_TESTS_DIR}/support/*.cpp)
 add_executable(unit_tests ${ZV_UNIT_TEST_SOURCES})
+# Compiled in batches of a few files: GoogleTest's and the layers' headers are then read once a
+# batch instead of once a file, which halves the tree's compile time.
+set_target_properties(unit_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 target_include_directories(unit_tests PRIVATE ${ZV_TESTS_DIR})
 # The image tests make their damaged files with libpng and zlib; the archive tests build archives
 # with the archive writer's library and also run the oilpack tool itself.

@@ -16,7 +16,7 @@ float GUIScaleY = 1.0f;
 
 namespace {
 // Round half to even, as the window coordinates are rounded.
-std::int32_t RoundEven(double value) {
+std::int32_t RoundToWindow(double value) {
   return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
@@ -542,9 +542,9 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
   // messages do it too: the pages may have changed since the pointer last moved.
   const auto PointAt = [this](const Message& mouse) {
     ComputeScale();
-    Current.MouseX = RoundEven(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * GUIScaleX);
+    Current.MouseX = RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * GUIScaleX);
     Current.MouseY =
-        RoundEven(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * GUIScaleY);
+        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * GUIScaleY);
     Current.HoverID = 0;
     // Pages may be destroyed by a handler; walk a snapshot of the pointers.
     std::vector<TVornelGUIList*> pages;

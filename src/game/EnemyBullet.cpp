@@ -7,6 +7,7 @@
 
 #include "game/Explosions.h"
 #include "game/GameKit.h"
+#include "platform/Geometry.h"
 #include "game/Meteorites.h"
 #include "game/Player.h"
 
@@ -24,7 +25,7 @@ const TFortPulaKind* FortPulaKind(std::int32_t kind) {
   return kind >= 0 && kind <= 2 ? &kFortPulaKinds[kind] : nullptr;
 }
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+using platform::kDegree;
 
 }  // namespace
 

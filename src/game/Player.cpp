@@ -9,6 +9,7 @@
 #include "game/Enemies.h"
 #include "game/Explosions.h"
 #include "game/GameKit.h"
+#include "platform/Geometry.h"
 #include "game/Hud.h"
 #include "game/Islands.h"
 #include "game/Meteorites.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+using platform::kDegree;
 
 // The bar draws only the leftmost tile of its picture, so its tile width is the health shown.
 void SetHealthBarWidth(std::int32_t width) {

@@ -1,7 +1,12 @@
 // Points and rectangles in pixels, shared by the application and its back ends.
 #pragma once
 
+#include <numbers>
+
 namespace platform {
+
+// Radians in one degree of a course or a turn.
+inline constexpr double kDegree = std::numbers::pi / 180.0;
 
 struct Point {
   int x = 0;

@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kIndexFile = "index.txt";
 constexpr const char* kIndexHeader = "zvezdolom-replays 1";
 constexpr const char* kEntryMark = "# entry ";
-constexpr const char* kTempPrefix = "tmp-";
+constexpr const char* kReplayTempPrefix = "tmp-";
 // Replay and index files are small; anything bigger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 TReplayViewer g_viewer = nullptr;
@@ -59,7 +59,7 @@ bool ReadSmallFile(const fs::path& path, std::string& text) {
 // Written as Config.cfg is: a temporary file of a unique name in the same folder, flushed to the
 // disk and renamed over the old one, so a reader finds the old file or the new one, whole.
 bool WriteAtomically(const fs::path& path, const std::string& data, std::string& why) {
-  std::string temp = (path.parent_path() / kTempPrefix).string() + "XXXXXX";
+  std::string temp = (path.parent_path() / kReplayTempPrefix).string() + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
@@ -248,7 +248,7 @@ void PruneReplays() {
     const std::string name = entry.path().filename().string();
     bool linked = false;
     for (const TReplayLink& link : kept) linked = linked || link.File == name;
-    const bool temporary = name.starts_with(kTempPrefix) && name.size() == 10;
+    const bool temporary = name.starts_with(kReplayTempPrefix) && name.size() == 10;
     if ((IsReplayFileName(name) && !linked) || temporary) unlinked.push_back(entry.path());
   }
   for (const fs::path& path : unlinked) fs::remove(path, code);

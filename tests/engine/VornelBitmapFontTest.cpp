@@ -8,14 +8,12 @@
 #include "engine/VornelBitmapFont.h"
 #include "platform/Encoding.h"
 #include "platform/Text.h"
+#include "support/Cp1251.h"
 
 namespace {
 
 using engine::TVornelBitmapFont;
 
-std::string Cp(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
-}
 int Code(const std::string& cp1251) {
   return static_cast<std::uint8_t>(cp1251[0]);
 }

@@ -8,12 +8,9 @@
 #include "VornelScreenFixture.h"
 #include "engine/VornelFont.h"
 #include "platform/Encoding.h"
+#include "support/Cp1251.h"
 
 namespace {
-
-std::string Cp(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
-}
 
 class VornelFontTest : public DrawingFixture {
  protected:

@@ -7,6 +7,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Text.h"
+#include "support/Cp1251.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ std::shared_ptr<platform::Font> OpenPoints(const char* face, int points,
 
 long InkOf(const platform::GlyphImage& glyph) {
   return std::accumulate(glyph.coverage.begin(), glyph.coverage.end(), 0L);
-}
-
-std::string Cp(const char* utf8) {
-  return platform::Utf8ToCp1251(utf8);
 }
 
 TEST(TextMetrics, MulDivRoundsHalvesAwayFromZero) {
