@@ -101,7 +101,7 @@ void TEnemyShip::Move(float) {
   } else {
     StepPattern();
   }
-  if (Y > 600) Damage(200);
+  if (Y > kFieldHeight) Damage(200);
   if (Dead) return;
   FireCounter += 1;
   if (FireCounter > FireInterval && Random(100) > 60) {
@@ -163,7 +163,7 @@ struct TShipMover {
   // Takes the band's edges too: a ship that lands exactly on one (Vy 1.0 onto an integer
   // TurnY) is moved by neither step otherwise and would stand there for good.
   void BandWanderStep() const {
-    if (s.Y >= s.TurnY && s.Y <= s.TurnY + s.Range && s.X > 0 && s.X < 800) {
+    if (s.Y >= s.TurnY && s.Y <= s.TurnY + s.Range && s.X > 0 && s.X < kFieldWidth) {
       switch (s.SubDir) {
         case 0:
           AddX(s.Amp);
@@ -453,7 +453,7 @@ void TEnemyShip::Damage(std::int32_t amount) {
     HitPoints -= amount;
     return;
   }
-  if (Y > 0 && Y < 600 && X > 0 && X < 800) {
+  if (Y > 0 && Y < kFieldHeight && X > 0 && X < kFieldWidth) {
     Explode(0, X + Width / 2, Y + Height / 2);
     PlayGameSound("enemydeath");
   }

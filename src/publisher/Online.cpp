@@ -17,13 +17,12 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "publisher/GameTitle.h"
 #include "publisher/TextCodec.h"
 
 namespace publisher {
 namespace {
 
-// "Звездолом" in Windows-1251.
-constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 constexpr const char* kScript = "/cgi/version.pl";
 // online.ini is two short lines; anything far larger is not one.
 constexpr std::uintmax_t kMaxSettingsFile = 64 * 1024;
@@ -59,7 +58,7 @@ std::string Replaced(std::string text) {
 }
 
 void ShowCantConnect() {
-  platform::ShowMessageBox(kCantConnect, kTitle, platform::MessageButtons::Ok,
+  platform::ShowMessageBox(kCantConnect, kGameTitle, platform::MessageButtons::Ok,
                            platform::MessageIcon::Information);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Termination.h"
+#include "publisher/GameTitle.h"
 #include "publisher/Online.h"
 #include "publisher/ShareScreen.h"
 #include "publisher/Shortcuts.h"
@@ -28,6 +29,7 @@
 #include "shell/HiScores.h"
 #include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
+#include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
 
@@ -40,8 +42,6 @@ std::mt19937& Generator() {
   return generator;
 }
 
-// "Звездолом" in Windows-1251.
-constexpr const char* kTitle = "\xc7\xe2\xe5\xe7\xe4\xee\xeb\xee\xec";
 }  // namespace
 
 void ResetSharedState() {
@@ -240,7 +240,7 @@ void TForm1::ServiceMusic() {
 // Both loops poll, then tick the current screen; a state the other loop runs only polls.
 void TForm1::VornelTimer1Timer() {
   ServiceMusic();
-  VornelSprite1->MoveAll(0.00001f);
+  VornelSprite1->MoveAll(kMenuStep);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
   publisher::PollOnline();
 }
@@ -338,7 +338,7 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  app.SetTitle(kTitle);
+  app.SetTitle(publisher::kGameTitle);
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.
@@ -350,10 +350,10 @@ int RunZvezdolom() {
     platform::ShowMessageBox(
         platform::Utf8ToCp1251("Игра «Звездолом» из этой папки уже запущена.\n"
                                "Вторая копия закрывается: переключитесь на окно игры."),
-        kTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        publisher::kGameTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
     return 0;
   }
-  if (!app.CreateMainWindow(kTitle, 800, 600)) {
+  if (!app.CreateMainWindow(publisher::kGameTitle, 800, 600)) {
     // Said on stderr too, where there is no display to show a box on.
     const std::string why = app.WindowError();
     platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +
