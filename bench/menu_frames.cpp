@@ -32,7 +32,7 @@
 
 #include "engine/VornelScreen.h"
 #include "game/GameState.h"
-#include "game/Replay.h"
+#include "game/replay/ReplayRunner.h"
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/RunMode.h"

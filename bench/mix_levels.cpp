@@ -18,7 +18,7 @@
 #include "engine/VornelMusic.h"
 #include "engine/VornelSound3D.h"
 #include "game/GameState.h"
-#include "game/Replay.h"
+#include "game/replay/ReplayRunner.h"
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Audio.h"

@@ -3,9 +3,9 @@
 // files without a window.
 #include <string_view>
 
-#include "game/Replay.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Http.h"
+#include "replay_main.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
 

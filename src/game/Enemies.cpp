@@ -41,7 +41,7 @@ std::int32_t BulletDamage() {
 constexpr double kDodgeDecay = 0.2;
 
 bool IsScanPattern(std::int32_t pattern) {
-  return pattern >= 10 && pattern <= 12;
+  return pattern >= kPatternScanPatrol && pattern <= kPatternScanBand;
 }
 
 }  // namespace
@@ -83,8 +83,9 @@ TEnemyShip::TEnemyShip(engine::TVornelSprite* engine, double x, double y, std::i
   if (shipType == 2 || shipType == 3) AimSector = 0;
 
   if (IsScanPattern(Pattern)) ScanArea = new TScanArea(engine, x, y, 0);
-  if (Pattern == 9 || Pattern == 12) PatternCounter = Random(200) + 1;
-  if (Pattern == 7) PatternCounter = Random(100) + 1;
+  if (Pattern == kPatternBandWander || Pattern == kPatternScanBand)
+    PatternCounter = Random(200) + 1;
+  if (Pattern == kPatternWander) PatternCounter = Random(100) + 1;
 
   SetX(static_cast<float>(x - Width / 2.0));
   SetY(static_cast<float>(y - Height / 2.0));
@@ -101,7 +102,7 @@ void TEnemyShip::Move(float) {
   } else {
     StepPattern();
   }
-  if (Y > 600) Damage(200);
+  if (Y > kFieldHeight) Damage(200);
   if (Dead) return;
   FireCounter += 1;
   if (FireCounter > FireInterval && Random(100) > 60) {
@@ -163,7 +164,7 @@ struct TShipMover {
   // Takes the band's edges too: a ship that lands exactly on one (Vy 1.0 onto an integer
   // TurnY) is moved by neither step otherwise and would stand there for good.
   void BandWanderStep() const {
-    if (s.Y >= s.TurnY && s.Y <= s.TurnY + s.Range && s.X > 0 && s.X < 800) {
+    if (s.Y >= s.TurnY && s.Y <= s.TurnY + s.Range && s.X > 0 && s.X < kFieldWidth) {
       switch (s.SubDir) {
         case 0:
           AddX(s.Amp);
@@ -198,19 +199,19 @@ struct TShipMover {
 void TEnemyShip::StepPattern() {
   const TShipMover m{*this};
   switch (Pattern) {
-    case 0:  // Dive
+    case kPatternDive:
       m.AddY(Vy);
       m.AddX(Vx);
       m.Shift();
       break;
-    case 1:  // Weave
+    case kPatternWeave:
       if (Y > 0) PatternCounter += 1;
       m.AddY(Vy);
       m.AddX(Vx);
       m.Shift();
       m.SideStep(std::sin(PatternCounter * std::numbers::pi / 180.0) * Amp);
       break;
-    case 2: {  // Swerve
+    case kPatternSwerve: {
       if (Y > TurnY) PatternCounter += 1;
       m.AddY(Vy);
       m.AddX(Vx);
@@ -221,7 +222,7 @@ void TEnemyShip::StepPattern() {
       }
       break;
     }
-    case 3:  // Swoop
+    case kPatternSwoop:
       if (Engaged) PatternCounter += 1;
       if (Y > TurnY) Engaged = true;
       m.AddY(Vy);
@@ -233,7 +234,7 @@ void TEnemyShip::StepPattern() {
         m.SideStep(0.2);
       }
       break;
-    case 4:  // HoverSweep
+    case kPatternHoverSweep:
       if (Y > TurnY) Engaged = true;
       m.AddY(Vy);
       m.Shift();
@@ -248,7 +249,7 @@ void TEnemyShip::StepPattern() {
         }
       }
       break;
-    case 5:  // Patrol
+    case kPatternPatrol:
       if (Y > TurnY + Lead) {
         Engaged = true;
         Vy = 0;
@@ -261,20 +262,20 @@ void TEnemyShip::StepPattern() {
         Amp += Vx;
       }
       break;
-    case 6:  // Switcher
+    case kPatternSwitcher:
       m.AddY(Vy);
       m.AddX(Vx);
       m.Shift();
       if (Y > TurnY) {
-        Pattern = Random(5) + 1;
-        if (Pattern <= 3) {
+        Pattern = Random(5) + kPatternWeave;
+        if (Pattern <= kPatternSwoop) {
           Amp = Random(20) / 10.0;
         } else {
           Amp = Random(200) + 200;
         }
       }
       break;
-    case 7:  // Wander
+    case kPatternWander:
       m.Shift();
       m.AddY(Vy);
       m.AddX(Vx);
@@ -293,7 +294,7 @@ void TEnemyShip::StepPattern() {
       }
       m.NextSpurt(100, 2);
       break;
-    case 8:  // Track
+    case kPatternTrack:
       if (Y > TurnY) {
         Engaged = true;
         Vy = 0;
@@ -310,7 +311,7 @@ void TEnemyShip::StepPattern() {
         }
       }
       break;
-    case 9:  // BandWander
+    case kPatternBandWander:
       m.Shift();
       m.HoldBand();
       if (X > 750) {
@@ -321,7 +322,7 @@ void TEnemyShip::StepPattern() {
       m.BandWanderStep();
       m.NextSpurt(200, 4);
       break;
-    case 10:  // ScanPatrol
+    case kPatternScanPatrol:
       m.CentreScanArea();
       if (Y > TurnY + Lead) {
         Engaged = true;
@@ -333,7 +334,7 @@ void TEnemyShip::StepPattern() {
       m.Bounce(750);
       m.Sidestep(2.0);
       break;
-    case 11:  // ScanBob
+    case kPatternScanBob:
       m.CentreScanArea();
       if (Y > TurnY + Lead) Engaged = true;
       m.AddY(Vy);
@@ -346,7 +347,7 @@ void TEnemyShip::StepPattern() {
       m.Bounce(750);
       m.Sidestep(2.0);
       break;
-    case 12:  // ScanBand
+    case kPatternScanBand:
       m.CentreScanArea();
       m.Shift();
       m.HoldBand();
@@ -453,7 +454,7 @@ void TEnemyShip::Damage(std::int32_t amount) {
     HitPoints -= amount;
     return;
   }
-  if (Y > 0 && Y < 600 && X > 0 && X < 800) {
+  if (Y > 0 && Y < kFieldHeight && X > 0 && X < kFieldWidth) {
     Explode(0, X + Width / 2, Y + Height / 2);
     PlayGameSound("enemydeath");
   }

@@ -55,7 +55,7 @@ void TFortPula::Move(float) {
   SetY(static_cast<float>(Y - std::sin(Course * kDegree) * Speed + WorldSpeed()));
   SetX(static_cast<float>(X + std::cos(Course * kDegree) * Speed));
   SetX(static_cast<float>(X + WorldShift()));
-  if (Y < -10 || X > 800 || Y > 600 || X < -10) Kill();
+  if (Y < -10 || X > kFieldWidth || Y > kFieldHeight || X < -10) Kill();
 }
 
 void TFortPula::OnCollision(engine::TSprite* other, int x, int y) {

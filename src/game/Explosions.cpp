@@ -23,7 +23,7 @@ bool KnownKind(std::int32_t kind) {
 }  // namespace
 
 void Explode(std::int32_t kind, double x, double y) {
-  if (x <= 0 || x >= 800 || y <= 0 || y >= 600) return;
+  if (x <= 0 || x >= kFieldWidth || y <= 0 || y >= kFieldHeight) return;
   // An unknown kind has no picture: it would leave a blank sprite behind a sound.
   if (!KnownKind(kind)) return;
   PlayGameSound(kind == 0 ? "bombexp" : "miniexp");

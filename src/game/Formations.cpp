@@ -84,12 +84,12 @@ std::int32_t PatternForRoll(std::int32_t m, std::int32_t a, std::int32_t b) {
   const auto g = static_cast<std::int32_t>(std::lround(a / 5.0));
   const auto h = static_cast<std::int32_t>(std::lround((b - a) / 5.0));
   const auto l = static_cast<std::int32_t>(std::lround((1000 - b) / 3.0));
-  const std::array<std::int32_t, 13> upper{
+  const std::array<std::int32_t, kPatternCount> upper{
       g, 2 * g, 3 * g, 4 * g, a, a + h, a + 2 * h, a + 3 * h, a + 4 * h, b, b + l, b + 2 * l, 1000};
-  for (std::int32_t pattern = 0; pattern < 13; ++pattern) {
+  for (std::int32_t pattern = kPatternDive; pattern < kPatternCount; ++pattern) {
     if (m <= upper[static_cast<std::size_t>(pattern)]) return pattern;
   }
-  return 12;
+  return kPatternScanBand;
 }
 
 TPatternList PickPattern(double x0, std::int32_t members) {
@@ -113,108 +113,108 @@ void FillRows(std::int32_t pattern, double x0, std::int32_t members, TPatternLis
   double sharedAmp = 0;
   double sharedTurnY = 0;
   switch (pattern) {
-    case 0:
+    case kPatternDive:
       vx = centring(13);
       break;
-    case 1:
-    case 2:
-    case 3:
+    case kPatternWeave:
+    case kPatternSwerve:
+    case kPatternSwoop:
       vx = centring(5);
       break;
-    case 6:
+    case kPatternSwitcher:
       vx = centring(10);
       break;
-    case 5:
-    case 7:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
+    case kPatternPatrol:
+    case kPatternWander:
+    case kPatternBandWander:
+    case kPatternScanPatrol:
+    case kPatternScanBob:
+    case kPatternScanBand:
       vx = (Random(15) + 5) / 10.0;
       break;
-    case 8:
+    case kPatternTrack:
       vx = (Random(10) + 2) / 10.0;
       break;
     default:
       break;
   }
-  if (pattern == 1) sharedAmp = Random(20) / 10.0;
-  if (pattern == 2) sharedAmp = Random(30) / 10.0;
-  if (pattern == 5) sharedTurnY = Random(200);
+  if (pattern == kPatternWeave) sharedAmp = Random(20) / 10.0;
+  if (pattern == kPatternSwerve) sharedAmp = Random(30) / 10.0;
+  if (pattern == kPatternPatrol) sharedTurnY = Random(200);
 
   for (std::int32_t i = 0; i < members; ++i) {
     TFormationRow& row = Play.FormationRows[static_cast<std::size_t>(i)];
     row.Vy = vy;
     switch (pattern) {
-      case 0:
+      case kPatternDive:
         row.Vx = vx;
         row.Range = 400;
         row.TurnY = 300;
         break;
-      case 1:
+      case kPatternWeave:
         row.Vx = vx;
         row.Range = 400;
         row.TurnY = 300;
         row.Amp = sharedAmp;
         row.Dir = Random(20) > 10;
         break;
-      case 2:
+      case kPatternSwerve:
         row.Vx = vx;
         row.Range = 400;
         row.TurnY = Random(300);
         row.Dir = Random(20) > 10;
         row.Amp = sharedAmp;
         break;
-      case 3:
+      case kPatternSwoop:
         row.Vx = vx;
         row.Range = 400;
         row.TurnY = Random(200);
         row.Dir = Random(20) > 10;
         row.Amp = Random(20) / 10.0;
         break;
-      case 4:
+      case kPatternHoverSweep:
         row.Vx = (Random(6) + 2) / 10.0;
         row.TurnY = Random(300);
         row.Range = Random(200) + 200;
         row.Amp = 0;
         row.Dir = dirByHalf();
         break;
-      case 5:
+      case kPatternPatrol:
         row.Vx = vx;
         row.Range = Random(200) + 200;
         row.TurnY = sharedTurnY;
         row.Amp = 0;
         row.Dir = dirByHalf();
         break;
-      case 6:
+      case kPatternSwitcher:
         row.Vx = vx;
         row.Range = 400;
         row.TurnY = Random(250);
         break;
-      case 7:
+      case kPatternWander:
         row.Vx = vx;
         row.TurnY = Random(200);
         row.Amp = Random(10) / 10.0 + 0.5;
         row.Range = Random(200) + 100;
         row.Dir = dirByHalf();
         break;
-      case 8:
+      case kPatternTrack:
         row.Vx = vx;
         row.TurnY = Random(300);
         row.Range = Random(200) + 200;
         row.Amp = 0;
         row.Dir = dirByHalf();
         break;
-      case 9:
-      case 12:
+      case kPatternBandWander:
+      case kPatternScanBand:
         row.Vx = vx;
         row.TurnY = Random(100);
         row.Amp = Random(10) / 10.0 + 0.5;
         row.Range = Random(200) + 100;
         row.Dir = dirByHalf();
         break;
-      case 10:
-      case 11:
+      case kPatternScanPatrol:
+      case kPatternScanBob:
         row.Vx = vx;
         row.TurnY = Random(70);
         row.Range = Random(100) + 20;

@@ -33,6 +33,25 @@ struct TFormationShape {
 
 extern const std::array<TFormationShape, 20> FormationShapes;
 
+// The movement patterns of enemy ships. The values are the bands of the pattern roll, lowest
+// first, and what a trace records.
+enum TMovePattern : std::int32_t {
+  kPatternDive = 0,
+  kPatternWeave,
+  kPatternSwerve,
+  kPatternSwoop,
+  kPatternHoverSweep,
+  kPatternPatrol,
+  kPatternSwitcher,
+  kPatternWander,
+  kPatternTrack,
+  kPatternBandWander,
+  kPatternScanPatrol,
+  kPatternScanBob,
+  kPatternScanBand,
+};
+inline constexpr std::int32_t kPatternCount = kPatternScanBand + 1;
+
 using TPatternList = std::array<std::int32_t, 11>;
 
 // The movement pattern whose band of the roll holds `m` (0..1000), with the split points

@@ -11,6 +11,10 @@
 #include "shell/ScreenKit.h"
 #include "shell/Unit_space.h"
 
+// The field of play in screen pixels: what leaves it is gone, what is drawn stays inside.
+inline constexpr std::int32_t kFieldWidth = 800;
+inline constexpr std::int32_t kFieldHeight = 600;
+
 // The form's sprite engine (defined by the screen kit); every sprite of play lives in it.
 engine::TVornelSprite& Sprites();
 // Gives the sprite the named picture of the current image list (and its tile size); a missing

@@ -49,6 +49,16 @@ struct TIslandRecord {
   std::int32_t FireCounter = 0;
 };
 
+// The difficulty a new game starts with (NewGameTuning); the levels change it from there.
+struct TGameTuning {
+  std::int32_t PatternRollA = 600;
+  std::int32_t PatternRollB = 960;
+  std::int32_t StationFirePeriod = 100;
+  std::int32_t MegaFirePeriod = 100;
+  std::int32_t IslandFirePeriod = 150;
+};
+inline constexpr TGameTuning kNewGameTuning{};
+
 struct TPlayState {
   // Weapon bonus: -1 none, 0, 1, 2 for the prizes "priz1", "priz2", "priz3".
   std::int32_t PowerLevel = -1;
@@ -56,12 +66,12 @@ struct TPlayState {
   bool ShieldOn = false;
   double ShieldTime = 0;
 
-  // Difficulty that runs through a game (new-game values here and in NewGameTuning()).
-  std::int32_t PatternRollA = 600;
-  std::int32_t PatternRollB = 960;
-  std::int32_t StationFirePeriod = 100;
-  std::int32_t MegaFirePeriod = 100;
-  std::int32_t IslandFirePeriod = 150;
+  // Difficulty that runs through a game.
+  std::int32_t PatternRollA = kNewGameTuning.PatternRollA;
+  std::int32_t PatternRollB = kNewGameTuning.PatternRollB;
+  std::int32_t StationFirePeriod = kNewGameTuning.StationFirePeriod;
+  std::int32_t MegaFirePeriod = kNewGameTuning.MegaFirePeriod;
+  std::int32_t IslandFirePeriod = kNewGameTuning.IslandFirePeriod;
   std::int32_t NextIslandGun = 1;
 
   TEnemySeries* EnemySeries = nullptr;

@@ -1,8 +1,6 @@
-// Level set-up and difficulty: every level's parameters are computed from its number when the
-// level starts; a few difficulty values run through the whole game.
+// Level set-up and difficulty: every level's parameters are read from its row of the level
+// table when the level starts; a few difficulty values run through the whole game.
 #include "game/Level.h"
-
-#include <algorithm>
 
 #include "game/GameKit.h"
 #include "game/Islands.h"
@@ -10,121 +8,41 @@
 
 namespace {
 
-void SetupFirstLevel(TPlayer& p) {
-  p.Distance = 0;
-  ClearIslandRecord();
-  p.BirdLimit = 0;
-  p.ContentSlots = 2;
-  p.ContentMode = 1;
-  p.IslandFireMode = 4;
-  p.StationGap = 30;
-  p.MaxStations = 1;
-  p.NextStationAt = 30;
-  Play.StationFirePeriod = 100;
-  Play.MegaFirePeriod = 100;
-  p.IslandCannonCount = 1;
-  Play.IslandFirePeriod = 150;
-  p.LevelLength = 50.0;
-  p.StationsSpawned = 0;
-  p.MegaStationEnabled = false;
-  p.MegaStationAt = 0.0;
-  p.GradeCount = 2;
-  p.ShipTypeCount = 1;
-  p.FormationCount = 8;
-}
-
-// k is the level number less one, at least 1.
-void SetupLaterLevel(TPlayer& p, std::int32_t k) {
-  ClearIslandRecord();
-  p.SlowingDown = false;
-  p.Distance = 0;
-  p.StationsSpawned = 0;
-
-  AdvancePatternRoll(k);
-
-  p.BirdLimit = 0;
-  p.ContentSlots = std::min(2 * (k + 1), 20);
-  p.ContentMode = k >= 3 ? 2 : 1;
-
-  if (k == 3) {
-    p.IslandFireMode = 2;
-  } else if (k == 4) {
-    p.IslandFireMode = 3;
-  } else if (k == 5) {
-    p.IslandFireMode = 4;
-  } else if (k > 5) {
-    p.IslandFireMode = Random(4) + 1;
-  }
-
-  p.StationGap = 30;
-  p.NextStationAt = 30;
-  p.MaxStations = k % 3 + 1;
-
-  if (k <= 3) {
-    Play.StationFirePeriod = 100;
-  } else if (k <= 6) {
-    Play.StationFirePeriod = 80;
-  } else if (k <= 9) {
-    Play.StationFirePeriod = 70;
-  } else {
-    Play.StationFirePeriod = 50;
-  }
-
-  if (k <= 2) {
-    Play.MegaFirePeriod = 100;
-  } else if (k <= 7) {
-    Play.MegaFirePeriod = 80;
-  } else if (k <= 10) {
-    Play.MegaFirePeriod = 70;
-  } else {
-    Play.MegaFirePeriod = 50;
-  }
-
-  if (k == 3 || k == 4) {
-    p.IslandCannonCount = 1;
-  } else if (k == 5) {
-    p.IslandCannonCount = 2;
-  } else if (k >= 6) {
-    p.IslandCannonCount = 3;
-  }
-
-  Play.IslandFirePeriod = 150;
-
-  const bool megaLevel = (k + 1) % 3 == 0;
-  p.LevelLength = (k > 1 && megaLevel) ? (p.MaxStations + 1) * p.StationGap + 20
-                                       : p.MaxStations * p.StationGap + 20;
-  p.MegaStationEnabled = k > 1 && megaLevel;
-  if (megaLevel) p.MegaStationAt = (p.MaxStations + 1) * p.StationGap;
-
-  if (k == 1) {
-    p.GradeCount = 2;
-  } else if (k <= 3) {
-    p.GradeCount = 3;
-  } else if (k <= 5) {
-    p.GradeCount = 4;
-  } else {
-    p.GradeCount = 5;
-  }
-
-  // Level 3 leaves the ship types alone: only type 0 comes then.
-  if (k == 1) {
-    p.ShipTypeCount = 2;
-  } else if (k >= 3 && k <= 5) {
-    p.ShipTypeCount = 3;
-  } else if (k >= 6) {
-    p.ShipTypeCount = 4;
-  }
-
-  if (k <= 2) {
-    p.FormationCount = 11;
-  } else if (k <= 4) {
-    p.FormationCount = 15;
-  } else {
-    p.FormationCount = 20;
-  }
-}
+constexpr std::int32_t L = kLeftAlone;
+constexpr std::int32_t R = kIslandFireRoll;
 
 }  // namespace
+
+// Each level's stations come kStationGap apart; a level runs 20 past its last one, or past the
+// mega-station (one gap after them) on every third level from level 3.
+const std::array<TLevelSetup, 13> kLevelSetups{{
+    // level, content mode, slots, stations, length, mega, mega at, island cannons, island fire,
+    // grades, ship types, formations, station fire, mega fire
+    {1, 1, 2, 1, 50, false, 0, 1, 4, 2, 1, 8, 100, 100},
+    {2, 1, 4, 2, 80, false, L, L, L, 2, 2, 11, 100, 100},
+    {3, 1, 6, 3, 140, true, 120, L, L, 3, L, 11, 100, 100},
+    {4, 2, 8, 1, 50, false, L, 1, 2, 3, 3, 15, 100, 80},
+    {5, 2, 10, 2, 80, false, L, 1, 3, 4, 3, 15, 80, 80},
+    {6, 2, 12, 3, 140, true, 120, 2, 4, 4, 3, 20, 80, 80},
+    {7, 2, 14, 1, 50, false, L, 3, R, 5, 4, 20, 80, 80},
+    {8, 2, 16, 2, 80, false, L, 3, R, 5, 4, 20, 70, 80},
+    {9, 2, 18, 3, 140, true, 120, 3, R, 5, 4, 20, 70, 70},
+    {10, 2, 20, 1, 50, false, L, 3, R, 5, 4, 20, 70, 70},
+    {11, 2, 20, 2, 80, false, L, 3, R, 5, 4, 20, 50, 70},
+    {12, 2, 20, 3, 140, true, 120, 3, R, 5, 4, 20, 50, 50},
+    {13, 2, 20, 1, 50, false, L, 3, R, 5, 4, 20, 50, 50},
+}};
+
+TLevelSetup LevelSetupFor(std::int32_t level) {
+  if (level <= 1) return kLevelSetups[0];
+  if (level <= static_cast<std::int32_t>(kLevelSetups.size())) {
+    return kLevelSetups[static_cast<std::size_t>(level - 1)];
+  }
+  TLevelSetup row = kLevelSetups[static_cast<std::size_t>(10 + (level - 11) % 3)];
+  row.Level = level;
+  row.MegaFirePeriod = kLateMegaFirePeriod;
+  return row;
+}
 
 void AdvancePatternRoll(std::int32_t k) {
   if (k < 5) {
@@ -139,21 +57,46 @@ void AdvancePatternRoll(std::int32_t k) {
 }
 
 void NewGameTuning() {
-  Play.PatternRollA = 600;
-  Play.PatternRollB = 960;
-  Play.StationFirePeriod = 100;
-  Play.MegaFirePeriod = 100;
-  Play.IslandFirePeriod = 150;
+  Play.PatternRollA = kNewGameTuning.PatternRollA;
+  Play.PatternRollB = kNewGameTuning.PatternRollB;
+  Play.StationFirePeriod = kNewGameTuning.StationFirePeriod;
+  Play.MegaFirePeriod = kNewGameTuning.MegaFirePeriod;
+  Play.IslandFirePeriod = kNewGameTuning.IslandFirePeriod;
 }
 
 void SetupLevel() {
   TPlayer* player = Space.Player;
   if (!player) return;
-  player->MegaStationSpawned = false;
-  player->LevelCompleted = false;
-  if (Space.Level <= 1) {
-    SetupFirstLevel(*player);
-  } else {
-    SetupLaterLevel(*player, Space.Level - 1);
+  TPlayer& p = *player;
+  p.MegaStationSpawned = false;
+  p.LevelCompleted = false;
+  const TLevelSetup row = LevelSetupFor(Space.Level);
+  ClearIslandRecord();
+  if (Space.Level > 1) {
+    p.SlowingDown = false;
+    AdvancePatternRoll(Space.Level - 1);
   }
+  p.Distance = 0;
+  p.StationsSpawned = 0;
+  p.BirdLimit = 0;
+  p.ContentSlots = row.ContentSlots;
+  p.ContentMode = row.ContentMode;
+  if (row.IslandFireMode == kIslandFireRoll) {
+    p.IslandFireMode = Random(4) + 1;
+  } else if (row.IslandFireMode != kLeftAlone) {
+    p.IslandFireMode = row.IslandFireMode;
+  }
+  p.StationGap = kStationGap;
+  p.NextStationAt = kStationGap;
+  p.MaxStations = row.MaxStations;
+  Play.StationFirePeriod = row.StationFirePeriod;
+  Play.MegaFirePeriod = row.MegaFirePeriod;
+  if (row.IslandCannons != kLeftAlone) p.IslandCannonCount = row.IslandCannons;
+  Play.IslandFirePeriod = kIslandFirePeriod;
+  p.LevelLength = row.LevelLength;
+  p.MegaStationEnabled = row.MegaStation;
+  if (row.MegaStationAt != kLeftAlone) p.MegaStationAt = row.MegaStationAt;
+  p.GradeCount = row.Grades;
+  if (row.ShipTypes != kLeftAlone) p.ShipTypeCount = row.ShipTypes;
+  p.FormationCount = row.Formations;
 }

@@ -38,9 +38,6 @@ void GiveWeapon(TPlayer& player, std::int32_t powerLevel, std::int32_t gunPatter
   AddBonusIndicator(1, indicatorKind);
 }
 
-// Below the field a prize can no longer be reached.
-constexpr double kFieldBottom = 600;
-
 }  // namespace
 
 std::int32_t PrizeKindOfRoll(std::int32_t roll, std::int32_t moneyRoll) {
@@ -84,7 +81,8 @@ void TPriz::Move(float) {
   ++FrameCounter;
   SetY(static_cast<float>(Y + 0.4));
   SetX(static_cast<float>(X + WorldShift()));
-  if (Y > kFieldBottom) Kill();
+  // Below the field a prize can no longer be reached.
+  if (Y > kFieldHeight) Kill();
 }
 
 void TPriz::OnCollision(engine::TSprite* other, int, int) {

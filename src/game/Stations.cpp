@@ -227,7 +227,7 @@ void TStationBody<Station, CannonT, CoreT, N>::Move(float) {
     FireCounter = 0;
   }
   // Scrolling away counts as destroyed, points included.
-  if (Y > 600) self.Damage(100000);
+  if (Y > kFieldHeight) self.Damage(100000);
 }
 
 template <typename Station, typename CannonT, typename CoreT, std::size_t N>

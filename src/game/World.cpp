@@ -67,7 +67,7 @@ void TMore::Move(float) {
       break;
   }
   // Three tiles of 599 pixels make one loop.
-  if (ExactY > 600) ExactY -= 1198 + 599;
+  if (ExactY > kFieldHeight) ExactY -= 1198 + 599;
   SetX(static_cast<float>(ExactX));
   // Drawing rounds halves away from zero, so a tile at 300.5 and its neighbour at -298.5 would
   // leave a line of background between them: tiles are shown at whole pixels.
@@ -109,7 +109,7 @@ void TPlanet::Move(float) {
   } else {
     SetX(static_cast<float>(X + WorldShift() * Z / 10));
   }
-  if (Y > 600) {
+  if (Y > kFieldHeight) {
     const int x = Random(900) - 100;
     const double y = Y - 1000 - Random(600);
     new TPlanet(Engine, x, y);

@@ -308,3 +308,9 @@ std::array<THiScoreEntry, 11> SavedHiScores() {
   if (ReadConfigLines(lines)) ApplyTableLines(lines, saved);
   return saved;
 }
+
+std::string TrimLine(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}

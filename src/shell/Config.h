@@ -18,6 +18,8 @@
 bool SaveConfig();
 // Writes another of the player's files beside Config.cfg the same way, under the same lock.
 bool SaveUserFile(const std::string& fileName, const std::string& data);
+// A line of one of those files without the blanks around it (spaces, tabs, a CR).
+std::string TrimLine(const std::string& text);
 
 // The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
 // until ReleaseConfigFolder (or the end of the process) and removes the temporary files that a

@@ -146,12 +146,6 @@ bool IsGameKey(std::uint16_t key) {
   }
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::string KeyFileName(std::uint8_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
   if (key >= platform::VK_F1 && key < platform::VK_F12) return "F" + std::to_string(key - 0x6F);
@@ -345,15 +339,15 @@ TControls ParseControls(const std::string& text) {
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    line = Trim(line);
+    line = TrimLine(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
       Complain(number, "not a setting, ignored: \"" + Shown(line) + "\"");
       continue;
     }
-    const std::string name = Trim(line.substr(0, equals));
-    const std::string value = Trim(line.substr(equals + 1));
+    const std::string name = TrimLine(line.substr(0, equals));
+    const std::string value = TrimLine(line.substr(equals + 1));
     bool known = false;
     bool good = false;
     for (int a = 0; a < kActionCount && !known; ++a) {

@@ -15,18 +15,7 @@ namespace {
 
 constexpr const char* kLanguageFile = "language.ini";
 // One short line; anything far larger is not this file.
-constexpr std::uintmax_t kMaxFileBytes = 4 * 1024;
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r')) {
-    ++begin;
-  }
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
-    --end;
-  }
-  return text.substr(begin, end - begin);
-}
+constexpr std::uintmax_t kMaxLanguageFileBytes = 4 * 1024;
 
 void Damaged() {
   std::fprintf(stderr, "%s: damaged, the system's language is used\n", kLanguageFile);
@@ -38,13 +27,13 @@ std::optional<publisher::TLanguage> ParseLanguage(const std::string& text) {
   std::optional<publisher::TLanguage> found;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    line = Trim(line);
+    line = TrimLine(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t equals = line.find('=');
     publisher::TLanguage language{};
     // One setting, said once: a second one or anything else makes the file untrustworthy.
-    if (found || equals == std::string::npos || Trim(line.substr(0, equals)) != "Language" ||
-        !publisher::LanguageFromCode(Trim(line.substr(equals + 1)), language)) {
+    if (found || equals == std::string::npos || TrimLine(line.substr(0, equals)) != "Language" ||
+        !publisher::LanguageFromCode(TrimLine(line.substr(equals + 1)), language)) {
       Damaged();
       return std::nullopt;
     }
@@ -65,7 +54,7 @@ void LoadLanguage() {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kMaxFileBytes) {
+      std::filesystem::file_size(path, error) > kMaxLanguageFileBytes) {
     Damaged();
     return;
   }

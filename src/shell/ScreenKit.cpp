@@ -69,6 +69,10 @@ engine::TVornelSprite& Sprites() {
   return *Form1->VornelSprite1;
 }
 
+void StepSprites() {
+  Sprites().MoveAll(kMenuStep);
+}
+
 // ---- keys and sounds ----
 
 bool TakeReleased(std::uint8_t key) {

@@ -25,6 +25,11 @@ class TVornelEdit;
 TForm1& Form();
 // The form's sprite engine; every sprite lives in it.
 engine::TVornelSprite& Sprites();
+// The factor of a menu tick's step: menu sprites move by frames, not by time, and take it only
+// because the engine's Move wants one.
+inline constexpr float kMenuStep = 0.00001f;
+// One menu tick's step of every sprite.
+void StepSprites();
 
 // ---- keys and sounds ----
 

@@ -30,6 +30,7 @@
 #include "shell/InstallCheck.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
 
@@ -240,7 +241,7 @@ void TForm1::ServiceMusic() {
 // Both loops poll, then tick the current screen; a state the other loop runs only polls.
 void TForm1::VornelTimer1Timer() {
   ServiceMusic();
-  VornelSprite1->MoveAll(0.00001f);
+  VornelSprite1->MoveAll(kMenuStep);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
   publisher::PollOnline();
 }

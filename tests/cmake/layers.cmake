@@ -8,7 +8,8 @@
 #     engine/; publisher nothing of shell/ or game/; shell nothing of game/;
 #   - only platform/sdl names SDL (its API, its headers, the platform/sdl/ headers), and only
 #     platform/headless includes the headless headers;
-#   - engine, publisher, shell and game never include platform/Backend.h.
+#   - engine, publisher, shell and game never include platform/Backend.h;
+#   - no circle of includes in game/ (a file and its header counted as one).
 # This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>
 # -DGRAPH=<the link graph written at generation time>.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -84,11 +85,69 @@ if(CMAKE_SCRIPT_MODE_FILE)
       string(APPEND failures "  ${path}: ${rule}\n")
     endforeach()
   endforeach()
+
+  # No include circle inside the game: a file and its header are one unit, and the families of
+  # game objects directly in game/ (which hit, spawn and score on each other) are one unit
+  # together; units that include nothing still left are taken away until none goes, and what
+  # stays is on a circle or leads into one.
+  file(GLOB_RECURSE game_files RELATIVE ${SOURCE_DIR}/src
+    ${SOURCE_DIR}/src/game/*.h ${SOURCE_DIR}/src/game/*.cpp)
+  function(game_unit path out)
+    string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${path}")
+    string(REGEX REPLACE "^game/[^/]+$" "game/(object families)" unit "${unit}")
+    set(${out} "${unit}" PARENT_SCOPE)
+  endfunction()
+  set(units "")
+  foreach(path ${game_files})
+    game_unit(${path} unit)
+    list(APPEND units ${unit})
+    file(STRINGS ${SOURCE_DIR}/src/${path} lines REGEX "^#include \"game/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^#include \"(game/[^\"]+)\".*" "\\1" used "${line}")
+      game_unit(${used} used)
+      if(NOT used STREQUAL unit)
+        list(APPEND uses_${unit} ${used})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES units)
+  set(left ${units})
+  set(changed TRUE)
+  while(changed)
+    set(changed FALSE)
+    foreach(unit ${left})
+      set(pending ${uses_${unit}})
+      list(FILTER pending INCLUDE REGEX ".")
+      set(waiting "")
+      foreach(used ${pending})
+        if(used IN_LIST left)
+          list(APPEND waiting ${used})
+        endif()
+      endforeach()
+      if(NOT waiting)
+        list(REMOVE_ITEM left ${unit})
+        set(changed TRUE)
+      endif()
+    endforeach()
+  endwhile()
+  foreach(unit ${left})
+    set(waiting "")
+    foreach(used ${uses_${unit}})
+      if(used IN_LIST left)
+        list(APPEND waiting ${used})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES waiting)
+    string(REPLACE ";" ", " waiting "${waiting}")
+    string(APPEND failures "  src/${unit}: on or into an include circle through ${waiting}\n")
+  endforeach()
+
   if(failures)
     message(FATAL_ERROR "layer rules broken:\n${failures}")
   endif()
   list(LENGTH files count)
-  message(STATUS "layer rules hold in ${count} files")
+  list(LENGTH units unit_count)
+  message(STATUS "layer rules hold in ${count} files; no include circle among ${unit_count} game units")
   return()
 endif()
 

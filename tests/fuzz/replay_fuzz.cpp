@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ReplayFile.h"
+#include "game/replay/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -53,9 +53,9 @@ struct PatternCase {
 
 // The world shifts by +1 in every case, so a missing or doubled shift shows.
 const PatternCase kPatternCases[] = {
-    {"dive", 0, {0.5, 1, 0, 0, 0, false}, 0, 100, 100, 0, 0, 0, 101.5f, 101},
+    {"dive", kPatternDive, {0.5, 1, 0, 0, 0, false}, 0, 100, 100, 0, 0, 0, 101.5f, 101},
     {"weave above the field keeps its counter",
-     1,
+     kPatternWeave,
      {0, 1, 0, 0, 2, true},
      0,
      100,
@@ -65,9 +65,9 @@ const PatternCase kPatternCases[] = {
      0,
      101,
      -99},
-    {"weave at 90 degrees", 1, {0, 1, 0, 0, 2, true}, 0, 100, 10, 89, 0, 0, 103, 11},
+    {"weave at 90 degrees", kPatternWeave, {0, 1, 0, 0, 2, true}, 0, 100, 10, 89, 0, 0, 103, 11},
     {"swerve past its line",
-     2,
+     kPatternSwerve,
      {0, 1, 0, 50, std::numbers::pi, false},
      0,
      100,
@@ -78,7 +78,7 @@ const PatternCase kPatternCases[] = {
      static_cast<float>(101 - 1 / 1.0001),
      101},
     {"swoop engages",
-     3,
+     kPatternSwoop,
      {0, 1, 0, 50, 1, true},
      0,
      100,
@@ -88,9 +88,19 @@ const PatternCase kPatternCases[] = {
      0,
      101.2f,
      static_cast<float>(101 - 4.01 / 3)},
-    {"hover-sweep at its line", 4, {2, 1, 400, 50, 0, true}, 0, 100, 100, 0, 0, 0, 103, 100},
+    {"hover-sweep at its line",
+     kPatternHoverSweep,
+     {2, 1, 400, 50, 0, true},
+     0,
+     100,
+     100,
+     0,
+     0,
+     0,
+     103,
+     100},
     {"hover-sweep with no side speed hovers",
-     4,
+     kPatternHoverSweep,
      {0, 1, 400, 50, 0, true},
      0,
      100,
@@ -101,7 +111,7 @@ const PatternCase kPatternCases[] = {
      101,
      100},
     {"patrol below line plus lead",
-     5,
+     kPatternPatrol,
      {1.5, 1, 0, 50, 0, true},
      30,
      100,
@@ -111,15 +121,95 @@ const PatternCase kPatternCases[] = {
      0,
      102.5f,
      100},
-    {"patrol above line plus lead", 5, {1.5, 1, 0, 50, 0, true}, 60, 100, 100, 0, 0, 0, 101, 101},
-    {"wander stops at its line", 7, {0.3, 1, 0, 50, 0.5, true}, 0, 100, 100, 5, 0, 0, 101.8f, 101},
-    {"track follows the ship", 8, {2, 1, 0, 50, 0, true}, 0, 100, 100, 0, 0, 0, 103, 100},
-    {"band wander down", 9, {0, 1, 100, 50, 0.5, true}, 0, 100, 100, 5, 2, 0, 101, 100.5f},
-    {"band wander climbs back", 9, {0, 1, 100, 50, 0.5, true}, 0, 100, 200, 5, 2, 0, 101, 199},
-    {"scan patrol dodges right", 10, {1, 1, 0, 50, 0, true}, 0, 100, 100, 0, 0, 1, 103.8f, 100},
-    {"scan bob turns over", 11, {0, 1, 100, 50, 99.5, true}, 0, 100, 100, 0, 0, 0, 101, 101},
-    {"scan band dodges left", 12, {0, 1, 100, 50, 0.5, true}, 0, 100, 10, 5, 0, -1, 98.8f, 11},
-    {"unknown pattern stays", 13, {1, 1, 0, 0, 0, true}, 0, 100, 100, 0, 0, 0, 100, 100},
+    {"patrol above line plus lead",
+     kPatternPatrol,
+     {1.5, 1, 0, 50, 0, true},
+     60,
+     100,
+     100,
+     0,
+     0,
+     0,
+     101,
+     101},
+    {"wander stops at its line",
+     kPatternWander,
+     {0.3, 1, 0, 50, 0.5, true},
+     0,
+     100,
+     100,
+     5,
+     0,
+     0,
+     101.8f,
+     101},
+    {"track follows the ship",
+     kPatternTrack,
+     {2, 1, 0, 50, 0, true},
+     0,
+     100,
+     100,
+     0,
+     0,
+     0,
+     103,
+     100},
+    {"band wander down",
+     kPatternBandWander,
+     {0, 1, 100, 50, 0.5, true},
+     0,
+     100,
+     100,
+     5,
+     2,
+     0,
+     101,
+     100.5f},
+    {"band wander climbs back",
+     kPatternBandWander,
+     {0, 1, 100, 50, 0.5, true},
+     0,
+     100,
+     200,
+     5,
+     2,
+     0,
+     101,
+     199},
+    {"scan patrol dodges right",
+     kPatternScanPatrol,
+     {1, 1, 0, 50, 0, true},
+     0,
+     100,
+     100,
+     0,
+     0,
+     1,
+     103.8f,
+     100},
+    {"scan bob turns over",
+     kPatternScanBob,
+     {0, 1, 100, 50, 99.5, true},
+     0,
+     100,
+     100,
+     0,
+     0,
+     0,
+     101,
+     101},
+    {"scan band dodges left",
+     kPatternScanBand,
+     {0, 1, 100, 50, 0.5, true},
+     0,
+     100,
+     10,
+     5,
+     0,
+     -1,
+     98.8f,
+     11},
+    {"unknown pattern stays", kPatternCount, {1, 1, 0, 0, 0, true}, 0, 100, 100, 0, 0, 0, 100, 100},
 };
 
 TEST_F(EnemyShipTest, EachPatternTakesItsFirstStep) {
@@ -147,14 +237,14 @@ TEST_F(EnemyShipTest, EachPatternTakesItsFirstStep) {
 TEST_F(EnemyShipTest, PatternsKeepTheirStateAcrossSteps) {
   player_->WorldShiftX = 0;
   // Hover-sweep without side speed never accumulates distance and hovers for ever.
-  TEnemyShip* hover = MakeShip(0, 4, {0, 1, 10, 50, 0, true});
+  TEnemyShip* hover = MakeShip(0, kPatternHoverSweep, {0, 1, 10, 50, 0, true});
   hover->SetY(100);
   for (int i = 0; i < 100; ++i) hover->StepPattern();
   EXPECT_EQ(hover->Amp, 0);
   EXPECT_NEAR(hover->Y, 100, 1e-4);
 
   // Patrol keeps Vy at 0 once engaged.
-  TEnemyShip* patrol = MakeShip(0, 5, {1, 1, 0, 50, 0, true});
+  TEnemyShip* patrol = MakeShip(0, kPatternPatrol, {1, 1, 0, 50, 0, true});
   patrol->SetY(100);
   for (int i = 0; i < 300; ++i) patrol->StepPattern();
   EXPECT_EQ(patrol->Vy, 0);
@@ -163,7 +253,7 @@ TEST_F(EnemyShipTest, PatternsKeepTheirStateAcrossSteps) {
   EXPECT_LE(patrol->X, 702);
 
   // Scan bob stays in a band Range high below its line.
-  TEnemyShip* bob = MakeShip(0, 11, {0, 1, 40, 50, 0, true});
+  TEnemyShip* bob = MakeShip(0, kPatternScanBob, {0, 1, 40, 50, 0, true});
   bob->SetY(60);
   float lowest = 1000, highest = -1000;
   for (int i = 0; i < 200; ++i) {
@@ -175,12 +265,12 @@ TEST_F(EnemyShipTest, PatternsKeepTheirStateAcrossSteps) {
   EXPECT_GE(lowest, 55);
 
   // The switcher becomes one of the first five patterns with a fitting amplitude.
-  TEnemyShip* switcher = MakeShip(0, 6, {0, 1, 0, 50, 0, true});
+  TEnemyShip* switcher = MakeShip(0, kPatternSwitcher, {0, 1, 0, 50, 0, true});
   switcher->SetY(100);
   switcher->StepPattern();
-  ASSERT_GE(switcher->Pattern, 1);
-  ASSERT_LE(switcher->Pattern, 5);
-  if (switcher->Pattern <= 3) {
+  ASSERT_GE(switcher->Pattern, kPatternWeave);
+  ASSERT_LE(switcher->Pattern, kPatternPatrol);
+  if (switcher->Pattern <= kPatternSwoop) {
     EXPECT_LT(switcher->Amp, 2);
   } else {
     EXPECT_GE(switcher->Amp, 200);
@@ -191,7 +281,7 @@ TEST_F(EnemyShipTest, PatternsKeepTheirStateAcrossSteps) {
 // onto an integer TurnY) must not stand there for good.
 TEST_F(EnemyShipTest, BandShipsKeepWanderingLongAfterReachingTheirBand) {
   player_->WorldShiftX = 0;
-  for (const std::int32_t pattern : {9, 12}) {
+  for (const std::int32_t pattern : {kPatternBandWander, kPatternScanBand}) {
     SCOPED_TRACE(pattern);
     RandSeed(20240601u + static_cast<std::uint32_t>(pattern));
     std::vector<TEnemyShip*> ships;
@@ -200,8 +290,8 @@ TEST_F(EnemyShipTest, BandShipsKeepWanderingLongAfterReachingTheirBand) {
       const int member = i % 11;
       const double x0 = 100 + (i / 11 * 97) % 600;
       if (member == 0) FillRows(pattern, x0, 11, patterns);
-      ships.push_back(new TEnemyShip(&Engine(), x0 + member * 20, -40 - member * 25, 0, 0,
-                                     pattern, member, 0));
+      ships.push_back(
+          new TEnemyShip(&Engine(), x0 + member * 20, -40 - member * 25, 0, 0, pattern, member, 0));
     }
     std::vector<int> framesMoved(ships.size(), 0);
     for (int frame = 1; frame <= 5000; ++frame) {
@@ -275,7 +365,7 @@ TEST_F(EnemyShipTest, CreationTakesTypeGradeAndRow) {
     EXPECT_NEAR(ship->Y + ship->Height / 2.0, -100, 0.5);
     EXPECT_EQ(ship->ScanArea, nullptr);
   }
-  EXPECT_NE(MakeShip(0, 12)->ScanArea, nullptr);
+  EXPECT_NE(MakeShip(0, kPatternScanBand)->ScanArea, nullptr);
 }
 
 TEST_F(EnemyShipTest, SalvoOfEachType) {
@@ -402,7 +492,7 @@ TEST_F(EnemyShipTest, RammingAndShieldScore) {
 
 TEST_F(EnemyShipTest, DeadShipIsCountedOutOfItsFormationOnce) {
   series_->LiveCount = 2;
-  TEnemyShip* ship = MakeShip(0, 0, {0, 1, 0, 0, 0, false});
+  TEnemyShip* ship = MakeShip(0, kPatternDive, {0, 1, 0, 0, 0, false});
   auto* bullet = new TPlayerPula(&Engine(), 0, 0, 1, 0);
   ship->OnCollision(bullet, 0, 0);
   ASSERT_TRUE(ship->Dead);
@@ -418,7 +508,7 @@ TEST_F(EnemyShipTest, DeadShipIsCountedOutOfItsFormationOnce) {
   // A live ship leaving below the field is counted out without explosion or sound.
   ClearSounds();
   const int explosions = Count<TExplosion>();
-  TEnemyShip* low = MakeShip(0, 0, {0, 1, 0, 0, 0, false});
+  TEnemyShip* low = MakeShip(0, kPatternDive, {0, 1, 0, 0, 0, false});
   low->SetY(600);
   low->Move(1);
   EXPECT_TRUE(low->Dead);
@@ -431,7 +521,7 @@ TEST_F(EnemyShipTest, DeadShipIsCountedOutOfItsFormationOnce) {
 TEST_F(EnemyShipTest, ShipsDriftDownOnceTheLevelIsFlown) {
   player_->Distance = player_->LevelLength;
   player_->WorldShiftX = 2;
-  TEnemyShip* ship = MakeShip(0, 5, {3, 2, 0, -1000, 0, true});
+  TEnemyShip* ship = MakeShip(0, kPatternPatrol, {3, 2, 0, -1000, 0, true});
   const float x = ship->X, y = ship->Y;
   ship->Move(1);
   EXPECT_EQ(ship->X, x + 2);

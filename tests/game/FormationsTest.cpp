@@ -126,9 +126,9 @@ TEST_F(FormationTest, LowLevelCountsGiveSingleTypeZeroShips) {
 TEST_F(FormationTest, RowsBeyondTheMembersKeepOlderValues) {
   for (TFormationRow& row : Play.FormationRows) row = {9, 9, 9, 9, 9, true};
   TPatternList patterns{};
-  FillRows(4, 300, 2, patterns);
-  EXPECT_EQ(patterns[0], 4);
-  EXPECT_EQ(patterns[1], 4);
+  FillRows(kPatternHoverSweep, 300, 2, patterns);
+  EXPECT_EQ(patterns[0], kPatternHoverSweep);
+  EXPECT_EQ(patterns[1], kPatternHoverSweep);
   EXPECT_EQ(patterns[2], 0);
   EXPECT_NE(Play.FormationRows[1].Vx, 9);
   EXPECT_FALSE(Play.FormationRows[1].Dir);  // X0 <= 400

@@ -16,45 +16,22 @@ class LevelTest : public PlayFixture {
     }
     Space.Level = level;
     TPlayer* player = MakePlayer();
+    // What the set-up may leave alone, as the new ship has it.
+    before_ = {player->MegaStationAt, player->IslandCannonCount, player->IslandFireMode,
+               player->ShipTypeCount};
     SetupLevel();
     return player;
   }
+
+  struct {
+    double MegaStationAt;
+    std::int32_t IslandCannonCount, IslandFireMode, ShipTypeCount;
+  } before_{};
 };
 
-struct TLevelRow {
-  std::int32_t Level;
-  std::int32_t ContentMode, ContentSlots, MaxStations;
-  double LevelLength;
-  bool Mega;
-  double MegaAt;
-  std::int32_t IslandCannons, IslandFireMode;  // fire mode 0: a roll of 1..4
-  std::int32_t Grades, ShipTypes, Formations, StationFire, MegaFire;
-};
-
-// Levels 1..13 as the difficulty table gives them; later levels repeat 11..13 by level mod 3,
-// with the mega-station's fire period at 50.
-const TLevelRow kRows[] = {
-    {1, 1, 2, 1, 50, false, 0, 1, 4, 2, 1, 8, 100, 100},
-    {2, 1, 4, 2, 80, false, 0, 0, -1, 2, 2, 11, 100, 100},
-    {3, 1, 6, 3, 140, true, 120, 0, -1, 3, 0, 11, 100, 100},
-    {4, 2, 8, 1, 50, false, 0, 1, 2, 3, 3, 15, 100, 80},
-    {5, 2, 10, 2, 80, false, 0, 1, 3, 4, 3, 15, 80, 80},
-    {6, 2, 12, 3, 140, true, 120, 2, 4, 4, 3, 20, 80, 80},
-    {7, 2, 14, 1, 50, false, 0, 3, 0, 5, 4, 20, 80, 80},
-    {8, 2, 16, 2, 80, false, 0, 3, 0, 5, 4, 20, 70, 80},
-    {9, 2, 18, 3, 140, true, 120, 3, 0, 5, 4, 20, 70, 70},
-    {10, 2, 20, 1, 50, false, 0, 3, 0, 5, 4, 20, 70, 70},
-    {11, 2, 20, 2, 80, false, 0, 3, 0, 5, 4, 20, 50, 70},
-    {12, 2, 20, 3, 140, true, 120, 3, 0, 5, 4, 20, 50, 50},
-    {13, 2, 20, 1, 50, false, 0, 3, 0, 5, 4, 20, 50, 50},
-};
-
-TLevelRow RowFor(std::int32_t level) {
-  if (level <= 13) return kRows[level - 1];
-  TLevelRow row = kRows[10 + (level - 11) % 3];
-  row.Level = level;
-  row.MegaFire = 50;
-  return row;
+// A value the set-up leaves alone is the new ship's own.
+double Written(double value, double shipDefault) {
+  return value == kLeftAlone ? shipDefault : value;
 }
 
 // PatternRollA and PatternRollB at the start of every level of one game.
@@ -68,33 +45,67 @@ std::pair<std::int32_t, std::int32_t> PatternRolls(std::int32_t level) {
   return {a, b};
 }
 
-TEST_F(LevelTest, FortyLevelsOfOneGameFollowTheDifficultyTable) {
+// The table's own rules, so that a wrong number in a row shows: stations a gap apart, the level
+// 20 past the last (or past the mega-station one gap on), two content slots a level up to 20,
+// and levels past the table repeating its last three rows by level mod 3.
+TEST_F(LevelTest, TheLevelTableKeepsItsRules) {
+  for (std::int32_t level = 1; level <= 40; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    const TLevelSetup row = LevelSetupFor(level);
+    EXPECT_EQ(row.Level, level);
+    EXPECT_EQ(row.MegaStation, level % 3 == 0);
+    const std::int32_t gaps = row.MaxStations + (row.MegaStation ? 1 : 0);
+    EXPECT_EQ(row.LevelLength, gaps * kStationGap + 20);
+    EXPECT_EQ(row.MegaStationAt,
+              row.MegaStation ? gaps * kStationGap : (level == 1 ? 0 : kLeftAlone));
+    EXPECT_EQ(row.ContentSlots, std::min(2 * level, 20));
+    EXPECT_EQ(row.MaxStations, level == 1 ? 1 : (level - 1) % 3 + 1);
+    if (level > 13) {
+      const TLevelSetup earlier = LevelSetupFor(level - 3);
+      EXPECT_EQ(row.MaxStations, earlier.MaxStations);
+      EXPECT_EQ(row.StationFirePeriod, earlier.StationFirePeriod);
+      EXPECT_EQ(row.MegaFirePeriod, kLateMegaFirePeriod);
+    }
+    if (level > 1) {
+      // Nothing gets easier from one level to the next.
+      const TLevelSetup before = LevelSetupFor(level - 1);
+      EXPECT_GE(row.ContentSlots, before.ContentSlots);
+      EXPECT_GE(row.Grades, before.Grades);
+      EXPECT_GE(row.Formations, before.Formations);
+      EXPECT_LE(row.StationFirePeriod, before.StationFirePeriod);
+      EXPECT_LE(row.MegaFirePeriod, before.MegaFirePeriod);
+    }
+  }
+  EXPECT_EQ(LevelSetupFor(0).Level, 1);
+}
+
+TEST_F(LevelTest, FortyLevelsOfOneGameFollowTheLevelTable) {
   NewGameTuning();
   for (std::int32_t level = 1; level <= 40; ++level) {
     SCOPED_TRACE(testing::Message() << "level " << level);
-    const TLevelRow row = RowFor(level);
+    const TLevelSetup row = LevelSetupFor(level);
     TPlayer* p = StartLevel(level);
     EXPECT_EQ(p->ContentMode, row.ContentMode);
     EXPECT_EQ(p->ContentSlots, row.ContentSlots);
     EXPECT_EQ(p->MaxStations, row.MaxStations);
     EXPECT_EQ(p->LevelLength, row.LevelLength);
-    EXPECT_EQ(p->MegaStationEnabled, row.Mega);
-    EXPECT_EQ(p->MegaStationAt, row.MegaAt);
-    EXPECT_EQ(p->IslandCannonCount, row.IslandCannons);
-    if (row.IslandFireMode == 0) {
+    EXPECT_EQ(p->MegaStationEnabled, row.MegaStation);
+    EXPECT_EQ(p->MegaStationAt, Written(row.MegaStationAt, before_.MegaStationAt));
+    EXPECT_EQ(p->IslandCannonCount, Written(row.IslandCannons, before_.IslandCannonCount));
+    if (row.IslandFireMode == kIslandFireRoll) {
       EXPECT_GE(p->IslandFireMode, 1);
       EXPECT_LE(p->IslandFireMode, 4);
     } else {
-      EXPECT_EQ(p->IslandFireMode, std::max(row.IslandFireMode, 0));
+      EXPECT_EQ(p->IslandFireMode, Written(row.IslandFireMode, before_.IslandFireMode));
     }
     EXPECT_EQ(p->GradeCount, row.Grades);
-    EXPECT_EQ(p->ShipTypeCount, row.ShipTypes);
+    EXPECT_EQ(p->ShipTypeCount, Written(row.ShipTypes, before_.ShipTypeCount));
     EXPECT_EQ(p->FormationCount, row.Formations);
-    EXPECT_EQ(Play.StationFirePeriod, row.StationFire);
-    EXPECT_EQ(Play.MegaFirePeriod, row.MegaFire);
-    EXPECT_EQ(Play.IslandFirePeriod, 150);
-    EXPECT_EQ(p->StationGap, 30);
-    EXPECT_EQ(p->NextStationAt, 30);
+    EXPECT_EQ(Play.StationFirePeriod, row.StationFirePeriod);
+    EXPECT_EQ(Play.MegaFirePeriod, row.MegaFirePeriod);
+    EXPECT_EQ(Play.IslandFirePeriod, kIslandFirePeriod);
+    EXPECT_EQ(p->StationGap, kStationGap);
+    EXPECT_EQ(p->NextStationAt, kStationGap);
     EXPECT_EQ(p->StationsSpawned, 0);
     EXPECT_EQ(p->BirdLimit, 0);
     EXPECT_EQ(p->Distance, 0);

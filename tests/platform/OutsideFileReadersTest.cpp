@@ -21,7 +21,7 @@
 #include "engine/VornelImageList.h"
 #include "engine/VornelMusic.h"
 #include "engine/VornelSound3D.h"
-#include "game/Replay.h"
+#include "game/replay/ReplayFile.h"
 #include "platform/Audio.h"
 #include "platform/FileRead.h"
 #include "platform/Image.h"

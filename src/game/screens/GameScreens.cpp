@@ -2,7 +2,8 @@
 #include "game/screens/GameScreens.h"
 
 #include "game/GameKit.h"
-#include "game/ReplayRecorder.h"
+#include "game/replay/ReplayHooks.h"
+#include "game/replay/ReplayViewer.h"
 #include "platform/Messages.h"
 
 namespace {

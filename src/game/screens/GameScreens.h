@@ -1,10 +1,12 @@
-// The in-game states, one file each, and the way into and out of a game. RegisterGameScreens
-// puts the states into the screen table and hands the main menu its new-game routine.
+// The in-game states, one file each (the way into and out of a game is NewGame.h).
+// RegisterGameScreens puts the states into the screen table and hands the main menu its
+// new-game routine.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "game/screens/NewGame.h"
 #include "shell/ScreenStates.h"
 
 TScreenRoutines LevelIntroScreen();
@@ -12,16 +14,6 @@ TScreenRoutines PlayingScreen();
 TScreenRoutines InGameMenuScreen();
 TScreenRoutines GameOverScreen();
 TScreenRoutines LevelCompleteScreen();
-
-// The main menu's start button: the menus make way, the game timer takes over, the in-game
-// archive is loaded and the first level's intro begins.
-void StartNewGame();
-// A new game whose first level is `level`, with the difficulty the levels before it would have
-// left (the replay runner starts games this way).
-void StartNewGameAt(std::int32_t level);
-// The game-over screen's two buttons: send the result, or not; either way back to the menus.
-void GameOverSend();
-void GameOverNoSend();
 
 void RegisterGameScreens();
 

@@ -31,9 +31,9 @@ void Enter() {
   CreateDialogLights();
   // Only the panel's own sprites take their first step: the level stays exactly where it
   // stopped, and the sprites it killed this frame must not move again.
-  form.MenuScreen->Move(0.00001f);
+  form.MenuScreen->Move(kMenuStep);
   for (TLight* light : form.MenuLights) {
-    if (light) light->Move(0.00001f);
+    if (light) light->Move(kMenuStep);
   }
 }
 

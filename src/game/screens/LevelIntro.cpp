@@ -26,7 +26,7 @@ void Enter() {
   form.VornelFont1->SetColor(0xFFFFFFFF);
   Space.HealthBar = new TBlood(&Sprites());
   ShowHealthBar(false);
-  auto* player = new TPlayer(&Sprites(), 350, 600);
+  auto* player = new TPlayer(&Sprites(), 350, kFieldHeight);
   Space.Player = player;
   for (engine::TSprite* part :
        {static_cast<engine::TSprite*>(player), static_cast<engine::TSprite*>(player->Gun),

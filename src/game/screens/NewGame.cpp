@@ -1,15 +1,17 @@
 // Into a game from the main menu, and out of it after game over.
+#include "game/screens/NewGame.h"
+
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Level.h"
-#include "game/ReplayRecorder.h"
-#include "game/screens/GameScreens.h"
+#include "game/replay/ReplayRecorder.h"
 #include "publisher/Online.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
+#include "shell/ScreenStates.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "game/Meteorites.h"
 #include "game/Player.h"
 #include "game/Prizes.h"
-#include "game/ReplayRecorder.h"
 #include "game/World.h"
+#include "game/replay/ReplayViewer.h"
 #include "game/screens/GameScreens.h"
 #include "platform/Messages.h"
 
@@ -51,7 +51,7 @@ void Enter() {
 
 // The ship's keys, in the order right, left, up, down, fire: opposite keys both apply.
 void SteerAndFire(TPlayer& player) {
-  const bool roomRight = player.X + player.Width < 800;
+  const bool roomRight = player.X + player.Width < kFieldWidth;
   // A released side key keeps stopping the drift until the next screen entry clears it.
   if ((Space.KeyReleased[platform::VK_RIGHT] || Space.KeyReleased[kKeyD]) && roomRight) {
     player.WorldShiftX = 0;
@@ -60,7 +60,7 @@ void SteerAndFire(TPlayer& player) {
     player.WorldShiftX = 0;
   }
   const int tileWidth = player.Image ? player.Image->TileWidth : player.Width;
-  if (Held(platform::VK_RIGHT, kKeyD) && roomRight && player.X < 800 - tileWidth) {
+  if (Held(platform::VK_RIGHT, kKeyD) && roomRight && player.X < kFieldWidth - tileWidth) {
     player.MoveRight();
   }
   if (Held(platform::VK_LEFT, kKeyA) && player.X > 0) player.MoveLeft();

@@ -32,7 +32,7 @@ void Enter() {
   NewCursor();
   PlaceLights(true);
   Space.ScreenFrame = 0;
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
   Form().MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
 }

@@ -27,7 +27,7 @@ void Enter() {
   PlaceLights(true);
   Form().MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 20, "scr_ExitTheGame", "exitthegame", 255, true);
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
 }
 
 void Tick() {

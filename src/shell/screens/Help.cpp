@@ -97,7 +97,7 @@ void Enter() {
   Form().MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
 }
 
 void Tick() {

@@ -82,7 +82,7 @@ void Enter() {
   new TMenuScreen(&Sprites(), 75, 62, 20, "scr_hiscr", "scrHiscr", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
 }
 
 void Tick() {

@@ -14,7 +14,7 @@ void Enter() {
   const int h = logo ? logo->TileHeight : 0;
   Form().MenuScreen =
       new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
 }
 
 // No key skips the logo.

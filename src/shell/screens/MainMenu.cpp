@@ -23,7 +23,7 @@ void Enter() {
   Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
   Space.ScreenFrame = 0;
   NewCursor();
-  Sprites().MoveAll(0.00001f);
+  StepSprites();
   ClearKeyReleased();
   NewGUIPage();
   const struct {

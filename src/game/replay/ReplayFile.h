@@ -45,3 +45,8 @@ inline constexpr std::int32_t kReplayMaxLevel = 999;
 std::optional<TReplay> ParseReplay(std::string_view text, std::string& error);
 // The text of a replay, which ParseReplay reads back to the same replay.
 std::string FormatReplay(const TReplay& replay);
+
+// Reads a replay file of at most kReplayMaxFileSize bytes. On failure returns nothing, with one
+// line in `error` naming the file.
+inline constexpr std::uintmax_t kReplayMaxFileSize = 16u << 20;
+std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error);

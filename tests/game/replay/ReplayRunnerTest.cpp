@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Replay.h"
-#include "game/ReplayTrace.h"
+#include "game/replay/ReplayRunner.h"
+#include "game/replay/ReplayTrace.h"
 #include "platform/RunMode.h"
 #include "support/FormFixture.h"
 

@@ -1,5 +1,9 @@
-// The replay runner and its command line.
-#include "game/Replay.h"
+// The replay runner's command line: checks the arguments and files, chooses the back end, and
+// plays every file on a fresh form, as a new process would start it.
+//
+//   zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] [--shots DIR [--shot-every N]]
+//             [--repeat-frames N] [--tick-times OUT] [--stats] [--send-result NAME]
+#include "replay_main.h"
 
 #include <unistd.h>
 
@@ -12,7 +16,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,118 +23,17 @@
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
-#include "game/ReplayTrace.h"
-#include "game/SpawnEvents.h"
-#include "game/screens/GameScreens.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRunner.h"
+#include "game/replay/ReplayTrace.h"
 #include "platform/App.h"
-#include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
 #include "publisher/Texts.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
-
-namespace {
-
-// Installs the observers a replay listens to and takes them away again, whatever happens.
-class TObserverGuard {
- public:
-  TObserverGuard(TReplayTrace* trace, const std::int32_t& tick, bool& gameOver) {
-    SetScreenEntryObserver([trace, &tick, &gameOver](std::uint8_t state) {
-      if (state == stGameOver) gameOver = true;
-      if (!trace) return;
-      trace->SetTick(tick);
-      trace->State(state);
-    });
-    if (!trace) return;
-    SetLevelSetUpObserver([trace, &tick] {
-      trace->SetTick(tick);
-      trace->Setup();
-    });
-    ScoreObserver = [trace, &tick](std::int32_t delta, const char* cause, std::int32_t) {
-      trace->SetTick(tick);
-      trace->Score(delta, cause);
-    };
-    LivesObserver = [trace, &tick](std::int32_t lives) {
-      trace->SetTick(tick);
-      trace->Life(lives);
-    };
-    SetSpawnObserver([trace, &tick](const TSpawnEvent& event) {
-      trace->SetTick(tick);
-      trace->Spawn(event);
-    });
-  }
-  ~TObserverGuard() {
-    SetScreenEntryObserver(nullptr);
-    SetLevelSetUpObserver(nullptr);
-    ScoreObserver = nullptr;
-    LivesObserver = nullptr;
-    SetSpawnObserver(nullptr);
-  }
-  TObserverGuard(const TObserverGuard&) = delete;
-  TObserverGuard& operator=(const TObserverGuard&) = delete;
-};
-
-}  // namespace
-
-TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRunOptions& options) {
-  TReplayRunResult result;
-  std::int32_t tick = 0;
-  bool gameOver = false;
-  {
-    TObserverGuard guard(options.Trace, tick, gameOver);
-    RandSeed(replay.Seed);
-    StartNewGameAt(replay.StartLevel);
-    std::int64_t last = replay.EndTick;
-    if (options.MaxTicks >= 0 && options.MaxTicks < last) last = options.MaxTicks;
-    std::size_t next = 0;
-    while (tick < last && !gameOver) {
-      for (; next < replay.Events.size() && replay.Events[next].Tick <= tick; ++next) {
-        const TReplayEvent& event = replay.Events[next];
-        if (event.Down) {
-          form.FormKeyDown(event.Key);
-        } else {
-          form.FormKeyUp(event.Key);
-        }
-      }
-      if (options.BeforeTick) options.BeforeTick(tick);
-      if (options.TickTimes) {
-        // Measured for the figures only; nothing in the game reads it.
-        const std::int64_t start = platform::Clock::WallNanoseconds();
-        form.GameTimerTimer();
-        *options.TickTimes << (platform::Clock::WallNanoseconds() - start) / 1000 << '\n';
-      } else {
-        form.GameTimerTimer();
-      }
-      if (options.AfterTick) options.AfterTick(tick);
-      ++tick;
-    }
-  }
-  if (options.Trace) {
-    options.Trace->SetTick(tick);
-    options.Trace->End(form.VornelSprite1->SpriteCount());
-  }
-  result.Ticks = tick;
-  result.GameOver = gameOver;
-  return result;
-}
-
-std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error) {
-  std::string text;
-  int readError = 0;
-  if (!platform::ReadRegularFile(path, text, readError, kReplayMaxFileSize)) {
-    error = path + (readError == EFBIG ? ": replay file too large (over 16 MiB)"
-                                       : ": cannot read the replay file");
-    return std::nullopt;
-  }
-  std::string why;
-  auto replay = ParseReplay(text, why);
-  if (!replay) error = path + ": " + why;
-  return replay;
-}
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Replay files: what is read, and the clear refusal of damaged ones.
 #include <gtest/gtest.h>
 
-#include "game/ReplayFile.h"
+#include "game/replay/ReplayFile.h"
 
 namespace {
 

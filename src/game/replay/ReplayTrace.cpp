@@ -1,5 +1,5 @@
 // JSON lines of a replayed game.
-#include "game/ReplayTrace.h"
+#include "game/replay/ReplayTrace.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "game/GameKit.h"
 #include "game/Player.h"
-#include "game/ReplayFile.h"
 #include "game/SpawnEvents.h"
+#include "game/replay/ReplayFile.h"
 
 namespace {
 

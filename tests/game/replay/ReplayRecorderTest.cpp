@@ -13,8 +13,9 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
-#include "game/Replay.h"
-#include "game/ReplayRecorder.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayRunner.h"
+#include "game/replay/ReplayViewer.h"
 #include "platform/App.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessGraphics.h"
@@ -346,7 +347,8 @@ TEST_F(ReplayViewTest, TheEndSaysWhetherTheRecordedScoreCameOutAgain) {
 }
 
 TEST_F(ReplayViewTest, AGameQuitThroughThePanelEndsOnTheFieldWithoutThePanel) {
-  ShowTableWith("0", 900, "zvezdolom-replay 1\nseed 77\n0 down 32\n850 down 27\n851 up 27\nend 900\n");
+  ShowTableWith("0", 900,
+                "zvezdolom-replay 1\nseed 77\n0 down 32\n850 down 27\n851 up 27\nend 900\n");
   ClickRow(3);
   ASSERT_TRUE(ViewingReplay());
   GameTicks(870);

@@ -1,8 +1,11 @@
 // Reading and writing replay files.
-#include "game/ReplayFile.h"
+#include "game/replay/ReplayFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <sstream>
+
+#include "platform/FileRead.h"
 
 namespace {
 
@@ -150,4 +153,18 @@ std::string FormatReplay(const TReplay& replay) {
   }
   out << "end " << replay.EndTick << '\n';
   return out.str();
+}
+
+std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error) {
+  std::string text;
+  int readError = 0;
+  if (!platform::ReadRegularFile(path, text, readError, kReplayMaxFileSize)) {
+    error = path + (readError == EFBIG ? ": replay file too large (over 16 MiB)"
+                                       : ": cannot read the replay file");
+    return std::nullopt;
+  }
+  std::string why;
+  auto replay = ParseReplay(text, why);
+  if (!replay) error = path + ": " + why;
+  return replay;
 }
