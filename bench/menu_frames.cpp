@@ -30,17 +30,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/form_driver.h"
 #include "engine/VornelScreen.h"
-#include "game/GameState.h"
-#include "game/replay/ReplayRunner.h"
-#include "game/screens/GameScreens.h"
 #include "platform/App.h"
-#include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "publisher/Texts.h"
-#include "shell/ScreenStates.h"
-#include "shell/Unit_space.h"
-#include "shell/screens/MenuScreens.h"
 
 namespace {
 
@@ -99,20 +93,9 @@ double DrawnPixels(bool list = false) {
   return pixels;
 }
 
+// The same menu every run: the planet and the lights draw from the generator.
 std::unique_ptr<TForm1> NewForm() {
-  ResetSharedState();
-  ResetPlayState();
-  auto form = std::make_unique<TForm1>();
-  ConnectFormEvents(*form);
-  form->FormCreate();
-  Space.SoundOn = false;
-  Space.MusicOn = false;
-  form->FormShow();
-  // The same menu every run: the planet and the lights draw from the generator.
-  RandSeed(20261215u);
-  LeaveScreen(stLogo);
-  EnterScreen(stMainMenu);
-  return form;
+  return bench::NewMenuForm({.sound = false, .seed = 20261215u});
 }
 
 // Ticks paced like the frame timer: at most 120 a second, sleeping until the next is due.
@@ -277,17 +260,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool pixels = std::strcmp(argv[1], "pixels") == 0;
-  std::string error;
-  const std::optional<TReplay> busy = LoadReplayFile(argv[2], error);
-  if (!busy) {
-    std::fprintf(stderr, "bench_menu_frames: %s\n", error.c_str());
-    return 2;
-  }
-  RegisterMenuScreens();
-  RegisterGameScreens();
-  platform::ChooseRunMode(pixels ? platform::RunMode::Headless : platform::RunMode::Offscreen);
-  platform::Application& app = platform::Application::Instance();
-  app.Initialize();
+  const std::optional<TReplay> busy = bench::LoadReplay("bench_menu_frames", argv[2]);
+  if (!busy) return 2;
   if (mode == "shots" && argc > 4) {
     publisher::TLanguage language{};
     if (!publisher::LanguageFromCode(argv[4], language)) {
@@ -296,7 +270,10 @@ int main(int argc, char** argv) {
     }
     publisher::SetLanguage(language);
   }
-  if (!app.CreateMainWindow("menu bench", 800, 600)) return 1;
+  if (!bench::OpenGameWindow(pixels ? platform::RunMode::Headless : platform::RunMode::Offscreen,
+                             "menu bench")) {
+    return 1;
+  }
   if (mode == "shots") return Shots(argv[3]);
   return pixels ? Pixels(*busy) : Cpu(*busy, argc > 3 ? std::atof(argv[3]) : 5.0);
 }

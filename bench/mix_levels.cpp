@@ -14,18 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/form_driver.h"
 #include "bench/loudness.h"
 #include "engine/VornelMusic.h"
 #include "engine/VornelSound3D.h"
-#include "game/GameState.h"
-#include "game/replay/ReplayRunner.h"
-#include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
-#include "platform/RunMode.h"
-#include "shell/ScreenStates.h"
-#include "shell/Unit_space.h"
-#include "shell/screens/MenuScreens.h"
 
 namespace {
 
@@ -63,17 +57,7 @@ class Listener {
 
 // A fresh form in the main menu with sound and music on, as a new process would have it.
 std::unique_ptr<TForm1> NewForm() {
-  ResetSharedState();
-  ResetPlayState();
-  auto form = std::make_unique<TForm1>();
-  ConnectFormEvents(*form);
-  form->FormCreate();
-  Space.SoundOn = true;
-  Space.MusicOn = true;
-  form->FormShow();
-  LeaveScreen(stLogo);
-  EnterScreen(stMainMenu);
-  return form;
+  return bench::NewMenuForm({.sound = true, .seed = std::nullopt});
 }
 
 enum class Bus { Both, MusicOnly, EffectsOnly };
@@ -108,18 +92,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double menuSeconds = argc > 2 ? std::atof(argv[2]) : 30.0;
-  std::string error;
-  const std::optional<TReplay> replay = LoadReplayFile(argv[1], error);
-  if (!replay) {
-    std::fprintf(stderr, "bench_mix_levels: %s\n", error.c_str());
-    return 2;
-  }
-  RegisterMenuScreens();
-  RegisterGameScreens();
-  platform::ChooseRunMode(platform::RunMode::Headless);
+  const std::optional<TReplay> replay = bench::LoadReplay("bench_mix_levels", argv[1]);
+  if (!replay) return 2;
+  if (!bench::OpenGameWindow(platform::RunMode::Headless, "mix")) return 1;
   platform::Application& app = platform::Application::Instance();
-  app.Initialize();
-  if (!app.CreateMainWindow("mix", 800, 600)) return 1;
 
   double menuLufs;
   {

@@ -4,14 +4,7 @@
 # 120-a-second cap on SDL's offscreen driver for the main menu and the high-score table (the
 # costlier) and for that busy level, side by side in one run.
 set -euo pipefail
-build="${ZV_BENCH_BUILD:?}"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
-cmake --build "$build" --target bench_menu_frames >&2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/run/Data" "$build/run/Sounds" "$work/"
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/game_workdir.sh" bench_menu_frames
 busy="$root/tests/replays_levels/busy_level15.replay"
 "$build/bench/bench_menu_frames" pixels "$busy"
 "$build/bench/bench_menu_frames" cpu "$busy" 4

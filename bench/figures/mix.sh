@@ -4,12 +4,5 @@
 # (weaving, shooting, explosions): its loudness, true peak, samples at full scale, and the
 # music alone against the effects alone. Loudness is EBU R128 integrated (LUFS).
 set -euo pipefail
-build="${ZV_BENCH_BUILD:?}"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
-cmake --build "$build" --target bench_mix_levels >&2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/run/Data" "$build/run/Sounds" "$work/"
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/game_workdir.sh" bench_mix_levels
 "$build/bench/bench_mix_levels" "$root/tests/replays_levels/level1_fire.replay" 30
