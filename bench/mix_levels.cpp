@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   platform::Application& app = platform::Application::Instance();
 
   double menuLufs;
+  std::vector<std::int16_t> menuMusic;
   {
     std::unique_ptr<TForm1> form = NewForm();
     Listener listener(*form->Sound3D);
@@ -109,10 +110,10 @@ int main(int argc, char** argv) {
     }
     // The stream buffer starts silent: the first two seconds are not music yet.
     const std::size_t skip = 2 * 2 * platform::kOutputRate;
-    const std::vector<std::int16_t> music(
-        listener.pcm.begin() + std::min(skip, listener.pcm.size()), listener.pcm.end());
-    menuLufs = loudness::IntegratedLufs(music, platform::kOutputRate);
-    std::fprintf(stderr, "menu music: true peak %.2f dBTP\n", loudness::TruePeakDb(music));
+    menuMusic.assign(listener.pcm.begin() + std::min(skip, listener.pcm.size()),
+                     listener.pcm.end());
+    menuLufs = loudness::IntegratedLufs(menuMusic, platform::kOutputRate);
+    std::fprintf(stderr, "menu music: true peak %.2f dBTP\n", loudness::TruePeakDb(menuMusic));
     form.reset();
     app.Reset();
   }
@@ -122,10 +123,15 @@ int main(int argc, char** argv) {
   const std::vector<std::int16_t> effects = PlayLevel(*replay, Bus::EffectsOnly);
   std::fprintf(stderr, "bench_mix_levels: %.1f s of play\n",
                mix.size() / 2.0 / platform::kOutputRate);
-  if (const char* dump = std::getenv("ZV_MIX_DUMP")) {
-    if (FILE* f = std::fopen(dump, "wb")) {
-      std::fwrite(mix.data(), 2, mix.size(), f);
-      std::fclose(f);
+  // The same samples as raw 16-bit stereo at 44100 Hz, for another meter to read.
+  if (const char* dir = std::getenv("ZV_MIX_DUMP_DIR")) {
+    const std::pair<const char*, const std::vector<std::int16_t>*> dumps[] = {
+        {"menu", &menuMusic}, {"play", &mix}, {"music", &music}, {"effects", &effects}};
+    for (const auto& [name, pcm] : dumps) {
+      if (FILE* f = std::fopen((std::string(dir) + "/" + name + ".s16").c_str(), "wb")) {
+        std::fwrite(pcm->data(), 2, pcm->size(), f);
+        std::fclose(f);
+      }
     }
   }
 
