@@ -123,6 +123,8 @@ broken=$work/broken
 mkdir -p "$broken/Data"
 ln -s "$run_dir/zvezdolom" "$run_dir/Sounds" "$broken/"
 ln -s "$run_dir/Data/data1.oil" "$broken/Data/"
+# The Russian game whatever this machine's locale says.
+printf 'Language=ru\n' >"$broken/language.ini"
 log=$broken/game.log
 (cd "$broken" && exec ./zvezdolom >"$log" 2>&1) &
 game=$!
