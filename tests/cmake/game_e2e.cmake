@@ -3,4 +3,4 @@
 add_test(NAME e2e_game
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_e2e.sh ${ZV_RUN_DIR}
     ${CMAKE_BINARY_DIR}/screens/game $<TARGET_FILE:config_dump>)
-set_tests_properties(e2e_game PROPERTIES TIMEOUT 600)
+set_tests_properties(e2e_game PROPERTIES TIMEOUT 600 COST 100)

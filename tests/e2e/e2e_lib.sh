@@ -90,6 +90,11 @@ key() {
   xdotool key --window "$window" "$1"
   sleep 0.3
 }
+# Empties the name box at game over: more Backspaces than it holds characters, in one go.
+clear_name() {
+  xdotool key --window "$window" --repeat 20 --delay 60 BackSpace
+  sleep 0.3
+}
 
 # Clicks (x, y) until the game reports entering `state` for the `seen`-th time: a button may
 # still be sliding into place on a slow machine. It clicks through `click`, which a script whose

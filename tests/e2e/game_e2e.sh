@@ -57,7 +57,7 @@ play_game() {
   # The game-over panel slides in, then asks for a name.
   sleep 4
   shot game_over
-  for _ in $(seq 1 20); do key BackSpace; done
+  clear_name
   xdotool type --delay 150 'ПИЛОТ 5'
   sleep 0.5
   shot name_typed

@@ -135,7 +135,7 @@ for g in 1 2 3; do
   keys Left Return              # from "Нет" to "Да"
   wait_state 13 "$g"
   sleep 4
-  for _ in $(seq 1 20); do key BackSpace; done
+  clear_name
   keys Up Up Right Up           # "БА", picked with the arrows
   shot kb_name_picked
   key Return

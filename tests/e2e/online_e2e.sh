@@ -46,7 +46,7 @@ wait_state 0
 sleep 2.5
 click_until 478 460 13       # Да: give up
 sleep 4
-for _ in $(seq 1 20); do key BackSpace; done
+clear_name
 xdotool type --delay 150 'ПИЛОТ 9'
 sleep 0.5
 key Return
