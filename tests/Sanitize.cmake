@@ -44,7 +44,6 @@ set(ZV_SANITIZE_ENV
 # The unit tests once more under the sanitizers, all in one process.
 add_test(NAME unit_tests_sanitized COMMAND ${ZV_SANITIZE_DIR}/unit_tests --gtest_brief=1
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# It keeps a core busy throughout: two of the suite's slots (scripts/test runs one more test than
-# there are cores, as the end-to-end scripts spend much of their time waiting on the game).
-set_tests_properties(unit_tests_sanitized PROPERTIES FIXTURES_REQUIRED sanitized PROCESSORS 2 COST 145
+# Among the longest tests: started first (COST), so nothing waits for it at the end.
+set_tests_properties(unit_tests_sanitized PROPERTIES FIXTURES_REQUIRED sanitized COST 145
   ENVIRONMENT "${ZV_SANITIZE_ENV}" TIMEOUT 1200 LABELS sanitize)

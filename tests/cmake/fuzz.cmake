@@ -1,8 +1,7 @@
 # Fuzz targets (libFuzzer), built by the sanitizer tree (tests/Sanitize.cmake): the first test
 # writes the seed corpus, then each target runs for ZV_FUZZ_SECONDS and fails the test on any
 # crash. New inputs and crashes go to build/<dir>/fuzz and are read again by the next run, so a
-# tree that runs the suite often fuzzes on from where it stopped. A target keeps a core busy, so
-# it takes two of the suite's slots (see unit_tests_sanitized).
+# tree that runs the suite often fuzzes on from where it stopped.
 set(ZV_FUZZ_SECONDS 10 CACHE STRING "How long each fuzz target runs in the test suite")
 set(ZV_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
 set(ZV_FUZZ_BIN ${ZV_SANITIZE_DIR})
@@ -20,7 +19,7 @@ foreach(target archive png bmp share_config shortcut)
       -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=${ZV_FUZZ_DIR}/crashes/${target}-
       ${ZV_FUZZ_DIR}/corpus/${target} ${ZV_FUZZ_DIR}/seeds/${target})
   set_tests_properties(fuzz_${target} PROPERTIES
-    FIXTURES_REQUIRED "sanitized;fuzz_corpus" TIMEOUT 120 LABELS fuzz PROCESSORS 2)
+    FIXTURES_REQUIRED "sanitized;fuzz_corpus" TIMEOUT 120 LABELS fuzz)
 endforeach()
 
 # The leaderboard reply reader starts from the small corpus kept in the sources.
@@ -30,7 +29,7 @@ add_test(NAME fuzz_reply
     -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=${ZV_FUZZ_DIR}/crashes/reply-
     ${ZV_FUZZ_DIR}/corpus/reply ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/reply)
 set_tests_properties(fuzz_reply PROPERTIES
-  FIXTURES_REQUIRED sanitized TIMEOUT 120 LABELS fuzz PROCESSORS 2)
+  FIXTURES_REQUIRED sanitized TIMEOUT 120 LABELS fuzz)
 
 # Replay files: the test replays are the seeds.
 file(MAKE_DIRECTORY ${ZV_FUZZ_DIR}/corpus/replay)
@@ -39,4 +38,4 @@ add_test(NAME fuzz_replay
     -print_final_stats=1 -artifact_prefix=${ZV_FUZZ_DIR}/crashes/replay-
     ${ZV_FUZZ_DIR}/corpus/replay ${CMAKE_SOURCE_DIR}/tests/replays)
 set_tests_properties(fuzz_replay PROPERTIES
-  FIXTURES_REQUIRED sanitized TIMEOUT 120 LABELS fuzz PROCESSORS 2)
+  FIXTURES_REQUIRED sanitized TIMEOUT 120 LABELS fuzz)

@@ -22,4 +22,4 @@ add_test(NAME soak_asan
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${ZV_SANITIZE_DIR}/zvezdolom ${ZV_RUN_DIR}
     ${ZV_SOAK_DIR}/replays 200000)
 set_tests_properties(soak_asan PROPERTIES
-  FIXTURES_REQUIRED "sanitized;soak_replays" TIMEOUT 1800 PROCESSORS 2 COST 90)
+  FIXTURES_REQUIRED "sanitized;soak_replays" TIMEOUT 1800 COST 90)

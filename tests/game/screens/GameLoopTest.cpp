@@ -90,7 +90,10 @@ TEST_F(GameLoopTest, ShipKeysInPlay) {
   Space.ShotTimer = 300;
   Hold(78);  // N
   Ticks(1);
-  EXPECT_GE(CountNamed("playerpula"), 1);
+  // Failed once in the sanitized run under load (passed on the rerun): say what the game was in.
+  EXPECT_GE(CountNamed("playerpula"), 1)
+      << "state " << int(Space.ScreenState) << ", power " << Play.PowerLevel << ", shot timer "
+      << Space.ShotTimer << ", N held " << Space.KeyHeld[78];
 }
 
 TEST_F(GameLoopTest, QuitPanelFreezesTheLevelAndResumesItAsItWas) {
