@@ -314,3 +314,14 @@ std::string TrimLine(const std::string& text) {
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
+
+UserFileRead ReadUserFile(const std::string& fileName, std::string& content,
+                          std::uint64_t maxBytes) {
+  const std::string path = platform::UserDataPath(fileName);
+  if (path.empty()) return UserFileRead::Missing;
+  int error = 0;
+  if (platform::ReadRegularFile(path, content, error, maxBytes)) return UserFileRead::Read;
+  if (error == ENOENT) return UserFileRead::Missing;
+  return error == EISDIR || error == EINVAL || error == EFBIG ? UserFileRead::NotAFile
+                                                              : UserFileRead::Unreadable;
+}

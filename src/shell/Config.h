@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@
 bool SaveConfig();
 // Writes another of the player's files beside Config.cfg the same way, under the same lock.
 bool SaveUserFile(const std::string& fileName, const std::string& data);
+// Reads another of the player's files from beside Config.cfg, at most `maxBytes`, the way every
+// reader of the player's files does (a FIFO or a folder in its place never blocks the game).
+enum class UserFileRead { Missing, Read, NotAFile, Unreadable };
+UserFileRead ReadUserFile(const std::string& fileName, std::string& content,
+                          std::uint64_t maxBytes);
 // A line of one of those files without the blanks around it (spaces, tabs, a CR).
 std::string TrimLine(const std::string& text);
 

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/App.h"
@@ -401,20 +398,18 @@ TControls& Controls() {
 
 void LoadControls() {
   g_controls = DefaultControls();
-  const std::string path = platform::UserDataPath(kControlsFile);
-  if (path.empty()) return;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kMaxFileBytes) {
-    std::fprintf(stderr, "%s: not a settings file, the defaults kept\n", kControlsFile);
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file && !file.eof()) {
-    std::fprintf(stderr, "%s: cannot be read, the defaults kept\n", kControlsFile);
-    return;
+  std::string text;
+  switch (ReadUserFile(kControlsFile, text, kMaxFileBytes)) {
+    case UserFileRead::Missing:
+      return;
+    case UserFileRead::NotAFile:
+      std::fprintf(stderr, "%s: not a settings file, the defaults kept\n", kControlsFile);
+      return;
+    case UserFileRead::Unreadable:
+      std::fprintf(stderr, "%s: cannot be read, the defaults kept\n", kControlsFile);
+      return;
+    case UserFileRead::Read:
+      break;
   }
   g_controls = ParseControls(text);
 }

@@ -2,9 +2,6 @@
 #include "shell/Language.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/Paths.h"
@@ -49,20 +46,18 @@ std::string FormatLanguage(publisher::TLanguage language) {
 
 void LoadLanguage() {
   publisher::SetLanguage(publisher::SystemLanguage());
-  const std::string path = platform::UserDataPath(kLanguageFile);
-  if (path.empty()) return;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kMaxLanguageFileBytes) {
-    Damaged();
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file && !file.eof()) {
-    std::fprintf(stderr, "%s: cannot be read, the system's language is used\n", kLanguageFile);
-    return;
+  std::string text;
+  switch (ReadUserFile(kLanguageFile, text, kMaxLanguageFileBytes)) {
+    case UserFileRead::Missing:
+      return;
+    case UserFileRead::NotAFile:
+      Damaged();
+      return;
+    case UserFileRead::Unreadable:
+      std::fprintf(stderr, "%s: cannot be read, the system's language is used\n", kLanguageFile);
+      return;
+    case UserFileRead::Read:
+      break;
   }
   if (const auto language = ParseLanguage(text)) publisher::SetLanguage(*language);
 }
