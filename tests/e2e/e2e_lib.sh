@@ -14,12 +14,13 @@ start_game() {
 }
 
 # The scratch directory the game runs in (and its log). It goes at exit, and so does whatever
-# the script still runs in the background: the game, a window manager.
+# the script still runs in the background: the game, a window manager. They are waited for
+# first: a game ended by the signal still saves Config.cfg into the directory on its way out.
 make_work() {
   [ -n "${work:-}" ] && return 0
   work=$(mktemp -d)
   log="$work/game.log"
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 }
 
 # Starts the game in a fresh working directory and finds its window.
