@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/VornelGUI.h"
 #include "platform/Gamepad.h"
+#include "shell/MenuSprites.h"
 #include "shell/Unit_space.h"
 
 namespace {
@@ -16,6 +18,57 @@ std::function<void(std::uint8_t)> g_entryObserver;
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
+}
+
+// End-to-end tests follow the screens through this trace on stdout.
+bool Tracing() {
+  static const bool trace = std::getenv("ZV_TRACE_STATES") != nullptr;
+  return trace;
+}
+
+// A screen counts as settled once its panel and its widgets have stood still, the same ones,
+// for a quarter of a second: what slides in has arrived, so a click lands where it is aimed.
+// The trace says so once an entry ("settled N"), and tests wait for that instead of sleeping.
+constexpr int kSettledTicks = 15;
+struct Settling {
+  std::uint64_t look = 0;
+  int stillTicks = 0;
+  bool told = true;
+} g_settling;
+
+std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
+  return (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
+}
+
+std::uint64_t LookOfScreen() {
+  TForm1& form = Form();
+  std::uint64_t hash = 14695981039346656037ull;
+  if (const TMenuScreen* panel = form.MenuScreen) {
+    hash = Mix(hash, static_cast<std::int64_t>(panel->X));
+    hash = Mix(hash, static_cast<std::int64_t>(panel->Y));
+  }
+  if (form.VornelGUI1) {
+    for (const engine::TVornelGUIComponent* widget : form.VornelGUI1->Components) {
+      if (!widget) continue;  // a freed widget's slot
+      hash = Mix(hash, widget->X);
+      hash = Mix(hash, widget->Y);
+      hash = Mix(hash, (widget->Visible ? 2 : 0) + (widget->Enabled ? 1 : 0));
+    }
+  }
+  return hash;
+}
+
+void TraceSettling(std::uint8_t state) {
+  if (g_settling.told) return;
+  const std::uint64_t look = LookOfScreen();
+  // The game-over panel rests a while before it asks for the name: still on its way.
+  const bool onItsWay = Space.GameOverSliding;
+  g_settling.stillTicks = look == g_settling.look && !onItsWay ? g_settling.stillTicks + 1 : 0;
+  g_settling.look = look;
+  if (g_settling.stillTicks < kSettledTicks) return;
+  g_settling.told = true;
+  std::printf("settled %d\n", state);
+  std::fflush(stdout);
 }
 }  // namespace
 
@@ -29,11 +82,11 @@ void ClearScreenTable() {
 }
 
 void EnterScreen(std::uint8_t state) {
-  // End-to-end tests follow the screens through this trace.
-  static const bool trace = std::getenv("ZV_TRACE_STATES") != nullptr;
-  if (trace) {
+  if (Tracing()) {
     std::printf("state %d\n", state);
     std::fflush(stdout);
+    g_settling = Settling{};
+    g_settling.told = false;
   }
   if (g_entryObserver) g_entryObserver(state);
   Run(g_screens[state].Enter);
@@ -59,6 +112,7 @@ void TickScreen(std::uint8_t state) {
   SetPadMode();
   Run(g_screens[state].Tick);
   SetPadMode();
+  if (Tracing() && Space.ScreenState == state) TraceSettling(state);
 }
 
 void ScreenFocusLost(std::uint8_t state) {

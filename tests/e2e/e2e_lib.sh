@@ -75,6 +75,22 @@ wait_state() {
   fail "state $state never came (entry $seen)"
 }
 
+# How often the game has said that the screen of state $1 stands still (once an entry).
+settled_count() { grep -c "^settled $1\$" "$log" || true; }
+
+# Waits until the game has entered state $1 for the $2-th time (default: once) and that screen's
+# panel and buttons have stopped sliding: clicks and screenshots then meet the screen at rest.
+wait_settled() {
+  local state=$1 seen=${2:-1} tries=${3:-600}
+  wait_state "$state" "$seen" "$tries"
+  for _ in $(seq 1 "$tries"); do
+    [ "$(settled_count "$state")" -ge "$seen" ] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while state $state settled"
+    sleep 0.1
+  done
+  fail "state $state never settled (entry $seen)"
+}
+
 shot() {
   timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
     2>/dev/null || true

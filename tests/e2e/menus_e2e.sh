@@ -17,12 +17,11 @@ start_game
 
 sleep 1
 shot logo
-wait_state 3
-sleep 4
+wait_settled 3
 shot main_menu
 
 click_until 600 270 6           # Настройки
-sleep 3
+wait_settled 6
 shot options
 click 560 308          # music off
 click 560 371          # sound off
@@ -33,7 +32,7 @@ xdotool type --delay 150 'ЗВЕЗДА 7'
 sleep 0.5
 shot options_changed
 click_until 686 531 20          # Управление
-sleep 1
+wait_settled 20
 shot controls
 click 490 304                   # Огонь, the second key
 key k
@@ -52,32 +51,29 @@ key Escape
 wait_state 6 2
 click_until 140 528 3 2         # Применить
 
-sleep 3
+wait_settled 3 2
 click_until 600 330 7           # Рекорды
-sleep 3
+wait_settled 7
 shot hiscores
 click_until 200 500 8           # Очистить
-sleep 3
+wait_settled 8
 shot clear_confirm
 click_until 478 460 7 2         # Да
-sleep 2
+wait_settled 7 2
 shot hiscores_cleared
 click_until 650 535 3 3         # Назад
 
-sleep 3
+wait_settled 3 3
 click_until 600 390 5           # Помощь
-sleep 3
+wait_settled 5
 shot help_1
 click 560 535; sleep 1; shot help_2
 click 560 535; sleep 1; shot help_3
 click 560 535; sleep 1; shot help_4
 key Escape
-wait_state 3 4
-
-sleep 3
+wait_settled 3 4
 key Escape
-wait_state 9
-sleep 3
+wait_settled 9
 shot exit_confirm
 quit_through_exit_confirmation
 
@@ -98,24 +94,20 @@ keys() {
 }
 rm -f controls.ini zvezdolom Data Sounds  # Space fires again; the links are made anew
 launch_game
-wait_state 3
-sleep 4
+wait_settled 3
 key Down                        # the first arrow shows the focus on "Новая игра"
 shot kb_main_menu
 keys Down Return                # Настройки
-wait_state 6
-sleep 3
+wait_settled 6
 shot kb_options
 keys Down Return                # from the text box down to Управление
-wait_state 20
-sleep 1
+wait_settled 20
 keys Down Down
 shot kb_controls
 key Escape
 wait_state 6 2
 key Escape
-wait_state 3 2
-sleep 4
+wait_settled 3 2
 
 hold() { xdotool keydown --window "$window" "$1"; }
 release() { xdotool keyup --window "$window" "$1"; }
@@ -129,12 +121,10 @@ for g in 1 2 3; do
   done
   release space
   key Escape
-  wait_state 0 "$g"
-  sleep 2.5
+  wait_settled 0 "$g"
   shot kb_quit_panel
   keys Left Return              # from "Нет" to "Да"
-  wait_state 13 "$g"
-  sleep 4
+  wait_settled 13 "$g"
   clear_name
   keys Up Up Right Up           # "БА", picked with the arrows
   shot kb_name_picked
@@ -144,18 +134,15 @@ for g in 1 2 3; do
   key Return                    # "Нет", where the focus starts
   sleep 2
   [ "$(entered 7)" -ge 1 ] && break
-  wait_state 3 $((g + 2))
-  sleep 4
+  wait_settled 3 $((g + 2))
 done
 [ "$(entered 7)" -ge 1 ] || fail "no game by the keys reached the high-score table"
-sleep 3
+wait_settled 7
 shot kb_hiscores
 key Escape
-wait_state 3 $((g + 2))
-sleep 4
+wait_settled 3 $((g + 2))
 key Escape
-wait_state 9
-sleep 3
+wait_settled 9
 shot kb_exit_confirm
 keys Left Return                # from "Нет" to "Да"
 for _ in $(seq 1 50); do
