@@ -109,11 +109,11 @@ install_game "$dir"
 log=$dir/game.log
 (cd "$dir" && exec ./zvezdolom >"$log" 2>&1) &
 game=$!
-for _ in $(seq 1 300); do
-  grep -q '^state 3$' "$log" && break
+# The main menu, once its buttons have slid in.
+for _ in $(seq 1 600); do
+  grep -q '^settled 3$' "$log" && break
   sleep 0.1
 done
-sleep 4  # the buttons slide in
 window=$(xdotool search --class zvezdolom 2>/dev/null | while read -r w; do
   [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Звездолом" ] && echo "$w"; done | head -1)
 seen=$dir/boxes.txt

@@ -75,8 +75,14 @@ wait_state() {
   fail "state $state never came (entry $seen)"
 }
 
-# How often the game has said that the screen of state $1 stands still (once an entry).
-settled_count() { grep -c "^settled $1\$" "$log" || true; }
+# Whether the screen the game entered as its $2-th entry of state $1 has said it stands still
+# (the trace prints "settled N" once an entry, when its panel and buttons stop sliding).
+settled_after() {
+  awk -v state="$1" -v seen="$2" '
+    $0 == "state " state { entries++ }
+    entries >= seen && $0 == "settled " state { found = 1; exit }
+    END { exit !found }' "$log"
+}
 
 # Waits until the game has entered state $1 for the $2-th time (default: once) and that screen's
 # panel and buttons have stopped sliding: clicks and screenshots then meet the screen at rest.
@@ -84,7 +90,7 @@ wait_settled() {
   local state=$1 seen=${2:-1} tries=${3:-600}
   wait_state "$state" "$seen" "$tries"
   for _ in $(seq 1 "$tries"); do
-    [ "$(settled_count "$state")" -ge "$seen" ] && return 0
+    settled_after "$state" "$seen" && return 0
     kill -0 "$game" 2>/dev/null || fail "the game ended while state $state settled"
     sleep 0.1
   done
@@ -164,13 +170,12 @@ decline_sending() {
 # scored less is played again, up to three times. Leaves the number of games played in g.
 play_until_placed() {
   setxkbmap -layout us,ru 2>/dev/null || true
-  wait_state 3
-  sleep 4
+  wait_settled 3
   for g in 1 2 3; do
     play_game "$g"
     [ "$(entered 7)" -ge 1 ] && break
     echo "game $g scored below the table; playing another"
-    sleep 4
+    wait_settled 3 $((g + 1))
   done
   [ "$(entered 7)" -ge 1 ] || fail "no game reached the high-score table"
 }

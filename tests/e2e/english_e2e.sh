@@ -15,17 +15,16 @@ window_title=Zvezdolom
 game_env="LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8"
 start_game
 
-wait_state 3
-sleep 4
+wait_settled 3
 shot main_menu_en
 click_until 600 270 6          # Settings
-sleep 3
+wait_settled 6
 shot options_en
 click 639 97                   # the language switch: English → Русский
 sleep 0.5
 shot options_switched
 click_until 140 528 3 2        # Apply: the main menu again, in Russian
-sleep 3
+wait_settled 3 2
 shot main_menu_ru
 [ "$(cat "$work/language.ini")" = "Language=ru" ] || fail "language.ini holds: $(cat "$work/language.ini")"
 click_until 600 510 9          # Выход

@@ -28,8 +28,7 @@ name=${bare:+bare_}
 
 # The output directory is shared with other scripts: their screenshots stay.
 launch_game
-wait_state 3
-sleep 4
+wait_settled 3
 
 # Where the field is on the screen: its origin and scale (in hundredths), set by `place`.
 field_x=0 field_y=0 scale=100
@@ -54,7 +53,7 @@ brightest() {
 
 place
 click_until 600 270 6            # Настройки
-sleep 2
+wait_settled 6
 click 550 251                    # Режим экрана: полный
 click_until 140 528 3 2          # Применить
 sleep 2
@@ -71,13 +70,12 @@ bar=$(((screen_w - 800 * screen_h / 600) / 2))
   fail "the field is not drawn"
 [ "$field_x" -eq "$bar" ] || fail "the field starts at x $field_x, not $bar"
 click_until 600 330 7            # Рекорды, where it is drawn on the scaled field
-sleep 2
+wait_settled 7
 import -window root "$out/${name}fullscreen_hiscores.png"
 click_until 650 535 3 3          # Назад
-
-sleep 3
+wait_settled 3 3
 click_until 600 270 6 2          # Настройки
-sleep 2
+wait_settled 6 2
 click 550 251                    # Режим экрана: окно
 click_until 140 528 3 4          # Применить
 sleep 2

@@ -42,8 +42,7 @@ play_game() {
   release space
 
   key Escape
-  wait_state 0 $((2 * g - 1))
-  sleep 2.5
+  wait_settled 0 $((2 * g - 1))
   shot quit_panel
   click 548 460                # Нет: back to the level, where it stood
   sleep 1
@@ -51,11 +50,10 @@ play_game() {
   hold space; sleep 2; release space
   shot play_resumed
   key Escape
-  wait_state 0 $((2 * g))
-  sleep 2.5
+  wait_settled 0 $((2 * g))
   click_until 478 460 13 "$g"  # Да: give up
   # The game-over panel slides in, then asks for a name.
-  sleep 4
+  wait_settled 13 "$g"
   shot game_over
   clear_name
   xdotool type --delay 150 'ПИЛОТ 5'
@@ -68,7 +66,7 @@ play_game() {
 }
 
 play_until_placed
-sleep 3
+wait_settled 7
 shot hiscores
 
 # The index links the entry to its replay file: "FILE POINTS NAME".
@@ -88,13 +86,11 @@ wait_state 12 $((g + 1)) 200
 sleep 2
 shot playback
 key Escape
-wait_state 7 2
-sleep 2
+wait_settled 7 2
 shot table_again
 
 key Escape
-wait_state 3 $((g + 1))
-sleep 4
+wait_settled 3 $((g + 1))
 # The exit button writes Config.cfg (Esc would leave without writing it).
 click_until 600 510 9          # Выход
 quit_through_exit_confirmation

@@ -94,10 +94,9 @@ xdg=$work/player-data
 start_from_entry "$home" "$xdg"
 wait_state 2
 find_window
-wait_state 3
-sleep 3  # the buttons slide in
+wait_settled 3
 click_until 600 511 9  # Выход: saves Config.cfg, then asks
-sleep 2
+wait_settled 9
 quit_through_exit_confirmation
 user=$xdg/zvezdolom
 [ -f "$user/Config.cfg" ] || fail "no Config.cfg in $user"

@@ -31,8 +31,7 @@ hold() { xdotool keydown --window "$window" "$1"; }
 release() { xdotool keyup --window "$window" "$1"; }
 
 setxkbmap -layout us,ru 2>/dev/null || true
-wait_state 3
-sleep 4
+wait_settled 3
 click_until 600 210 14       # Начать игру
 wait_state 12 1 200
 hold space
@@ -42,10 +41,9 @@ for _ in 1 2 3; do
 done
 release space
 key Escape
-wait_state 0
-sleep 2.5
+wait_settled 0
 click_until 478 460 13       # Да: give up
-sleep 4
+wait_settled 13
 clear_name
 xdotool type --delay 150 'ПИЛОТ 9'
 sleep 0.5

@@ -79,11 +79,9 @@ printf '#!/bin/sh\ntouch "%s/launcher_ran"\n' "$work" >"$work/fscommand/wgame.ex
 chmod +x "$work/fscommand/wgame.exe"
 
 start_game
-wait_state 3
-sleep 3
+wait_settled 3
 key Escape
-wait_state 9
-sleep 3
+wait_settled 9
 click_until 478 460 19          # Да
 sleep 1
 shot promotion_countdown
@@ -109,7 +107,8 @@ shot promotion_ready
 started=$(date +%s)
 while kill -0 "$game" 2>/dev/null; do
   [ $(($(date +%s) - started)) -lt 120 ] || fail "the exit never closed the game"
-  click 400 500
+  # The window may already be gone while the program is still on its way out.
+  click 400 500 2>/dev/null || true
   sleep 0.5
 done
 wait "$game" && code=0 || code=$?
@@ -124,11 +123,9 @@ sleep 0.5
 rm -rf "$work/wdata"
 rm -f "$work/zvezdolom" "$work/Data" "$work/Sounds"
 launch_game
-wait_state 3
-sleep 3
+wait_settled 3
 key Escape
-wait_state 9
-sleep 3
+wait_settled 9
 quit_through_exit_confirmation
 [ "$(entered 19)" -eq 1 ] || fail "the game did not go through the exit screen"
 echo "promotion screen end to end: ok ($(ls "$out"/promotion_*.png | wc -l) screenshots in $out)"

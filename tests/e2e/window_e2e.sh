@@ -102,8 +102,7 @@ wait_state 9
 sleep 1
 shot close_box_menu
 key Escape
-wait_state 3 2
-sleep 4
+wait_settled 3 2
 click_until 600 210 14  # Начать игру
 wait_state 12 1 200
 close_box
