@@ -9,6 +9,7 @@ import socket
 
 import gevent
 from gevent.socket import wait_read
+from gevent.threadpool import ThreadPool
 from gunicorn import http, util
 from gunicorn.http.errors import LimitRequestLine, NoMoreData
 from gunicorn.workers.ggevent import GeventWorker
@@ -81,3 +82,19 @@ def arrives(client, seconds):
         return True
     except socket.timeout:
         return False
+
+
+class InThread:
+    """A store whose calls run in a thread of their own. SQLite works in blocking C calls: in
+    the worker's event loop a rank lookup or a deep page at 200 000 rows (tens of ms) would stop
+    every other connection of the worker meanwhile. One thread, as the store has one connection."""
+
+    def __init__(self, store):
+        self._store = store
+        self._pool = ThreadPool(1)
+
+    def __getattr__(self, name):
+        method = getattr(self._store, name)
+        if not callable(method):
+            return method
+        return lambda *args, **kwargs: self._pool.apply(method, args, kwargs)
