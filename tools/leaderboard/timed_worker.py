@@ -28,7 +28,12 @@ class TimedWorker(GeventWorker):
             name = listener.getsockname()
             while True:
                 req = None
-                if not buffered(parser) and not arrives(client, idle):
+                # The next request is awaited through the event loop even when it is there
+                # already: the worker's other connections take their turn first. Otherwise a
+                # busy kept-alive client is served request after request while they wait.
+                if buffered(parser):
+                    gevent.sleep(0)
+                elif not arrives(client, idle):
                     break
                 limit = gevent.Timeout(seconds)
                 limit.start()
