@@ -67,6 +67,7 @@ def serve(args):
                 "worker_class": "timed_worker.TimedWorker",
                 "worker_connections": args.max_connections,
                 "backlog": 2048,
+                # An idle kept-alive connection waits this long for its next request.
                 "keepalive": 2,
                 "timeout": 30,
                 "graceful_timeout": 3,
