@@ -236,10 +236,10 @@ def slow_clients(args, db, secret, engine):
         threading.Thread(target=drip, daemon=True).start()
         # One connection, each case beside the drippers: what, run, expected.
         cases = [
-            ("10 quick requests over 2.7 s", lambda: kept_alive(service.port, [0.3] * 9),
+            ("10 quick requests over 2.25 s", lambda: kept_alive(service.port, [0.25] * 9),
              [200] * 10),
             ("idle 1 s between requests", lambda: kept_alive(service.port, [1]), [200, 200]),
-            ("idle 2.7 s between requests", lambda: kept_alive(service.port, [2.7]), [200, 0]),
+            ("idle 2.4 s between requests", lambda: kept_alive(service.port, [2.4]), [200, 0]),
             ("a replay body dripping", lambda: (lambda t: t is not None and 1.9 < t < 3.5)(
                 dripped_body(service.port, token(service.port))), True),
         ]
