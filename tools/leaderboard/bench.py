@@ -56,7 +56,7 @@ class Service:
                 connection.request("GET", "/cgi/version.pl?version&prg=Zarkovex")
                 if connection.getresponse().status == 200:
                     break
-            except OSError:
+            except (OSError, http.client.HTTPException):
                 time.sleep(0.1)
             finally:
                 connection.close()
