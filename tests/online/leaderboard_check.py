@@ -64,7 +64,9 @@ class Service:
         return children
 
     def stop(self):
-        self.process.terminate()
+        # gunicorn's quick shutdown: nothing is in flight when a case ends, and a graceful one
+        # waits out the worker's one-second beat.
+        self.process.send_signal(signal.SIGINT)
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:

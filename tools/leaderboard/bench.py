@@ -25,6 +25,7 @@ import json
 import os
 import re
 import resource
+import signal
 import socket
 import subprocess
 import sys
@@ -62,7 +63,8 @@ class Service:
                 connection.close()
 
     def stop(self):
-        self.process.terminate()
+        # gunicorn's quick shutdown: a graceful one waits out the worker's one-second beat.
+        self.process.send_signal(signal.SIGINT)
         self.process.wait(timeout=15)
 
 
