@@ -194,6 +194,25 @@ def kept_alive(port, pauses):
     return got
 
 
+def pipelined(port, count):
+    """Replies to `count` requests sent in one packet, read until the service goes quiet."""
+    s = socket.create_connection(("127.0.0.1", port))
+    s.settimeout(1)
+    got = b""
+    try:
+        s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\nHost: x\r\n\r\n" * count)
+        while got.count(b"HTTP/1.1 200 OK") < count:
+            data = s.recv(65536)
+            if not data:
+                break
+            got += data
+    except OSError:
+        pass
+    finally:
+        s.close()
+    return got.count(b"HTTP/1.1 200 OK")
+
+
 def dripped_body(port, tok):
     """Seconds until the service drops a replay upload whose body drips, or None."""
     s = socket.create_connection(("127.0.0.1", port))
@@ -242,6 +261,7 @@ def slow_clients(args, db, secret, engine):
              [200] * 10),
             ("idle 1 s between requests", lambda: kept_alive(service.port, [1]), [200, 200]),
             ("idle 2.4 s between requests", lambda: kept_alive(service.port, [2.4]), [200, 0]),
+            ("3 requests in one packet", lambda: pipelined(service.port, 3), 3),
             ("a replay body dripping", lambda: (lambda t: t is not None and 1.9 < t < 3.5)(
                 dripped_body(service.port, token(service.port))), True),
         ]
