@@ -195,9 +195,10 @@ def kept_alive(port, pauses):
 
 
 def pipelined(port, count):
-    """Replies to `count` requests sent in one packet, read until the service goes quiet."""
+    """Replies to `count` requests sent in one packet, read until the service closes the
+    connection (when it misses one of them: after the keep-alive wait) or all have come."""
     s = socket.create_connection(("127.0.0.1", port))
-    s.settimeout(1)
+    s.settimeout(5)
     got = b""
     try:
         s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\nHost: x\r\n\r\n" * count)
