@@ -64,7 +64,9 @@ class Service:
         return children
 
     def stop(self):
-        self.process.terminate()
+        # gunicorn's quick shutdown: nothing is in flight when a case ends, and a graceful one
+        # waits out the worker's one-second beat.
+        self.process.send_signal(signal.SIGINT)
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -170,7 +172,72 @@ def tokens_cases(args, db, secret, engine):
         two.stop()
 
 
+def kept_alive(port, pauses):
+    """Statuses of requests sent one after another over one connection, `pauses[i]` seconds
+    before request i + 1; 0 for a request after the service closed the connection."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+    got = []
+    try:
+        for pause in [0] + list(pauses):
+            time.sleep(pause)
+            try:
+                connection.request("GET", "/cgi/version.pl?version&prg=Zarkovex")
+                reply = connection.getresponse()
+                reply.read()
+                got.append(reply.status)
+            except (OSError, http.client.HTTPException):
+                got.append(0)
+            # Never a fresh connection behind the test's back.
+            connection.auto_open = 0
+    finally:
+        connection.close()
+    return got
+
+
+def pipelined(port, count):
+    """Replies to `count` requests sent in one packet, read until the service closes the
+    connection (when it misses one of them: after the keep-alive wait) or all have come."""
+    s = socket.create_connection(("127.0.0.1", port))
+    s.settimeout(5)
+    got = b""
+    try:
+        s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\nHost: x\r\n\r\n" * count)
+        while got.count(b"HTTP/1.1 200 OK") < count:
+            data = s.recv(65536)
+            if not data:
+                break
+            got += data
+    except OSError:
+        pass
+    finally:
+        s.close()
+    return got.count(b"HTTP/1.1 200 OK")
+
+
+def dripped_body(port, tok):
+    """Seconds until the service drops a replay upload whose body drips, or None."""
+    s = socket.create_connection(("127.0.0.1", port))
+    s.settimeout(0.3)
+    started = time.monotonic()
+    try:
+        s.sendall(f"POST /cgi/version.pl?replay&prg=Zarkovex&p={tok} HTTP/1.1\r\nHost: x\r\n"
+                  "Content-Length: 100\r\n\r\n".encode())
+        while time.monotonic() - started < 6:
+            try:
+                s.sendall(b"X")
+                if s.recv(100) == b"":
+                    return time.monotonic() - started
+            except socket.timeout:
+                pass
+            except OSError:
+                return time.monotonic() - started
+        return None
+    finally:
+        s.close()
+
+
 def slow_clients(args, db, secret, engine):
+    # Requests have 2 s each; a kept-alive connection waits 2 s for the next one.
     service = Service(args, db, secret, "--request-seconds", "2")
     dripping = []
     stop = threading.Event()
@@ -179,6 +246,7 @@ def slow_clients(args, db, secret, engine):
             s = socket.create_connection(("127.0.0.1", service.port))
             s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\nHost: x\r\n")
             dripping.append(s)
+        connected = time.monotonic()
 
         def drip():
             while not stop.wait(0.4):
@@ -188,11 +256,31 @@ def slow_clients(args, db, secret, engine):
                     except OSError:
                         pass
         threading.Thread(target=drip, daemon=True).start()
+        # One connection, each case beside the drippers: what, run, expected.
+        cases = [
+            ("10 quick requests over 2.25 s", lambda: kept_alive(service.port, [0.25] * 9),
+             [200] * 10),
+            ("idle 1 s between requests", lambda: kept_alive(service.port, [1]), [200, 200]),
+            ("idle 2.4 s between requests", lambda: kept_alive(service.port, [2.4]), [200, 0]),
+            ("3 requests in one packet", lambda: pipelined(service.port, 3), 3),
+            ("a replay body dripping", lambda: (lambda t: t is not None and 1.9 < t < 3.5)(
+                dripped_body(service.port, token(service.port))), True),
+        ]
+        results = {}
+        threads = [threading.Thread(target=lambda c=c: results.__setitem__(c[0], c[1]()))
+                   for c in cases]
+        for t in threads:
+            t.start()
         # How fast is the benchmark's business; here every request is answered.
         for _ in range(20):
             status = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
             expect(status == 200, f"{engine}: a normal request beside slow clients: {status}")
-        time.sleep(2.5)
+        for t in threads:
+            t.join()
+        for what, _, wanted in cases:
+            expect(results.get(what) == wanted,
+                   f"{engine}: {what}: {results.get(what)}, expected {wanted}")
+        time.sleep(max(0.0, 2.5 - (time.monotonic() - connected)))
         stop.set()
         cut = 0
         for s in dripping:
@@ -204,7 +292,7 @@ def slow_clients(args, db, secret, engine):
                 cut += 1
         expect(cut == len(dripping), f"{engine}: {len(dripping) - cut} slow clients kept their line")
         print(f"{engine}: slow clients: {cut} of {len(dripping)} cut at the time limit, 20 normal "
-              "requests answered meanwhile", flush=True)
+              f"requests answered meanwhile; one connection: {len(cases)} cases", flush=True)
     finally:
         stop.set()
         for s in dripping:

@@ -7,8 +7,14 @@ seconds each. Prints `name: value` lines:
   leaderboard_scale_2web_vs_1web_postgres: table pages a second from wrk with two web processes
       over one, side by side against one PostgreSQL;
   leaderboard_table_p99_ms_200k[_postgres]: the page with 200 000 rows stored;
-  leaderboard_p99_ms_with_300_slow_clients: version checks while 300 clients drip;
+  leaderboard_p99_ms_with_300_slow_clients: version checks while 300 clients drip, beside
+      leaderboard_p99_ms_version_alone, the same checks without them: what the machine allows;
+  leaderboard_p99_ms_beside_rank_lookups_200k: version checks while a client asks a player's
+      rank at 200 000 rows over and over (SQLite: a query of tens of ms each);
   verify_seconds_per_minute_of_play: CPU of one verification per minute of recorded play.
+
+A p99 is the median of ROUNDS rounds of a few seconds: other work on a shared machine makes
+single rounds jump. Each round is printed to stderr.
 
 usage: bench.py [--game GAME --run-dir DIR --replay FILE] [--seconds N]
 """
@@ -19,6 +25,7 @@ import json
 import os
 import re
 import resource
+import signal
 import socket
 import subprocess
 import sys
@@ -42,9 +49,22 @@ class Service:
              "--secret", secret, *extra], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             text=True)
         self.port = int(re.search(r":(\d+)/", self.process.stdout.readline()).group(1))
+        # The master says it listens before its worker has started: a figure must not time
+        # the worker's start.
+        for _ in range(300):
+            try:
+                connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+                connection.request("GET", "/cgi/version.pl?version&prg=Zarkovex")
+                if connection.getresponse().status == 200:
+                    break
+            except (OSError, http.client.HTTPException):
+                time.sleep(0.1)
+            finally:
+                connection.close()
 
     def stop(self):
-        self.process.terminate()
+        # gunicorn's quick shutdown: a graceful one waits out the worker's one-second beat.
+        self.process.send_signal(signal.SIGINT)
         self.process.wait(timeout=15)
 
 
@@ -92,6 +112,24 @@ def wrk(url, seconds, connections):
     if "Non-2xx" in out or "Socket errors" in out:
         print(f"bench: wrk saw errors: {out}", file=sys.stderr)
     return rate, float(value) * scale
+
+
+ROUNDS = 3
+
+
+def p99_rounds(what, urls, seconds, connections):
+    """The median over ROUNDS of wrk's p99 for each url, the urls taking turns; a warm-up
+    second first."""
+    for url in urls:
+        wrk(url, 1, connections)
+    rounds = [[] for _ in urls]
+    for _ in range(ROUNDS):
+        for url, mine in zip(urls, rounds):
+            mine.append(wrk(url, seconds, connections)[1])
+    for url, mine in zip(urls, rounds):
+        print(f"bench: {what} {url.split('?', 1)[-1]}: p99 ms {' '.join(f'{v:.1f}' for v in mine)}"
+              f" (load {os.getloadavg()[0]:.1f})", file=sys.stderr)
+    return [sorted(mine)[len(mine) // 2] for mine in rounds]
 
 
 def fill(db, rows):
@@ -198,24 +236,47 @@ def main():
             fill(db, 200_000)
             service = Service(db, secret)
             try:
-                wrk(f"http://127.0.0.1:{service.port}{page}", 1, 4)
-                _, p99 = wrk(f"http://127.0.0.1:{service.port}{page}", seconds, 4)
+                p99, = p99_rounds(engine, [f"http://127.0.0.1:{service.port}{page}"], seconds, 4)
             finally:
                 service.stop()
             suffix = "" if engine == "sqlite" else "_postgres"
             print(f"leaderboard_table_p99_ms_200k{suffix}: {p99:.1f}", flush=True)
 
-        service = Service(databases["sqlite"], secret, "--request-seconds", "30")
+        # A rank far down the table counts the rows ahead of it.
+        check = "/cgi/version.pl?version&prg=Zarkovex"
+        service = Service(databases["sqlite"], secret)
+        ranks = None
+        try:
+            ranks = subprocess.Popen(
+                ["wrk", "-t1", "-c1", f"-d{(ROUNDS + 1) * seconds + 10}s",
+                 f"http://127.0.0.1:{service.port}{page}&name=P1"], stdout=subprocess.DEVNULL)
+            p99, = p99_rounds("beside rank lookups", [f"http://127.0.0.1:{service.port}{check}"],
+                              seconds, 4)
+        finally:
+            if ranks:
+                ranks.terminate()
+                ranks.wait()
+            service.stop()
+        print(f"leaderboard_p99_ms_beside_rank_lookups_200k: {p99:.1f}", flush=True)
+
+        # Side by side: one service with 300 dripping clients, one without. The drippers' time
+        # limit outlasts the rounds.
+        alone = Service(databases["sqlite"], secret)
+        service = Service(databases["sqlite"], secret, "--request-seconds", "60")
         stop = threading.Event()
+        sockets = []
         try:
             sockets = slow_clients(service.port, 300, stop)
-            _, p99 = wrk(f"http://127.0.0.1:{service.port}/cgi/version.pl?version&prg=Zarkovex",
-                         seconds, 4)
+            floor, p99 = p99_rounds("slow clients", [f"http://127.0.0.1:{alone.port}{check}",
+                                                     f"http://127.0.0.1:{service.port}{check}"],
+                                    seconds, 4)
+        finally:
             stop.set()
             for s in sockets:
                 s.close()
-        finally:
             service.stop()
+            alone.stop()
+        print(f"leaderboard_p99_ms_version_alone: {floor:.1f}")
         print(f"leaderboard_p99_ms_with_300_slow_clients: {p99:.1f}", flush=True)
 
         if args.game:

@@ -67,6 +67,7 @@ def serve(args):
                 "worker_class": "timed_worker.TimedWorker",
                 "worker_connections": args.max_connections,
                 "backlog": 2048,
+                # An idle kept-alive connection waits this long for its next request.
                 "keepalive": 2,
                 "timeout": 30,
                 "graceful_timeout": 3,
@@ -85,8 +86,11 @@ def serve(args):
                 self.cfg.set(name, value)
 
         def load(self):
-            # In each worker, after the fork: its own connection.
-            return App(storage.open_store(args.db), key)
+            # In each worker, after the fork: its own connection. psycopg waits through gevent;
+            # sqlite3 would hold up the worker's event loop, so its calls go to a thread.
+            from timed_worker import InThread
+            board = storage.open_store(args.db)
+            return App(board if storage.is_postgres(args.db) else InThread(board), key)
 
     log(f"database {display(args.db)}, {args.workers} web process(es)")
     Service().run()

@@ -1,9 +1,17 @@
-"""gunicorn's gevent worker with a limit on the whole exchange, slow headers included: a client
-that drips loses its connection, and its slot, when the time is up."""
+"""gunicorn's gevent worker with two limits on a connection, slow headers included:
+- a request has ZV_REQUEST_SECONDS from its first byte to its last reply byte;
+- a kept-alive connection may wait `keepalive` seconds for the next request's first byte.
+A client that drips loses its connection, and its slot, when either is up; one that sends many
+quick requests over one connection keeps it for as long as it keeps them coming."""
+
+import errno
+import socket
 
 import gevent
-from gunicorn import util
-from gunicorn.http.errors import LimitRequestLine
+from gevent.socket import wait_read
+from gevent.threadpool import ThreadPool
+from gunicorn import http, util
+from gunicorn.http.errors import LimitRequestLine, NoMoreData
 from gunicorn.workers.ggevent import GeventWorker
 
 DEFAULT_SECONDS = 10.0
@@ -12,11 +20,48 @@ DEFAULT_SECONDS = 10.0
 class TimedWorker(GeventWorker):
     def handle(self, listener, client, addr):
         seconds = float(self.cfg.env.get("ZV_REQUEST_SECONDS", DEFAULT_SECONDS))
+        idle = self.cfg.keepalive or seconds
+        req = None
         try:
-            with gevent.Timeout(seconds, False):
-                super().handle(listener, client, addr)
+            client.setblocking(1)
+            parser = http.RequestParser(self.cfg, client, addr)
+            name = listener.getsockname()
+            while True:
+                req = None
+                # The next request is awaited through the event loop even when it is there
+                # already: the worker's other connections take their turn first. Otherwise a
+                # busy kept-alive client is served request after request while they wait.
+                if buffered(parser):
+                    gevent.sleep(0)
+                elif not arrives(client, idle):
+                    break
+                limit = gevent.Timeout(seconds)
+                limit.start()
+                try:
+                    req = next(parser)
+                    # False: the application took the socket over. A reply that closes the
+                    # connection raises StopIteration.
+                    keep = self.handle_request(name, req, client, addr) is not False
+                    # What the application left of the body still belongs to this request.
+                    while keep and req.body.read(8192):
+                        pass
+                except gevent.Timeout as fired:
+                    if fired is not limit:
+                        raise
+                    break
+                finally:
+                    limit.close()
+                if not keep:
+                    break
+        except (StopIteration, NoMoreData):
+            pass  # the client is done, or a reply asked to close
+        except OSError as error:
+            if error.errno not in (errno.EPIPE, errno.ECONNRESET, errno.ENOTCONN):
+                self.log.exception("Socket error processing request.")
+        except Exception as error:
+            self.handle_error(req, client, addr, error)
         finally:
-            client.close()
+            util.close(client)
 
     def handle_error(self, req, client, addr, exc):
         # An overlong request line is answered as the service always has: 414.
@@ -27,3 +72,34 @@ class TimedWorker(GeventWorker):
                 pass
             return
         super().handle_error(req, client, addr, exc)
+
+
+def buffered(parser):
+    """Bytes of a pipelined request already read from the socket."""
+    parser.unreader.buf.seek(0, 2)
+    return parser.unreader.buf.tell() > 0
+
+
+def arrives(client, seconds):
+    """True when the client sends something (or hangs up) within `seconds`."""
+    try:
+        wait_read(client.fileno(), timeout=seconds, timeout_exc=socket.timeout)
+        return True
+    except socket.timeout:
+        return False
+
+
+class InThread:
+    """A store whose calls run in a thread of their own. SQLite works in blocking C calls: in
+    the worker's event loop a rank lookup or a deep page at 200 000 rows (tens of ms) would stop
+    every other connection of the worker meanwhile. One thread, as the store has one connection."""
+
+    def __init__(self, store):
+        self._store = store
+        self._pool = ThreadPool(1)
+
+    def __getattr__(self, name):
+        method = getattr(self._store, name)
+        if not callable(method):
+            return method
+        return lambda *args, **kwargs: self._pool.apply(method, args, kwargs)
