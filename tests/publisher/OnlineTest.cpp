@@ -290,6 +290,44 @@ TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
                 "GET /cgi/version.pl?hs&prg=Zarkovex&inf=" + EncodeText(message) + " HTTP/1.1"}));
 }
 
+// A result below the table goes back to the main menu, which starts the score at 0 again: the
+// service gets the score the game ended with, the one its replay plays to.
+TEST_F(OnlineFormTest, AResultBelowTheTableIsSentWithTheGamesScore) {
+  HoldingServer server("OK|Zarkovex|1.0|0|tok7|");
+  WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
+                "/\nTimeoutSeconds=20\n");
+  const auto waitForButtons = [this] {
+    for (int tick = 0; tick < 400 && !form_->Buttons[0]->Visible; ++tick) GameTicks(1);
+    ASSERT_TRUE(form_->Buttons[0]->Visible);
+  };
+  ClickButton(0);  // Новая игра
+  GameTicks(760);
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  Space.Score = 50;  // below the fresh table's last 100
+  Esc();
+  GameTicks(1);
+  waitForButtons();
+  ClickButton(1);  // Да
+  ASSERT_EQ(Space.ScreenState, stGameOver);
+  GameTicks(301);  // the panel slides in, then takes a name
+  form_->EditBox->Text.clear();
+  Type("Abc");
+  PressKey(platform::VK_RETURN);
+  GameTicks(1);
+  waitForButtons();
+  ClickButton(0);  // send
+  ASSERT_EQ(Space.ScreenState, stMainMenu);
+  EXPECT_EQ(Space.Score, 0);
+  server.Release();
+  ASSERT_TRUE(server.WaitForRequests(2));
+  publisher::WaitOnline();
+  ASSERT_GE(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[1],
+            "GET /cgi/version.pl?hs&prg=Zarkovex&inf=" +
+                EncodeText(publisher::ResultMessage("Abc", 50, "tok7", Space.AddInfo)) +
+                " HTTP/1.1");
+}
+
 TEST_F(OnlineFormTest, ClosingAbortsAPendingRequest) {
   HoldingServer server("OK|a|b|c|t|");
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +

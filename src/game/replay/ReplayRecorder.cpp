@@ -32,14 +32,23 @@ void Record(bool down, std::uint16_t key) {
 // The quit panel's "no" resumes the level between two ticks, by a click the replay cannot hold
 // (and a pause may open the panel between ticks too). In the runner the released Esc does the
 // same in a tick of its own that changes nothing else, so the replay gets that Esc and counts
-// one tick more from here on.
+// one tick more from here on. The switch is taken where it happened among the window's events
+// (a late tick brings many at once): the keys before it stay before that tick, the keys after
+// it come after. That tick takes the runner's Esc flags with it, so they are set again as the
+// live game has them: an Esc of the same gap still opens the panel at the next tick.
 void SwitchedBetweenTicks() {
   const std::uint8_t before = g_recorder.StateAfterTick, now = Space.ScreenState;
-  if ((before == stInGameMenu && now == stPlaying) ||
-      (before == stPlaying && now == stInGameMenu)) {
-    Record(false, platform::VK_ESCAPE);
-    g_recorder.Extra += 1;
+  if (!(before == stInGameMenu && now == stPlaying) &&
+      !(before == stPlaying && now == stInGameMenu)) {
+    return;
   }
+  const bool escReleased = Space.KeyReleased[platform::VK_ESCAPE];
+  const bool escHeld = Space.KeyHeld[platform::VK_ESCAPE];
+  Record(false, platform::VK_ESCAPE);
+  g_recorder.Extra += 1;
+  g_recorder.StateAfterTick = now;
+  if (escReleased) Record(false, platform::VK_ESCAPE);
+  if (escHeld) Record(true, platform::VK_ESCAPE);
 }
 
 void FinishRecording() {
@@ -88,7 +97,14 @@ void ResetRecorder() {
 }
 
 void RecordKey(std::uint16_t key, bool down) {
-  if (g_recorder.Active && key >= 1 && key <= 255) Record(down, key);
+  if (!g_recorder.Active || key < 1 || key > 255) return;
+  // A key after the panel's "yes" is no longer the game's.
+  if (Space.ScreenState == stGameOver) {
+    FinishRecording();
+    return;
+  }
+  SwitchedBetweenTicks();
+  Record(down, key);
 }
 
 void RecorderBeforeTick() {

@@ -86,9 +86,11 @@ void StartNewGameAt(std::int32_t level) {
 }
 
 void GameOverSend() {
+  // The game's score: the main menu, where a result below the table goes, starts it at 0 again.
+  const std::int32_t score = Space.Score;
   LeaveGame(true);
   // Sent from the menus, on the worker: the menu timer shows what became of it.
-  publisher::SubmitResult(Space.PlayerName, Space.Score, Space.AddInfo, LastRecordedGameText());
+  publisher::SubmitResult(Space.PlayerName, score, Space.AddInfo, LastRecordedGameText());
 }
 
 void GameOverNoSend() {

@@ -125,6 +125,13 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     const std::optional<TReplay> replay = LoadReplayFile(path, error);
     EXPECT_TRUE(replay) << error;
     if (!replay) return -1;
+    FreshFormInMainMenu();
+    LogScores();
+    PlayReplay(*form_, *replay, {});
+    return Space.Score;
+  }
+  // A new program's form standing in the main menu, without sound, as the runner makes it.
+  void FreshFormInMainMenu() {
     form_.reset();
     platform::Application::Instance().Reset();
     ResetSharedState();
@@ -137,9 +144,6 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     form_->FormShow();
     LeaveScreen(stLogo);
     EnterScreen(stMainMenu);
-    LogScores();
-    PlayReplay(*form_, *replay, {});
-    return Space.Score;
   }
 
   // The table's row of `name`, 0 when none.
@@ -209,6 +213,82 @@ TEST_F(ReplayRecorderTest, AGameWithReboundKeysPlaysBackTheSameWithTheDefaultOne
   EXPECT_EQ(RunnerScore("rebound.txt"), score);
   EXPECT_EQ(log_, log);
   EXPECT_EQ(Controls(), DefaultControls());
+}
+
+// A busy machine runs ticks late, and the window hands the game everything that came in the
+// meantime at once: the quit panel's "no" with keys or a focus change before or after it, all
+// between the same two ticks. The live game and its replay must go on alike: here the Esc that
+// went with the "no" opens the panel again at once, and the ship, still steered left, stays
+// where it was until "yes" ends the game.
+TEST_F(ReplayRecorderTest, ThePanelsNoAmongOtherEventsOfOneGapPlaysBackAsItWentLive) {
+  enum class TGap { EscThenNo, NoThenEsc, NoThenFocusLost, NoThenEscHeld };
+  for (const TGap gap : {TGap::EscThenNo, TGap::NoThenEsc, TGap::NoThenFocusLost,
+                         TGap::NoThenEscHeld}) {
+    SCOPED_TRACE(static_cast<int>(gap));
+    FreshFormInMainMenu();
+    RandSeed(11);
+    ClickButton(0);  // Новая игра
+    GameTicks(760);
+    ASSERT_EQ(Space.ScreenState, stPlaying);
+    Hold(platform::VK_SPACE, true);
+    Hold(platform::VK_LEFT, true);
+    GameTicks(40);
+    Esc();
+    GameTicks(1);
+    WaitForButtons();
+    engine::TVornelButton* no = form_->Buttons[0];
+    const int x = no->X + no->Width / 2, y = no->Y + no->Height / 2;
+    const auto queueNo = [x, y] {
+      platform::QueueMouseMove(x, y);
+      platform::QueueMouseButton(platform::MouseButton::Left, true, x, y);
+      platform::QueueMouseButton(platform::MouseButton::Left, false, x, y);
+    };
+    switch (gap) {
+      case TGap::EscThenNo:
+        platform::QueueKeyDown(platform::VK_ESCAPE);
+        platform::QueueKeyUp(platform::VK_ESCAPE);
+        queueNo();
+        break;
+      case TGap::NoThenEsc:
+        queueNo();
+        platform::QueueKeyDown(platform::VK_ESCAPE);
+        platform::QueueKeyUp(platform::VK_ESCAPE);
+        break;
+      case TGap::NoThenFocusLost:
+        queueNo();
+        platform::QueueFocus(false);
+        platform::QueueFocus(true);
+        break;
+      case TGap::NoThenEscHeld:
+        queueNo();
+        platform::QueueKeyDown(platform::VK_ESCAPE);
+        platform::QueueKeyUp(platform::VK_ESCAPE);
+        platform::QueueKeyDown(platform::VK_ESCAPE);
+        break;
+    }
+    platform::Application::Instance().ProcessMessages();
+    EXPECT_EQ(Space.ScreenState, stPlaying);
+    GameTicks(1);
+    EXPECT_EQ(Space.ScreenState, stInGameMenu) << "the Esc of the gap reopens the panel";
+    GameTicks(30);
+    WaitForButtons();
+    ClickButton(1);  // Да
+    ASSERT_EQ(Space.ScreenState, stGameOver);
+    ASSERT_NE(Space.Player, nullptr);
+    const std::int32_t score = Space.Score;
+    const float shipX = Space.Player->X, shipY = Space.Player->Y;
+    GameTicks(1);
+    const std::optional<TReplay> replay = TakeRecordedGame();
+    ASSERT_TRUE(replay);
+
+    FreshFormInMainMenu();
+    PlayReplay(*form_, *replay, {});
+    EXPECT_EQ(Space.ScreenState, stInGameMenu) << "the replay ends under the panel";
+    EXPECT_EQ(Space.Score, score);
+    ASSERT_NE(Space.Player, nullptr);
+    EXPECT_EQ(Space.Player->X, shipX);
+    EXPECT_EQ(Space.Player->Y, shipY);
+  }
 }
 
 TEST_F(ReplayRecorderTest, AResultBelowTheTableKeepsNoReplay) {
