@@ -4,6 +4,7 @@
 // key: the renderer's frame read back into the PNG.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,18 +14,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Gamepad.h"
-#include "shell/Controls.h"
 #include "platform/Image.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "shell/Controls.h"
 #include "shell/Screenshot.h"
 #include "support/FormFixture.h"
 
@@ -194,9 +193,9 @@ TEST_F(ScriptedPadSdl, LinesWrittenToTheFileWorkThePadAsAGameController) {
 TEST_F(ScriptedPadSdl, AMalformedLineIsSaidOnStderrAndChangesNothing) {
   Start(file_);
   const char* const bad[] = {
-      "button z 1",         "button a 2",      "button a",         "button a 1 1",
-      "button misc1 1",     "axis leftx 32768", "axis leftx -",     "axis leftx 1e3",
-      "axis lefty",         "press a",         "\x01\xff button a 1",
+      "button z 1",          "button a 2",   "button a",       "button a 1 1", "button misc1 1",
+      "axis leftx 32768",    "axis leftx -", "axis leftx 1e3", "axis lefty",   "press a",
+      "\x01\xff button a 1",
   };
   for (const char* line : bad) {
     testing::internal::CaptureStderr();

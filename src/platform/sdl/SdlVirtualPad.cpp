@@ -88,8 +88,7 @@ void SdlVirtualPad::Poll() {
       const char c = buffer[i];
       if (c == '\n') {
         if (skipping_) {
-          std::fprintf(stderr, "Zvezdolom: virtual pad: a line over %zu bytes ignored\n",
-                       kMaxLine);
+          std::fprintf(stderr, "Zvezdolom: virtual pad: a line over %zu bytes ignored\n", kMaxLine);
         } else {
           Apply(pending_);
         }

@@ -36,7 +36,7 @@ class SdlVirtualPad {
 
   int file_;
   SDL_Joystick* joystick_;
-  std::string pending_;  // the start of a line not yet ended
+  std::string pending_;    // the start of a line not yet ended
   bool skipping_ = false;  // inside a line too long to be a command
 };
 
