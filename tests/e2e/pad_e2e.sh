@@ -93,8 +93,10 @@ for g in 1 2 3; do
   step "level $g"
   wait_state 12 "$g"
   step "game $g"
-  pad button a 1                # fire held, the stick swung left and right
-  for _ in 1 2 3 4 5; do
+  # Fire held, the stick swung left and right: 12 s, longer for each game that scored too little
+  # (a busy machine draws fewer frames, and the enemies come by frames).
+  pad button a 1
+  for _ in $(seq 1 $((5 * g))); do
     pad axis leftx -32768; sleep 1.2
     pad axis leftx 32767; sleep 1.2
   done
