@@ -43,6 +43,14 @@ constexpr int kCaptureTravel = 16384;
 // A stick pushed this far takes a step in the menus.
 constexpr int kMenuTravel = 16384;
 
+bool IsDirectionKey(int key) {
+  return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+std::int64_t SecondsToTicks(double seconds) {
+  return static_cast<std::int64_t>(seconds * static_cast<double>(Clock::Frequency()));
+}
+
 // How far past the dead zone an axis is, -1..1.
 double Deflection(std::int16_t value) {
   const int magnitude = std::abs(static_cast<int>(value));
@@ -184,8 +192,15 @@ void GamepadTranslator::Sync() {
     if (keysDown_[key] && !wanted[key]) PostKey(static_cast<std::uint16_t>(key), false);
   }
   if (leftDown_ && !left) PostLeftButton(false);
+  if (repeatKey_ != 0 && (!keysDown_[repeatKey_] || mode_ != GamepadMode::Menu)) repeatKey_ = 0;
   for (int key = 0; key < 256; ++key) {
-    if (!keysDown_[key] && wanted[key]) PostKey(static_cast<std::uint16_t>(key), true);
+    if (!keysDown_[key] && wanted[key]) {
+      PostKey(static_cast<std::uint16_t>(key), true);
+      if (mode_ == GamepadMode::Menu && IsDirectionKey(key)) {
+        repeatKey_ = static_cast<std::uint16_t>(key);
+        repeatAt_ = Clock::Counter() + SecondsToTicks(kPadRepeatDelay);
+      }
+    }
   }
   if (!leftDown_ && left) PostLeftButton(true);
 }
@@ -214,6 +229,21 @@ void GamepadTranslator::PostLeftButton(bool down) {
 void GamepadTranslator::Step() {
   if (pads_.empty()) return;
   const std::int64_t now = Clock::Counter();
+  StepRepeat(now);
+  StepPointer(now);
+}
+
+void GamepadTranslator::StepRepeat(std::int64_t now) {
+  if (repeatKey_ == 0 || now < repeatAt_) return;
+  // A second press of a key still down, as the keyboard repeats one.
+  PostKey(repeatKey_, true);
+  const std::int64_t interval = SecondsToTicks(kPadRepeatInterval);
+  repeatAt_ += interval;
+  // After a stall (a slow frame, a message box) the steps go on from now, not in a burst.
+  if (repeatAt_ <= now) repeatAt_ = now + interval;
+}
+
+void GamepadTranslator::StepPointer(std::int64_t now) {
   double dx = 0, dy = 0;
   if (mode_ == GamepadMode::Menu) {
     for (const auto& [id, pad] : pads_) {

@@ -5,7 +5,8 @@
 // In play the left stick (past a dead zone) and the D-pad hold the arrow keys, the face buttons
 // hold Space and Start is Esc, unless the player bound a control to another of these keys. In the
 // menus the left stick (pushed well past the dead zone) and the D-pad are the arrow keys that move
-// the widgets' focus, A is Enter, B and Start are Esc; the right stick moves the pointer and X is
+// the widgets' focus (held, they step again after a pause and then steadily, as a held arrow key
+// does), A is Enter, B and Start are Esc; the right stick moves the pointer and X is
 // the left mouse button at the pointer, for whatever takes the mouse alone. Pads may come and go at
 // any time; the keys a pad held are let go when it goes or the window loses the focus.
 //
@@ -54,6 +55,11 @@ constexpr std::intptr_t kKeyFromPad = std::intptr_t{1} << 29;
 
 // A stick counts as pushed past this much of its travel (about a quarter).
 constexpr int kPadDeadZone = 8000;
+
+// A direction held in the menus steps again after the first delay, then once every interval,
+// in seconds of the platform clock.
+constexpr double kPadRepeatDelay = 0.4;
+constexpr double kPadRepeatInterval = 0.1;
 
 enum class GamepadMode { Play, Menu };
 
@@ -107,7 +113,8 @@ class GamepadTranslator {
   // focus, and with it the pads' events): a pad counts again from its next change.
   void ReleaseAll();
   // Moves the pointer while the right stick is held in the menus, at most once per sixtieth of
-  // a second; back ends call it whenever they look for messages.
+  // a second, and repeats a held direction's key; back ends call it whenever they look for
+  // messages.
   void Step();
 
  private:
@@ -124,6 +131,8 @@ class GamepadTranslator {
   void Sync();
   void PostKey(std::uint16_t key, bool down);
   void PostLeftButton(bool down);
+  void StepPointer(std::int64_t now);
+  void StepRepeat(std::int64_t now);
 
   Backend& backend_;
   std::map<int, Pad> pads_;
@@ -134,6 +143,10 @@ class GamepadTranslator {
   bool leftDown_ = false;
   std::int64_t lastStep_ = -1;
   double carryX_ = 0, carryY_ = 0;
+  // The direction key that repeats (the last one a pad pressed in the menus, while held; 0 for
+  // none) and when it next does.
+  std::uint16_t repeatKey_ = 0;
+  std::int64_t repeatAt_ = 0;
 };
 
 // Tells the back end's translator whether the game is in play (nothing when no back end runs).

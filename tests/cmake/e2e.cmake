@@ -10,3 +10,7 @@ add_test(NAME e2e_english
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/english_e2e.sh ${ZV_RUN_DIR}
     ${CMAKE_BINARY_DIR}/screens/english)
 set_tests_properties(e2e_english PROPERTIES TIMEOUT 300)
+add_test(NAME e2e_pad
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pad_e2e.sh ${ZV_RUN_DIR}
+    ${CMAKE_BINARY_DIR}/screens/pad $<TARGET_FILE:config_dump>)
+set_tests_properties(e2e_pad PROPERTIES TIMEOUT 300 COST 120)

@@ -4,6 +4,7 @@
 // key: the renderer's frame read back into the PNG.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,10 +20,10 @@
 #include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Gamepad.h"
-#include "shell/Controls.h"
 #include "platform/Image.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "shell/Controls.h"
 #include "shell/Screenshot.h"
 #include "support/FormFixture.h"
 
@@ -119,6 +120,106 @@ TEST(GamepadSdl, PadsPluggedInAndOutWhileTheWindowRunsAreTranslated) {
   Pump();
   app.Reset();
   platform::ShutdownBackend();
+}
+
+// The pad a test scripts through the file ZV_VIRTUAL_PAD names: its lines arrive as a real
+// pad's game-controller events, one event a line; what is not a command is said on stderr and
+// changes nothing.
+class ScriptedPadSdl : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zv_pad_" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::create_directories(dir_);
+    file_ = dir_ / "pad";
+    std::ofstream(file_).flush();
+  }
+  void TearDown() override {
+    app().Reset();
+    platform::ShutdownBackend();
+    unsetenv("ZV_VIRTUAL_PAD");
+    std::filesystem::remove_all(dir_);
+  }
+  static platform::Application& app() { return platform::Application::Instance(); }
+  // Starts the back end with the pad read from `path`; the keys the window then gets go to
+  // keys_.
+  void Start(const std::filesystem::path& path) {
+    platform::ShutdownBackend();
+    setenv("ZV_VIRTUAL_PAD", path.c_str(), 1);
+    app().Reset();
+    ASSERT_NE(app().CreateMainWindow("scripted pad", 800, 600), 0u);
+    platform::WindowEvents events;
+    events.keyDown = [this](std::uint16_t key) {
+      keys_.push_back(std::string("+").append(std::to_string(key)));
+    };
+    events.keyUp = [this](std::uint16_t key) {
+      keys_.push_back(std::string("-").append(std::to_string(key)));
+    };
+    app().SetWindowEvents(events);
+    platform::SetGamepadMode(platform::GamepadMode::Play);
+    Pump();
+  }
+  void Write(const std::string& text) {
+    std::ofstream(file_, std::ios::app | std::ios::binary) << text;
+  }
+  std::vector<std::string> Taken() {
+    Pump();
+    std::vector<std::string> taken;
+    taken.swap(keys_);
+    return taken;
+  }
+  using Keys = std::vector<std::string>;
+
+  std::filesystem::path dir_, file_;
+  Keys keys_;
+};
+
+TEST_F(ScriptedPadSdl, LinesWrittenToTheFileWorkThePadAsAGameController) {
+  Start(file_);
+  platform::GamepadTranslator& pads = platform::CurrentBackend().Gamepads();
+  EXPECT_EQ(pads.PadCount(), 1) << "the pad is plugged in at start";
+  // A press and its release written at once are still two events.
+  Write("button dpdown 1\nbutton dpdown 0\n");
+  EXPECT_EQ(Taken(), (Keys{"+40", "-40"}));
+  Write("axis leftx -32768\nbutton a 1\n");
+  EXPECT_EQ(Taken(), (Keys{"+37", "+32"}));
+  // A line is taken once it is whole.
+  Write("axis left");
+  EXPECT_EQ(Taken(), Keys{});
+  Write("x 0\n\nbutton a 0\n");
+  EXPECT_EQ(Taken(), (Keys{"-37", "-32"}));
+}
+
+TEST_F(ScriptedPadSdl, AMalformedLineIsSaidOnStderrAndChangesNothing) {
+  Start(file_);
+  const char* const bad[] = {
+      "button z 1",          "button a 2",   "button a",       "button a 1 1", "button misc1 1",
+      "axis leftx 32768",    "axis leftx -", "axis leftx 1e3", "axis lefty",   "press a",
+      "\x01\xff button a 1",
+  };
+  for (const char* line : bad) {
+    testing::internal::CaptureStderr();
+    Write(std::string(line) + "\n");
+    EXPECT_EQ(Taken(), Keys{}) << line;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("virtual pad: line ignored"),
+              std::string::npos)
+        << line;
+  }
+  // A line far longer than any command is dropped whole, however it ends.
+  testing::internal::CaptureStderr();
+  Write(std::string(100000, 'x') + " button a 1\n");
+  EXPECT_EQ(Taken(), Keys{});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
+  // The pad still works after all of it.
+  Write("button start 1\n");
+  EXPECT_EQ(Taken(), Keys{"+27"});
+}
+
+TEST_F(ScriptedPadSdl, AFileThatCannotBeOpenedIsSaidAndNoPadComes) {
+  testing::internal::CaptureStderr();
+  Start(dir_ / "missing");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("virtual pad"), std::string::npos);
+  EXPECT_EQ(platform::CurrentBackend().Gamepads().PadCount(), 0);
 }
 
 class GamepadSdlGame : public testsupport::FormFixture {

@@ -304,4 +304,74 @@ TEST_F(GamepadTest, InMenusTheRightStickMovesThePointerWithinTheField) {
   EXPECT_EQ(Take(), Keys{"v 0,599"});
 }
 
+TEST_F(GamepadTest, InMenusAHeldDirectionStepsAgainAfterAPauseThenSteadilyUntilLetGo) {
+  SetGamepadMode(GamepadMode::Menu);
+  Take();
+  // The keys that came over `seconds` of frames, at 120 a second.
+  const auto over = [this](double seconds) {
+    Keys keys;
+    for (int frame = 0; frame < static_cast<int>(seconds * 120 + 0.5); ++frame) {
+      Clock::AdvanceSeconds(1.0 / 120);
+      for (const std::string& key : Take()) keys.push_back(key);
+    }
+    return keys;
+  };
+  const struct {
+    const char* what;
+    bool axis;
+    int which;
+    int value;
+    const char* key;
+  } holds[] = {
+      {"D-pad down", false, int(PadButton::DpadDown), 1, "+40"},
+      {"stick left", true, int(PadAxis::LeftX), -30000, "+37"},
+      {"stick up", true, int(PadAxis::LeftY), -32768, "+38"},
+  };
+  for (const auto& hold : holds) {
+    const auto set = [&](bool held) {
+      if (hold.axis) {
+        PadAxisEvent(7, PadAxis(hold.which), static_cast<std::int16_t>(held ? hold.value : 0));
+      } else {
+        PadButtonEvent(7, PadButton(hold.which), held);
+      }
+    };
+    set(true);
+    EXPECT_EQ(Take(), Keys{hold.key}) << hold.what;
+    EXPECT_EQ(over(kPadRepeatDelay - 0.05), Keys{}) << hold.what << ": not before the delay";
+    EXPECT_EQ(over(0.1), Keys{hold.key}) << hold.what << ": once the delay is over";
+    EXPECT_EQ(over(kPadRepeatInterval * 5), Keys(5, hold.key)) << hold.what << ": steadily";
+    set(false);
+    EXPECT_EQ(Take().size(), 1u) << hold.what << ": let go";
+    EXPECT_EQ(over(1), Keys{}) << hold.what << ": no step once let go";
+  }
+
+  // Of two directions held, the one pressed last repeats, as on a keyboard; letting it go ends
+  // the repeat even though the other is still held.
+  PadButtonEvent(7, PadButton::DpadDown, true);
+  EXPECT_EQ(over(0.2), Keys{"+40"});
+  PadButtonEvent(7, PadButton::DpadLeft, true);
+  EXPECT_EQ(over(kPadRepeatDelay + 0.01), (Keys{"+37", "+37"}));
+  PadButtonEvent(7, PadButton::DpadLeft, false);
+  EXPECT_EQ(over(1), Keys{"-37"});
+  PadButtonEvent(7, PadButton::DpadDown, false);
+  Take();
+
+  // A stall longer than many intervals gives one step, not a burst.
+  PadButtonEvent(7, PadButton::DpadRight, true);
+  Take();
+  Clock::AdvanceSeconds(3);
+  EXPECT_EQ(Take(), Keys{"+39"});
+  EXPECT_EQ(over(kPadRepeatInterval - 0.02), Keys{});
+  PadButtonEvent(7, PadButton::DpadRight, false);
+  Take();
+
+  // In play a held direction is a held key: pressed once, let go once.
+  SetGamepadMode(GamepadMode::Play);
+  PadAxisEvent(7, PadAxis::LeftX, 32767);
+  EXPECT_EQ(over(1), Keys{"+39"});
+  // Nor does it start repeating when the menus come with it still held.
+  SetGamepadMode(GamepadMode::Menu);
+  EXPECT_EQ(over(1), Keys{});
+}
+
 }  // namespace

@@ -65,6 +65,7 @@ SdlBackend::SdlBackend() {
   if (videoReady_ && !padsReady_) {
     std::fprintf(stderr, "Zvezdolom: game controllers: %s\n", SDL_GetError());
   }
+  if (padsReady_) virtualPad_ = AttachVirtualPadFromEnvironment();
 }
 
 namespace {
@@ -123,6 +124,7 @@ SdlBackend::~SdlBackend() {
   DestroyMainWindow();
   for (const auto& [id, controller] : pads_) SDL_GameControllerClose(controller);
   pads_.clear();
+  virtualPad_.reset();
   if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -248,6 +250,7 @@ static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START 
 static_assert(static_cast<int>(PadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 bool SdlBackend::PollMessage(Message& out) {
+  if (virtualPad_) virtualPad_->Poll();
   gamepads_.Step();
   SDL_Event event;
   while (queue_.empty() && videoReady_ && SDL_PollEvent(&event)) Translate(event);

@@ -5,9 +5,11 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "platform/Backend.h"
 #include "platform/Gamepad.h"
+#include "platform/sdl/SdlVirtualPad.h"
 
 namespace platform {
 
@@ -65,6 +67,8 @@ class SdlBackend final : public Backend {
   std::string windowError_;
   bool padsReady_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  // The scripted pad a test asks for; it arrives as an "added" controller like a real one.
+  std::unique_ptr<SdlVirtualPad> virtualPad_;
   GamepadTranslator gamepads_{*this};
   SDL_Window* window_ = nullptr;
   Point field_{800, 600};

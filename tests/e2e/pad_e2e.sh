@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The whole game by a game controller alone, on the real program under Xvfb: SDL's virtual pad,
+# worked through the file ZV_VIRTUAL_PAD names (the mouse and the keyboard are never touched).
+# The options (the sound switched off, applied), a game (flown and fired, left through the quit
+# panel), the name picked letter by letter with the D-pad, the high-score table, and out through
+# the exit confirmation. Checks the states the game reports, Config.cfg and the exit code;
+# screenshots go to the output directory.
+# usage: pad_e2e.sh <run dir> <output dir> <config_dump binary>
+set -euo pipefail
+run_dir=$(cd "$1" && pwd)
+out=$2
+config_dump=$(realpath "$3")
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
+inside_xvfb "$@"
+
+make_work
+pad_file="$work/pad"
+: >"$pad_file"
+game_env="ZV_VIRTUAL_PAD=$pad_file"
+start_game
+# SDL hands pad events only to a program whose window has the keyboard focus.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# One command a line, in SDL's names: "button a 1", "axis leftx -32768".
+pad() { echo "$*" >>"$pad_file"; }
+# A press and its release; then a moment for the screen to answer.
+tap() {
+  for b in "$@"; do
+    pad button "$b" 1
+    pad button "$b" 0
+    sleep 0.25
+  done
+}
+# Taps `button` until the game reports entering `state` for the `seen`-th time: a panel may
+# still be sliding in and take no press yet.
+tap_until() {
+  local button=$1 state=$2 seen=${3:-1}
+  for _ in $(seq 1 30); do
+    tap "$button"
+    for _ in $(seq 1 5); do
+      [ "$(entered "$state")" -ge "$seen" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "pressing $button never led to state $state"
+}
+# Waits until each of the field's points "x,y" given is light (red, green and blue all above
+# 170): light boxes have come into place. The screen's own picture is the only sign of it.
+wait_light() {
+  local what=$1 point x y rgb r g b lit
+  shift
+  for _ in $(seq 1 100); do
+    lit=1
+    for point in "$@"; do
+      x=${point%,*} y=${point#*,}
+      rgb=$(timeout 20 import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- \
+        2>/dev/null | grep -oE '\([0-9]+,[0-9]+,[0-9]+' | tr -d '(' || true)
+      IFS=, read -r r g b <<<"${rgb:-0,0,0}"
+      [ "$r" -gt 170 ] && [ "$g" -gt 170 ] && [ "$b" -gt 170 ] || { lit=0; break; }
+    done
+    [ "$lit" = 1 ] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
+    sleep 0.2
+  done
+  fail "$what never showed"
+}
+# Says how far the script got, with the seconds since it began: the log shows where time goes.
+step() { echo "[${SECONDS}s] $*"; }
+padlog() { grep -c 'virtual pad' "$log" || true; }
+
+wait_state 3
+step "main menu"
+grep -q 'virtual pad' "$log" && fail "the virtual pad did not start"
+# The buttons slide in for 240 frames.
+sleep 2.5
+tap dpdown                      # shows the focus on "Новая игра"
+tap dpdown                      # Настройки
+shot pad_main_menu
+tap_until a 6
+step options
+sleep 1.5
+tap dpup                        # from the text box up to the sound switch
+tap a                           # sound off
+shot pad_options
+tap dpdown dpdown dpleft dpleft # the text box, Управление, Отмена, Применить
+tap_until a 3 2
+
+# A new game: "Новая игра" has the focus when the menu comes back.
+sleep 2.5
+hit_table=0
+for g in 1 2 3; do
+  tap_until a 14 "$g"            # the level's caption, then play
+  step "level $g"
+  wait_state 12 "$g"
+  step "game $g"
+  # Fire held, the stick swung left and right: 12 s, longer for each game that scored too little
+  # (a busy machine draws fewer frames, and the enemies come by frames).
+  pad button a 1
+  for _ in $(seq 1 $((5 * g))); do
+    pad axis leftx -32768; sleep 1.2
+    pad axis leftx 32767; sleep 1.2
+  done
+  pad axis leftx 0
+  pad button a 0
+  tap_until start 0 "$g"        # the quit panel
+  step "quit panel"
+  sleep 2
+  shot pad_quit_panel
+  tap dpleft                    # from "Нет" to "Да"
+  tap_until a 13 "$g"
+  step "game over"
+  # The score box and the name box: the panel that slides in before them has neither.
+  wait_light "the name box" 300,245 390,408
+  if [ "$g" = 1 ]; then
+    tap dpup dpup dpright dpup  # "БА"; later games keep it
+  fi
+  shot pad_name_picked
+  tap a                         # the name taken
+  sleep 1
+  shot pad_send_question
+  tap a                         # "Нет", where the focus starts
+  for _ in $(seq 1 50); do
+    [ "$(entered 7)" -ge 1 ] && break
+    [ "$(entered 3)" -ge $((g + 2)) ] && break
+    sleep 0.1
+  done
+  [ "$(entered 7)" -ge 1 ] && { hit_table=1; break; }
+  [ "$(entered 3)" -ge $((g + 2)) ] || fail "the send question's no led nowhere"
+  echo "game $g scored below the table; playing another"
+  sleep 2.5
+done
+[ "$hit_table" = 1 ] || fail "no game by the pad reached the high-score table"
+step "high scores"
+sleep 1.5
+shot pad_hiscores
+tap_until b 3 $((g + 2))        # back to the main menu
+sleep 2.5
+tap_until b 9                   # the exit confirmation
+step "exit confirmation"
+sleep 1.5
+shot pad_exit_confirm
+tap dpleft                      # from "Нет" to "Да"
+for _ in $(seq 1 30); do
+  kill -0 "$game" 2>/dev/null || break
+  tap a
+  sleep 0.2
+done
+kill -0 "$game" 2>/dev/null && fail "the pad did not end the game"
+wait "$game" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ "$(padlog)" -eq 0 ] || fail "the pad's lines were not all taken: $(grep 'virtual pad' "$log")"
+
+[ -f Config.cfg ] || fail "no Config.cfg"
+"$config_dump" Config.cfg >"$out/pad_config.txt"
+grep -q '^3: false$' "$out/pad_config.txt" || fail "sound switched off by the pad not saved"
+grep -qE '^(6|8|10|12|14|16|18|20|22|24): БА$' "$out/pad_config.txt" ||
+  fail "the picked name is not in the table of Config.cfg: $(cat "$out/pad_config.txt")"
+echo "the whole game by the pad alone: ok ($g game(s), screenshots in $out)"
