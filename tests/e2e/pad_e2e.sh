@@ -44,41 +44,19 @@ tap_until() {
   done
   fail "pressing $button never led to state $state"
 }
-# Waits until each of the field's points "x,y" given is light (red, green and blue all above
-# 170): light boxes have come into place. The screen's own picture is the only sign of it.
-wait_light() {
-  local what=$1 point x y rgb r g b lit
-  shift
-  for _ in $(seq 1 100); do
-    lit=1
-    for point in "$@"; do
-      x=${point%,*} y=${point#*,}
-      rgb=$(timeout 20 import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- \
-        2>/dev/null | grep -oE '\([0-9]+,[0-9]+,[0-9]+' | tr -d '(' || true)
-      IFS=, read -r r g b <<<"${rgb:-0,0,0}"
-      [ "$r" -gt 170 ] && [ "$g" -gt 170 ] && [ "$b" -gt 170 ] || { lit=0; break; }
-    done
-    [ "$lit" = 1 ] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.2
-  done
-  fail "$what never showed"
-}
 # Says how far the script got, with the seconds since it began: the log shows where time goes.
 step() { echo "[${SECONDS}s] $*"; }
 padlog() { grep -c 'virtual pad' "$log" || true; }
 
-wait_state 3
+wait_settled 3
 step "main menu"
 grep -q 'virtual pad' "$log" && fail "the virtual pad did not start"
-# The buttons slide in for 240 frames.
-sleep 2.5
 tap dpdown                      # shows the focus on "Новая игра"
 tap dpdown                      # Настройки
 shot pad_main_menu
 tap_until a 6
+wait_settled 6
 step options
-sleep 1.5
 tap dpup                        # from the text box up to the sound switch
 tap a                           # sound off
 shot pad_options
@@ -86,7 +64,7 @@ tap dpdown dpdown dpleft dpleft # the text box, Управление, Отмен
 tap_until a 3 2
 
 # A new game: "Новая игра" has the focus when the menu comes back.
-sleep 2.5
+wait_settled 3 2
 hit_table=0
 for g in 1 2 3; do
   tap_until a 14 "$g"            # the level's caption, then play
@@ -103,14 +81,14 @@ for g in 1 2 3; do
   pad axis leftx 0
   pad button a 0
   tap_until start 0 "$g"        # the quit panel
+  wait_settled 0 "$g"
   step "quit panel"
-  sleep 2
   shot pad_quit_panel
   tap dpleft                    # from "Нет" to "Да"
   tap_until a 13 "$g"
   step "game over"
-  # The score box and the name box: the panel that slides in before them has neither.
-  wait_light "the name box" 300,245 390,408
+  # The panel slides in, rests, then shows the score and the name box.
+  wait_settled 13 "$g"
   if [ "$g" = 1 ]; then
     tap dpup dpup dpright dpup  # "БА"; later games keep it
   fi
@@ -127,17 +105,17 @@ for g in 1 2 3; do
   [ "$(entered 7)" -ge 1 ] && { hit_table=1; break; }
   [ "$(entered 3)" -ge $((g + 2)) ] || fail "the send question's no led nowhere"
   echo "game $g scored below the table; playing another"
-  sleep 2.5
+  wait_settled 3 $((g + 2))
 done
 [ "$hit_table" = 1 ] || fail "no game by the pad reached the high-score table"
+wait_settled 7
 step "high scores"
-sleep 1.5
 shot pad_hiscores
 tap_until b 3 $((g + 2))        # back to the main menu
-sleep 2.5
+wait_settled 3 $((g + 2))
 tap_until b 9                   # the exit confirmation
+wait_settled 9
 step "exit confirmation"
-sleep 1.5
 shot pad_exit_confirm
 tap dpleft                      # from "Нет" to "Да"
 for _ in $(seq 1 30); do
