@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/GameObservers.h"
+
 class TPlayerPriz;
 class TEnemySeries;
 class TStation;
@@ -85,6 +87,9 @@ struct TPlayState {
   TMegaStation* CurrentMegaStation = nullptr;
   TLastWall* LastWall = nullptr;
   TIslandRecord Island;
+
+  // Our own addition: the game's hooks, emptied with the rest of the state.
+  TGameObservers Observers;
 };
 
 extern TPlayState Play;

@@ -12,7 +12,6 @@
 namespace {
 std::array<TScreenRoutines, 256> g_screens{};
 TScreenRoutine g_newGame = nullptr;
-std::function<void(std::uint8_t)> g_entryObserver;
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
@@ -29,18 +28,8 @@ void ClearScreenTable() {
 }
 
 void EnterScreen(std::uint8_t state) {
-  // End-to-end tests follow the screens through this trace.
-  static const bool trace = std::getenv("ZV_TRACE_STATES") != nullptr;
-  if (trace) {
-    std::printf("state %d\n", state);
-    std::fflush(stdout);
-  }
-  if (g_entryObserver) g_entryObserver(state);
+  if (Space.Observers.ScreenEntry) Space.Observers.ScreenEntry(state);
   Run(g_screens[state].Enter);
-}
-
-void SetScreenEntryObserver(std::function<void(std::uint8_t)> observer) {
-  g_entryObserver = std::move(observer);
 }
 
 void LeaveScreen(std::uint8_t state) {

@@ -2,6 +2,8 @@
 #include "shell/Unit_space.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "engine/VornelBitmapFont.h"
@@ -339,6 +341,13 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
+  // End-to-end tests follow the screens through this trace.
+  if (std::getenv("ZV_TRACE_STATES")) {
+    Space.Observers.ScreenEntry = [](std::uint8_t state) {
+      std::printf("state %d\n", state);
+      std::fflush(stdout);
+    };
+  }
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.

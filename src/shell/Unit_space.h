@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/VornelTimer.h"
 #include "platform/Messages.h"
+#include "shell/ShellObservers.h"
 
 namespace engine {
 class TVornelScreen;
@@ -76,6 +77,8 @@ struct TSharedState {
   std::int32_t ShotTimer = 0;
   bool GunSide = false;
   std::int32_t BirdCount = 0;
+  // Our own addition: the shell's hooks, emptied with the rest of the state.
+  TShellObservers Observers;
 };
 
 extern TSharedState Space;

@@ -22,8 +22,6 @@
 
 namespace {
 
-std::function<void()> g_levelSetUpObserver;
-
 constexpr std::uint8_t kKeyD = 68, kKeyA = 65, kKeyW = 87, kKeyS = 83, kKeyN = 78;
 
 bool Held(std::uint8_t a, std::uint8_t b) {
@@ -45,7 +43,7 @@ void Enter() {
   Play.EnemySeries = new TEnemySeries(&Sprites());
   ResetCreatures();
   SetupLevel();
-  if (g_levelSetUpObserver) g_levelSetUpObserver();
+  if (Play.Observers.LevelSetUp) Play.Observers.LevelSetUp();
   PlaceMeteorField();
 }
 
@@ -119,10 +117,6 @@ void Leave() {
 }
 
 }  // namespace
-
-void SetLevelSetUpObserver(std::function<void()> observer) {
-  g_levelSetUpObserver = std::move(observer);
-}
 
 TScreenRoutines PlayingScreen() {
   return {Enter, Tick, Leave, FocusLost};

@@ -20,10 +20,6 @@ namespace {
 
 class GameLoopTest : public InGameFixture {
  protected:
-  void TearDown() override {
-    SetScreenEntryObserver(nullptr);
-    FormFixture::TearDown();
-  }
   void Hold(std::uint16_t key) { form_->FormKeyDown(key); }
   void Release(std::uint16_t key) { form_->FormKeyUp(key); }
 };
@@ -138,7 +134,7 @@ TEST_F(GameLoopTest, QuitPanelFreezesTheLevelAndResumesItAsItWas) {
 TEST_F(GameLoopTest, GameOverIsEnteredOnceAndTakesTheShipOutOfPlay) {
   TPlayer& player = StartPlaying(10);
   int entries = 0;
-  SetScreenEntryObserver([&entries](std::uint8_t state) { entries += state == stGameOver; });
+  Space.Observers.ScreenEntry = [&entries](std::uint8_t state) { entries += state == stGameOver; };
   Space.Lives = 1;
   player.TakeDamage(500);
   player.TakeDamage(500);
