@@ -29,7 +29,7 @@ bool Held(std::uint8_t a, std::uint8_t b) {
 }
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   ClearKeyReleased();
   Space.ScreenState = stPlaying;
   form.VornelFont1->SetFont("DS Crystal", 16, 0);
@@ -80,7 +80,7 @@ void Tick() {
   SpawnFish();
   Space.ShotTimer += 1;
   // Drawing comes before collisions and movement: a frame shows where the last one ended.
-  engine::TVornelScreen& screen = *Form().VornelScreen1;
+  engine::TVornelScreen& screen = *Form1->VornelScreen1;
   screen.Clear(0, 0, 0, 0);
   Sprites().RemoveDead();
   screen.BeginScene();
@@ -98,8 +98,8 @@ void Tick() {
 // A replay being watched is not the player's game: it runs on.
 void FocusLost() {
   if (ViewingReplay()) return;
-  Form().FormKeyDown(platform::VK_ESCAPE);
-  Form().FormKeyUp(platform::VK_ESCAPE);
+  Form1->FormKeyDown(platform::VK_ESCAPE);
+  Form1->FormKeyUp(platform::VK_ESCAPE);
 }
 
 void Leave() {
