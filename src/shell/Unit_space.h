@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/VornelSprite.h"
 #include "engine/VornelTimer.h"
 #include "platform/Messages.h"
 #include "shell/ShellObservers.h"
@@ -67,9 +68,9 @@ struct TSharedState {
   std::string SavedAddInfo;
   // Entries 1..10; element 0 is unused so that indices read as the table's places.
   std::array<THiScoreEntry, 11> HiScores{};
-  TPlayer* Player = nullptr;
+  engine::TSpriteRef<TPlayer> Player;
   TCursor* Cursor = nullptr;
-  TBlood* HealthBar = nullptr;
+  engine::TSpriteRef<TBlood> HealthBar;
   TShareScreen* ShareScreen = nullptr;
   bool GameOverSliding = false;
   bool NameEntryActive = false;

@@ -408,7 +408,7 @@ TEST_F(PlayerTest, CompanionsForgetTheirShipWhenItsSpritesAreFreed) {
   EXPECT_EQ(player->Gun, nullptr);
   player->Move(1);  // no gun to carry
   auto* flash = new TShootFire(&Engine(), 1, 2, true);
-  auto* shield = player->Shield;
+  TPlayerShield* shield = player->Shield;
   player->Kill();
   Engine().RemoveDead();
   EXPECT_EQ(Space.Player, nullptr);

@@ -266,6 +266,13 @@ TEST_F(StationTest, SpawnersDrawPlaceThenVariant) {
   TMegaStation* mega = SpawnMegaStation();
   EXPECT_EQ(Play.CurrentMegaStation, mega);
   EXPECT_EQ(mega->MaxHitPoints, 550);
+  // Once freed, the level's stations read null instead of dangling.
+  station->Kill();
+  mega->Kill();
+  EXPECT_EQ(Play.CurrentStation.Get(), station);
+  Engine().RemoveDead();
+  EXPECT_EQ(Play.CurrentStation.Get(), nullptr);
+  EXPECT_EQ(Play.CurrentMegaStation.Get(), nullptr);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Kind, "station");
   EXPECT_EQ(events[0].Variant, b);

@@ -11,6 +11,7 @@
 #include "game/GameKit.h"
 #include "game/Hud.h"
 #include "game/Player.h"
+#include "game/Stations.h"
 #include "game/World.h"
 #include "game/screens/InGameFixture.h"
 #include "platform/RunMode.h"
