@@ -11,6 +11,7 @@
 
 #include "engine/VornelSprite.h"
 #include "game/GameObservers.h"
+#include "shell/Unit_space.h"
 
 class TPlayerPriz;
 class TEnemySeries;
@@ -52,13 +53,16 @@ struct TIslandRecord {
   std::int32_t FireCounter = 0;
 };
 
-// The difficulty a new game starts with (NewGameTuning); the levels change it from there.
+// What a new game starts with: the difficulty (NewGameTuning; the levels change it from there),
+// the lives and the ship's health.
 struct TGameTuning {
   std::int32_t PatternRollA = 600;
   std::int32_t PatternRollB = 960;
   std::int32_t StationFirePeriod = 100;
   std::int32_t MegaFirePeriod = 100;
   std::int32_t IslandFirePeriod = 150;
+  std::int32_t Lives = kNewGameLives;
+  std::int32_t CarriedHealth = kNewGameHealth;
 };
 inline constexpr TGameTuning kNewGameTuning{};
 

@@ -46,6 +46,10 @@ struct THiScoreEntry {
   std::string Points;
 };
 
+// What a new game starts with. The menu shows them and the game's new-game tuning takes them.
+inline constexpr std::int32_t kNewGameLives = 3;
+inline constexpr std::int32_t kNewGameHealth = 100;
+
 struct TSharedState {
   std::uint8_t ScreenState = 2;
   std::int32_t ScreenFrame = 0;
@@ -129,7 +133,7 @@ class TForm1 : public engine::TComponentOwner {
   std::array<engine::TVornelButton*, 7> Buttons{};
   engine::TVornelEdit* EditBox = nullptr;
   int HelpPage = 1;
-  std::int32_t CarriedHealth = 100;
+  std::int32_t CarriedHealth = kNewGameHealth;
   // The menu archive was read to its end by FormCreate.
   bool MenuArchiveComplete = false;
   // The close box was used before the level was in play: the quit panel opens when it is.

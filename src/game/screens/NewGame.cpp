@@ -70,8 +70,8 @@ void StartNewGameAt(std::int32_t level) {
   if (form.RunningString) form.RunningString->Kill();
   form.RunningString = nullptr;
   Sprites().RemoveDead();
-  form.CarriedHealth = 100;
-  Space.Lives = 3;
+  form.CarriedHealth = kNewGameTuning.CarriedHealth;
+  Space.Lives = kNewGameTuning.Lives;
   OnLifeChanged();
   Space.Score = 0;
   Space.ReturnToMenu = false;

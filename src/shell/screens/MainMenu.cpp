@@ -58,7 +58,7 @@ void Enter() {
   });
   Space.Level = 1;
   Space.Score = 0;
-  Space.Lives = 3;
+  Space.Lives = kNewGameLives;
 }
 
 void Tick() {
