@@ -39,13 +39,6 @@
 TSharedState Space;
 TForm1* Form1 = nullptr;
 
-namespace {
-std::mt19937& Generator() {
-  static std::mt19937 generator(1);
-  return generator;
-}
-}  // namespace
-
 void ResetSharedState() {
   Space = TSharedState{};
   ResetControls();
@@ -53,20 +46,20 @@ void ResetSharedState() {
 
 int Random(int n) {
   if (n <= 0) return 0;
-  return static_cast<int>(Generator()() % static_cast<std::uint32_t>(n));
+  return static_cast<int>(Space.Generator() % static_cast<std::uint32_t>(n));
 }
 
 double RandomFloat() {
-  return std::generate_canonical<double, 32>(Generator());
+  return std::generate_canonical<double, 32>(Space.Generator);
 }
 
 void Randomize() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  Generator().seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
+  Space.Generator.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
 
 void RandSeed(std::uint32_t seed) {
-  Generator().seed(seed);
+  Space.Generator.seed(seed);
 }
 
 TForm1::TForm1() {

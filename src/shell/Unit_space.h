@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/Component.h"
@@ -82,7 +83,9 @@ struct TSharedState {
   std::int32_t ShotTimer = 0;
   bool GunSide = false;
   std::int32_t BirdCount = 0;
-  // Our own addition: the shell's hooks, emptied with the rest of the state.
+  // Our own additions: the game's one random generator (Random, RandSeed) and the shell's hooks,
+  // both back to a new process's with the rest of the state.
+  std::mt19937 Generator{1};
   TShellObservers Observers;
 };
 
