@@ -24,6 +24,7 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayRunner.h"
 #include "game/replay/ReplayTrace.h"
 #include "platform/App.h"
@@ -264,6 +265,8 @@ int RunReplays(int argc, char** argv) {
     next = (next + 1) % replays.size();
     ResetSharedState();
     ResetPlayState();
+    // The reset empties the hooks too: the game's go back in as at start-up.
+    InstallReplayHooks();
     form = std::make_unique<TForm1>();
     ConnectFormEvents(*form);
     form->FormCreate();

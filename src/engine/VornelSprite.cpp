@@ -21,6 +21,7 @@ TSprite::TSprite(TVornelSprite* engine) : Engine(engine) {
 }
 
 TSprite::~TSprite() {
+  if (refCell_) *refCell_ = nullptr;
   if (!Engine) return;
   std::erase(Engine->deadList_, this);
   // The engine's owning pointer lets go without deleting: this object is already going.
@@ -181,6 +182,11 @@ void TSprite::CollideWith(TSprite* other) {
   }
   OnCollision(other, 0, 0);
   other->OnCollision(this, 0, 0);
+}
+
+const std::shared_ptr<TSprite*>& TSprite::RefCell() {
+  if (!refCell_) refCell_ = std::make_shared<TSprite*>(this);
+  return refCell_;
 }
 
 void TSprite::Kill() {

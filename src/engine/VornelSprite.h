@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,8 +83,44 @@ class TSprite {
   virtual void Move(float factor);
   virtual void Draw();
 
+  // The cell a TSpriteRef reads the sprite through; the destructor empties it. Made on the first
+  // request, so sprites nobody refers to pay nothing.
+  const std::shared_ptr<TSprite*>& RefCell();
+
  private:
   void UpdateColors();
+
+  std::shared_ptr<TSprite*> refCell_;
+};
+
+// A reference to a sprite kept by something that does not own it (the engine owns every
+// sprite): it reads null once the sprite is freed, so it never dangles. Live() also reads null
+// from the moment the sprite is killed.
+template <class T>
+class TSpriteRef {
+ public:
+  TSpriteRef() = default;
+  TSpriteRef(std::nullptr_t) {}
+  TSpriteRef(T* sprite) { *this = sprite; }
+  TSpriteRef& operator=(std::nullptr_t) {
+    cell_.reset();
+    return *this;
+  }
+  TSpriteRef& operator=(T* sprite) {
+    cell_ = sprite ? sprite->RefCell() : nullptr;
+    return *this;
+  }
+
+  T* Get() const { return cell_ ? static_cast<T*>(*cell_) : nullptr; }
+  T* Live() const {
+    T* sprite = Get();
+    return sprite && !sprite->Dead ? sprite : nullptr;
+  }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
+
+ private:
+  std::shared_ptr<TSprite*> cell_;
 };
 
 // Result of the per-pixel test of two sprites over the overlap of their rectangles.

@@ -99,130 +99,188 @@ TPatternList PickPattern(double x0, std::int32_t members) {
   return patterns;
 }
 
-void FillRows(std::int32_t pattern, double x0, std::int32_t members, TPatternList& patterns) {
-  members = std::clamp(members, 0, 11);
-  auto centring = [x0](std::int32_t chanceAbove) {
-    if (Random(20) > chanceAbove) return (Random(100) + 400 - x0) / 600.0;
-    return 0.0;
-  };
-  auto dirByHalf = [x0] { return x0 > 400; };
+namespace {
 
-  // Values shared by the whole formation, drawn first.
-  const double vy = (Random(10) + 5) / 10.0;
-  double vx = 0;
-  double sharedAmp = 0;
-  double sharedTurnY = 0;
-  switch (pattern) {
-    case kPatternDive:
-      vx = centring(13);
-      break;
-    case kPatternWeave:
-    case kPatternSwerve:
-    case kPatternSwoop:
-      vx = centring(5);
-      break;
-    case kPatternSwitcher:
-      vx = centring(10);
-      break;
-    case kPatternPatrol:
-    case kPatternWander:
-    case kPatternBandWander:
-    case kPatternScanPatrol:
-    case kPatternScanBob:
-    case kPatternScanBand:
-      vx = (Random(15) + 5) / 10.0;
-      break;
-    case kPatternTrack:
-      vx = (Random(10) + 2) / 10.0;
-      break;
+// How one value of a formation's rows is drawn.
+enum class TDraw : std::uint8_t {
+  None,      // not drawn
+  Fixed,     // Offset
+  Roll,      // (Random(Span) + Add) / Divisor + Offset
+  Centring,  // toward the middle of the field when Random(20) is over Span, else 0
+  Shared,    // the formation's shared value of the same field
+  Coin,      // Random(20) > 10
+  ByHalf,    // the formation starts right of the middle
+};
+
+struct TDrawRule {
+  TDraw Draw = TDraw::None;
+  std::int32_t Span = 0;
+  std::int32_t Add = 0;
+  double Divisor = 1;
+  double Offset = 0;
+};
+
+constexpr TDrawRule Fixed(double value) {
+  return {TDraw::Fixed, 0, 0, 1, value};
+}
+constexpr TDrawRule Roll(std::int32_t span, std::int32_t add = 0, double divisor = 1,
+                         double offset = 0) {
+  return {TDraw::Roll, span, add, divisor, offset};
+}
+constexpr TDrawRule Centring(std::int32_t over) {
+  return {TDraw::Centring, over};
+}
+constexpr TDrawRule kNone{};
+constexpr TDrawRule kShared{TDraw::Shared};
+constexpr TDrawRule kCoin{TDraw::Coin};
+constexpr TDrawRule kByHalf{TDraw::ByHalf};
+
+enum class TRowField : std::uint8_t { Vx, Range, TurnY, Amp, Dir };
+
+struct TRowValue {
+  TRowField Field = TRowField::Vx;
+  TDrawRule Rule;
+};
+
+// One movement pattern's rows. The random draws happen in the order written: the shared values
+// once per formation (after its vertical speed), then each member's values in turn. A field a
+// pattern does not name keeps what the row held.
+struct TPatternRows {
+  TDrawRule SharedVx;
+  TDrawRule SharedAmp;
+  TDrawRule SharedTurnY;
+  std::int32_t Count = 0;
+  std::array<TRowValue, 5> Values{};
+};
+
+using enum TRowField;
+const std::array<TPatternRows, kPatternCount> kPatternRows{{
+    // kPatternDive
+    {Centring(13), kNone, kNone, 3, {{{Vx, kShared}, {Range, Fixed(400)}, {TurnY, Fixed(300)}}}},
+    // kPatternWeave
+    {Centring(5), Roll(20, 0, 10), kNone, 5,
+     {{{Vx, kShared}, {Range, Fixed(400)}, {TurnY, Fixed(300)}, {Amp, kShared}, {Dir, kCoin}}}},
+    // kPatternSwerve
+    {Centring(5), Roll(30, 0, 10), kNone, 5,
+     {{{Vx, kShared}, {Range, Fixed(400)}, {TurnY, Roll(300)}, {Dir, kCoin}, {Amp, kShared}}}},
+    // kPatternSwoop
+    {Centring(5), kNone, kNone, 5,
+     {{{Vx, kShared}, {Range, Fixed(400)}, {TurnY, Roll(200)}, {Dir, kCoin},
+       {Amp, Roll(20, 0, 10)}}}},
+    // kPatternHoverSweep
+    {kNone, kNone, kNone, 5,
+     {{{Vx, Roll(6, 2, 10)}, {TurnY, Roll(300)}, {Range, Roll(200, 200)}, {Amp, Fixed(0)},
+       {Dir, kByHalf}}}},
+    // kPatternPatrol
+    {Roll(15, 5, 10), kNone, Roll(200), 5,
+     {{{Vx, kShared}, {Range, Roll(200, 200)}, {TurnY, kShared}, {Amp, Fixed(0)}, {Dir, kByHalf}}}},
+    // kPatternSwitcher
+    {Centring(10), kNone, kNone, 3, {{{Vx, kShared}, {Range, Fixed(400)}, {TurnY, Roll(250)}}}},
+    // kPatternWander
+    {Roll(15, 5, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(200)}, {Amp, Roll(10, 0, 10, 0.5)}, {Range, Roll(200, 100)},
+       {Dir, kByHalf}}}},
+    // kPatternTrack
+    {Roll(10, 2, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(300)}, {Range, Roll(200, 200)}, {Amp, Fixed(0)},
+       {Dir, kByHalf}}}},
+    // kPatternBandWander
+    {Roll(15, 5, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(100)}, {Amp, Roll(10, 0, 10, 0.5)}, {Range, Roll(200, 100)},
+       {Dir, kByHalf}}}},
+    // kPatternScanPatrol
+    {Roll(15, 5, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(70)}, {Range, Roll(100, 20)}, {Amp, Fixed(0)},
+       {Dir, kByHalf}}}},
+    // kPatternScanBob
+    {Roll(15, 5, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(70)}, {Range, Roll(100, 20)}, {Amp, Fixed(0)},
+       {Dir, kByHalf}}}},
+    // kPatternScanBand
+    {Roll(15, 5, 10), kNone, kNone, 5,
+     {{{Vx, kShared}, {TurnY, Roll(100)}, {Amp, Roll(10, 0, 10, 0.5)}, {Range, Roll(200, 100)},
+       {Dir, kByHalf}}}},
+}};
+
+struct TSharedRowValues {
+  double Vx = 0;
+  double Amp = 0;
+  double TurnY = 0;
+};
+
+double DrawValue(const TDrawRule& rule, double x0, double shared) {
+  switch (rule.Draw) {
+    case TDraw::None:
+      return 0;
+    case TDraw::Fixed:
+      return rule.Offset;
+    case TDraw::Roll:
+      return (Random(rule.Span) + rule.Add) / rule.Divisor + rule.Offset;
+    case TDraw::Centring:
+      if (Random(20) > rule.Span) return (Random(100) + 400 - x0) / 600.0;
+      return 0;
+    case TDraw::Shared:
+      return shared;
+    case TDraw::Coin:
+      return Random(20) > 10 ? 1 : 0;
+    case TDraw::ByHalf:
+      return x0 > 400 ? 1 : 0;
+  }
+  return 0;
+}
+
+double SharedValue(TRowField field, const TSharedRowValues& shared) {
+  switch (field) {
+    case Vx:
+      return shared.Vx;
+    case Amp:
+      return shared.Amp;
+    case TurnY:
+      return shared.TurnY;
     default:
+      return 0;
+  }
+}
+
+void Write(TFormationRow& row, TRowField field, double value) {
+  switch (field) {
+    case Vx:
+      row.Vx = value;
+      break;
+    case Range:
+      row.Range = value;
+      break;
+    case TurnY:
+      row.TurnY = value;
+      break;
+    case Amp:
+      row.Amp = value;
+      break;
+    case Dir:
+      row.Dir = value != 0;
       break;
   }
-  if (pattern == kPatternWeave) sharedAmp = Random(20) / 10.0;
-  if (pattern == kPatternSwerve) sharedAmp = Random(30) / 10.0;
-  if (pattern == kPatternPatrol) sharedTurnY = Random(200);
+}
 
+}  // namespace
+
+void FillRows(std::int32_t pattern, double x0, std::int32_t members, TPatternList& patterns) {
+  members = std::clamp(members, 0, 11);
+  const double vy = (Random(10) + 5) / 10.0;
+  const bool known = pattern >= 0 && pattern < kPatternCount;
+  const TPatternRows* rows = known ? &kPatternRows[static_cast<std::size_t>(pattern)] : nullptr;
+  TSharedRowValues shared;
+  if (rows) {
+    shared.Vx = DrawValue(rows->SharedVx, x0, 0);
+    shared.Amp = DrawValue(rows->SharedAmp, x0, 0);
+    shared.TurnY = DrawValue(rows->SharedTurnY, x0, 0);
+  }
   for (std::int32_t i = 0; i < members; ++i) {
     TFormationRow& row = Play.FormationRows[static_cast<std::size_t>(i)];
     row.Vy = vy;
-    switch (pattern) {
-      case kPatternDive:
-        row.Vx = vx;
-        row.Range = 400;
-        row.TurnY = 300;
-        break;
-      case kPatternWeave:
-        row.Vx = vx;
-        row.Range = 400;
-        row.TurnY = 300;
-        row.Amp = sharedAmp;
-        row.Dir = Random(20) > 10;
-        break;
-      case kPatternSwerve:
-        row.Vx = vx;
-        row.Range = 400;
-        row.TurnY = Random(300);
-        row.Dir = Random(20) > 10;
-        row.Amp = sharedAmp;
-        break;
-      case kPatternSwoop:
-        row.Vx = vx;
-        row.Range = 400;
-        row.TurnY = Random(200);
-        row.Dir = Random(20) > 10;
-        row.Amp = Random(20) / 10.0;
-        break;
-      case kPatternHoverSweep:
-        row.Vx = (Random(6) + 2) / 10.0;
-        row.TurnY = Random(300);
-        row.Range = Random(200) + 200;
-        row.Amp = 0;
-        row.Dir = dirByHalf();
-        break;
-      case kPatternPatrol:
-        row.Vx = vx;
-        row.Range = Random(200) + 200;
-        row.TurnY = sharedTurnY;
-        row.Amp = 0;
-        row.Dir = dirByHalf();
-        break;
-      case kPatternSwitcher:
-        row.Vx = vx;
-        row.Range = 400;
-        row.TurnY = Random(250);
-        break;
-      case kPatternWander:
-        row.Vx = vx;
-        row.TurnY = Random(200);
-        row.Amp = Random(10) / 10.0 + 0.5;
-        row.Range = Random(200) + 100;
-        row.Dir = dirByHalf();
-        break;
-      case kPatternTrack:
-        row.Vx = vx;
-        row.TurnY = Random(300);
-        row.Range = Random(200) + 200;
-        row.Amp = 0;
-        row.Dir = dirByHalf();
-        break;
-      case kPatternBandWander:
-      case kPatternScanBand:
-        row.Vx = vx;
-        row.TurnY = Random(100);
-        row.Amp = Random(10) / 10.0 + 0.5;
-        row.Range = Random(200) + 100;
-        row.Dir = dirByHalf();
-        break;
-      case kPatternScanPatrol:
-      case kPatternScanBob:
-        row.Vx = vx;
-        row.TurnY = Random(70);
-        row.Range = Random(100) + 20;
-        row.Amp = 0;
-        row.Dir = dirByHalf();
-        break;
-      default:
-        break;
+    for (std::int32_t k = 0; rows && k < rows->Count; ++k) {
+      const TRowValue& value = rows->Values[static_cast<std::size_t>(k)];
+      Write(row, value.Field, DrawValue(value.Rule, x0, SharedValue(value.Field, shared)));
     }
     patterns[static_cast<std::size_t>(i)] = pattern;
   }

@@ -14,20 +14,15 @@ bool UseImage(engine::TSprite& sprite, const std::string& name) {
   return true;
 }
 
-std::function<void(const std::string&)> SoundObserver;
-
 void PlayGameSound(const std::string& name) {
   if (!Space.SoundOn) return;
-  if (SoundObserver) SoundObserver(name);
+  if (Play.Observers.Sound) Play.Observers.Sound(name);
   if (Form1) Form1->PlaySound(name);
 }
 
-std::function<void(std::int32_t, const char*, std::int32_t)> ScoreObserver;
-std::function<void(std::int32_t)> LivesObserver;
-
 void AddScore(std::int32_t delta, const char* cause) {
   Space.Score += delta;
-  if (ScoreObserver) ScoreObserver(delta, cause, Space.Score);
+  if (Play.Observers.Score) Play.Observers.Score(delta, cause, Space.Score);
 }
 
 void ChangeLives(std::int32_t delta) {
@@ -36,7 +31,7 @@ void ChangeLives(std::int32_t delta) {
 }
 
 void OnLifeChanged() {
-  if (LivesObserver) LivesObserver(Space.Lives);
+  if (Play.Observers.Lives) Play.Observers.Lives(Space.Lives);
 }
 
 std::int32_t RoundHalfEven(double value) {

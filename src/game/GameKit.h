@@ -20,10 +20,9 @@ engine::TVornelSprite& Sprites();
 // Gives the sprite the named picture of the current image list (and its tile size); a missing
 // picture leaves the sprite as it was and returns false.
 bool UseImage(engine::TSprite& sprite, const std::string& name);
-// Plays a sound effect by name when sound is on; an unknown name plays nothing.
+// Plays a sound effect by name when sound is on (`Play.Observers.Sound` hears it too); an
+// unknown name plays nothing.
 void PlayGameSound(const std::string& name);
-// Called with the name of every sound effect PlayGameSound plays; empty by default.
-extern std::function<void(const std::string& name)> SoundObserver;
 
 // Nearest integer, a half going to the even neighbour (the game's rounding of values).
 std::int32_t RoundHalfEven(double value);
@@ -32,13 +31,11 @@ double WorldShift();
 double WorldSpeed();
 
 // Every change of the score goes through AddScore, naming its cause ("money", "enemy", "ram",
-// "shield", "station", "megastation", "cannon"), so that a replay can trace it.
+// "shield", "station", "megastation", "cannon"), so that a replay can trace it
+// (`Play.Observers.Score`).
 void AddScore(std::int32_t delta, const char* cause);
-// Called after every score change with the change, its cause and the new score; empty by default.
-extern std::function<void(std::int32_t delta, const char* cause, std::int32_t score)> ScoreObserver;
 
-// Every change of Lives goes through ChangeLives, which then calls OnLifeChanged.
+// Every change of Lives goes through ChangeLives, which then calls OnLifeChanged (and it
+// `Play.Observers.Lives`).
 void ChangeLives(std::int32_t delta);
 void OnLifeChanged();
-// Called by OnLifeChanged with the new count of lives; empty by default.
-extern std::function<void(std::int32_t lives)> LivesObserver;

@@ -1,13 +1,17 @@
 // The state of a game in play that outlives single sprites: the ship's weapon and shield bonuses,
 // the per-game tuning of difficulty, the formation rows, the bonus indicators and the references
 // to the level's controller objects. One instance, `Play`; ResetPlayState() gives a new process's
-// values (for tests). Sprites referred to here are owned by the sprite engine; a reference is
-// cleared when the level's sprites are killed.
+// values (for tests). Sprites referred to here are owned by the sprite engine; a reference reads
+// null once its sprite is freed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "engine/VornelSprite.h"
+#include "game/GameObservers.h"
+#include "shell/Unit_space.h"
 
 class TPlayerPriz;
 class TEnemySeries;
@@ -30,7 +34,7 @@ struct TFormationRow {
 
 // One weapon-bonus icon of the HUD.
 struct TBonusIndicator {
-  TPlayerPriz* Icon = nullptr;
+  engine::TSpriteRef<TPlayerPriz> Icon;
   std::int32_t Group = 0;
   std::int32_t IndicatorKind = 0;
 };
@@ -43,19 +47,22 @@ struct TIslandRecord {
   bool Alive1 = false;
   bool Alive2 = false;
   bool Alive3 = false;
-  TIslandBack* Back = nullptr;
-  TIslandRound* Core = nullptr;
+  engine::TSpriteRef<TIslandBack> Back;
+  engine::TSpriteRef<TIslandRound> Core;
   bool Active = false;
   std::int32_t FireCounter = 0;
 };
 
-// The difficulty a new game starts with (NewGameTuning); the levels change it from there.
+// What a new game starts with: the difficulty (NewGameTuning; the levels change it from there),
+// the lives and the ship's health.
 struct TGameTuning {
   std::int32_t PatternRollA = 600;
   std::int32_t PatternRollB = 960;
   std::int32_t StationFirePeriod = 100;
   std::int32_t MegaFirePeriod = 100;
   std::int32_t IslandFirePeriod = 150;
+  std::int32_t Lives = kNewGameLives;
+  std::int32_t CarriedHealth = kNewGameHealth;
 };
 inline constexpr TGameTuning kNewGameTuning{};
 
@@ -81,10 +88,13 @@ struct TPlayState {
   // Index of the entry FindBonusIndicator found last, or -1.
   std::int32_t FoundIndicator = -1;
 
-  TStation* CurrentStation = nullptr;
-  TMegaStation* CurrentMegaStation = nullptr;
+  engine::TSpriteRef<TStation> CurrentStation;
+  engine::TSpriteRef<TMegaStation> CurrentMegaStation;
   TLastWall* LastWall = nullptr;
   TIslandRecord Island;
+
+  // Our own addition: the game's hooks, emptied with the rest of the state.
+  TGameObservers Observers;
 };
 
 extern TPlayState Play;

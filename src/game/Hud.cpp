@@ -43,9 +43,6 @@ TBlood::TBlood(engine::TVornelSprite* engine) : TSprite(engine) {
   SetZ(510);
 }
 
-TBlood::~TBlood() {
-  if (Space.HealthBar == this) Space.HealthBar = nullptr;
-}
 
 TBloodBack::TBloodBack(engine::TVornelSprite* engine) : TSprite(engine) {
   UseImage(*this, "bloodback");
@@ -56,9 +53,6 @@ TBloodBack::TBloodBack(engine::TVornelSprite* engine) : TSprite(engine) {
   SetZ(510);
 }
 
-TBloodBack::~TBloodBack() {
-  if (Space.HealthBar && Space.HealthBar->Back == this) Space.HealthBar->Back = nullptr;
-}
 
 void ShowHealthBar(bool visible) {
   TBlood* bar = Space.HealthBar;

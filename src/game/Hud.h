@@ -9,15 +9,13 @@ class TBloodBack;
 class TBlood : public engine::TSprite {
  public:
   explicit TBlood(engine::TVornelSprite* engine);
-  ~TBlood() override;
 
-  TBloodBack* Back = nullptr;
+  engine::TSpriteRef<TBloodBack> Back;
 };
 
 class TBloodBack : public engine::TSprite {
  public:
   explicit TBloodBack(engine::TVornelSprite* engine);
-  ~TBloodBack() override;
 };
 
 // Shows or hides the bar with its frame.

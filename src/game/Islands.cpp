@@ -66,10 +66,6 @@ TIslandBack::TIslandBack(engine::TVornelSprite* engine, double x, double y) : TS
   SetPatternIndex(Random(3));
 }
 
-TIslandBack::~TIslandBack() {
-  if (Island && Island->Back == this) Island->Back = nullptr;
-  if (Play.Island.Back == this) Play.Island.Back = nullptr;
-}
 
 void TIslandBack::Move(float) {
   if (Dead) return;
@@ -98,10 +94,6 @@ TIslandRound::TIslandRound(engine::TVornelSprite* engine, double x, double y) : 
   SetPatternIndex(0);
 }
 
-TIslandRound::~TIslandRound() {
-  if (Island && Island->Core == this) Island->Core = nullptr;
-  if (Play.Island.Core == this) Play.Island.Core = nullptr;
-}
 
 void TIslandRound::Move(float) {
   if (Dead) return;

@@ -20,8 +20,8 @@ class TIslandPushka;
 
 // The parts of one island; indices 0..2 are the cannons numbered 1..3.
 struct TIsland {
-  TIslandBack* Back = nullptr;
-  TIslandRound* Core = nullptr;
+  engine::TSpriteRef<TIslandBack> Back;
+  engine::TSpriteRef<TIslandRound> Core;
   std::array<TIslandPushka*, 3> Cannons{};
   std::array<bool, 3> Alive{};
   // The core has hurt the ship; kept here so that it still holds once the back has gone.
@@ -31,7 +31,6 @@ struct TIsland {
 class TIslandBack : public engine::TSprite {
  public:
   TIslandBack(engine::TVornelSprite* engine, double x, double y);
-  ~TIslandBack() override;
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
 
@@ -42,7 +41,6 @@ class TIslandBack : public engine::TSprite {
 class TIslandRound : public engine::TSprite {
  public:
   TIslandRound(engine::TVornelSprite* engine, double x, double y);
-  ~TIslandRound() override;
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
 

@@ -59,9 +59,6 @@ TPlayer::TPlayer(engine::TVornelSprite* engine, double x, double y) : TSprite(en
   Play.ShieldTime = 0;
 }
 
-TPlayer::~TPlayer() {
-  if (Space.Player == this) Space.Player = nullptr;
-}
 
 void TPlayer::MoveRight() {
   if (LevelX <= -ScrollRange || LevelX > ScrollRange) {
@@ -267,9 +264,6 @@ TPlayerGun::TPlayerGun(engine::TVornelSprite* engine, double x, double y, std::i
   Visible = true;
 }
 
-TPlayerGun::~TPlayerGun() {
-  if (Space.Player && Space.Player->Gun == this) Space.Player->Gun = nullptr;
-}
 
 TPlayerShield::TPlayerShield(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
   UseImage(*this, "shield");
@@ -286,9 +280,6 @@ TPlayerShield::TPlayerShield(engine::TVornelSprite* engine, double x, double y) 
   Visible = false;
 }
 
-TPlayerShield::~TPlayerShield() {
-  if (Space.Player && Space.Player->Shield == this) Space.Player->Shield = nullptr;
-}
 
 void TPlayerShield::Move(float) {
   if (FrameCounter % 14 == 0) {
@@ -312,9 +303,6 @@ TShleif::TShleif(engine::TVornelSprite* engine, double x, double y) : TSprite(en
   SetZ(50);
 }
 
-TShleif::~TShleif() {
-  if (Space.Player && Space.Player->Trail == this) Space.Player->Trail = nullptr;
-}
 
 void TShleif::Move(float) {
   if (FrameCounter % 10 == 0) {

@@ -17,7 +17,6 @@ class TShleif;
 class TPlayer : public engine::TSprite {
  public:
   TPlayer(engine::TVornelSprite* engine, double x, double y);
-  ~TPlayer() override;
   void Move(float factor) override;
 
   void MoveRight();
@@ -45,9 +44,9 @@ class TPlayer : public engine::TSprite {
   std::int32_t StationsSpawned = 0;
   bool MegaStationEnabled = false;
   double MegaStationAt = 0;
-  TPlayerGun* Gun = nullptr;
-  TPlayerShield* Shield = nullptr;
-  TShleif* Trail = nullptr;
+  engine::TSpriteRef<TPlayerGun> Gun;
+  engine::TSpriteRef<TPlayerShield> Shield;
+  engine::TSpriteRef<TShleif> Trail;
   double PowerTime = 0;
   // Per-level parameters of the level set-up read by enemies, islands and creatures.
   std::int32_t IslandFireMode = 0;
@@ -66,13 +65,11 @@ class TPlayer : public engine::TSprite {
 class TPlayerGun : public engine::TSprite {
  public:
   TPlayerGun(engine::TVornelSprite* engine, double x, double y, std::int32_t pattern);
-  ~TPlayerGun() override;
 };
 
 class TPlayerShield : public engine::TSprite {
  public:
   TPlayerShield(engine::TVornelSprite* engine, double x, double y);
-  ~TPlayerShield() override;
   void Move(float factor) override;
 
   std::int32_t FrameCounter = 0;
@@ -82,7 +79,6 @@ class TPlayerShield : public engine::TSprite {
 class TShleif : public engine::TSprite {
  public:
   TShleif(engine::TVornelSprite* engine, double x, double y);
-  ~TShleif() override;
   void Move(float factor) override;
 
   std::int32_t FrameCounter = 0;

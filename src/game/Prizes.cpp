@@ -133,11 +133,6 @@ TPlayerPriz::TPlayerPriz(engine::TVornelSprite* engine, double x, double y, std:
   }
 }
 
-TPlayerPriz::~TPlayerPriz() {
-  for (TBonusIndicator& entry : Play.BonusIndicators) {
-    if (entry.Icon == this) entry.Icon = nullptr;
-  }
-}
 
 void AddBonusIndicator(std::int32_t group, std::int32_t indicatorKind) {
   auto& list = Play.BonusIndicators;

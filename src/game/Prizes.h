@@ -22,7 +22,6 @@ class TPlayerPriz : public engine::TSprite {
  public:
   TPlayerPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t group,
               std::int32_t indicatorKind);
-  ~TPlayerPriz() override;
 };
 
 // The prize kind 1..9 of a roll of Random(800); `moneyRoll` is the Random(3) drawn for 252..799.

@@ -1,19 +1,8 @@
-// The spawn observer.
+// Spawn reports go to the play state's observer.
 #include "game/SpawnEvents.h"
 
-#include <utility>
-
-namespace {
-TSpawnObserver& Observer() {
-  static TSpawnObserver observer;
-  return observer;
-}
-}  // namespace
-
-void SetSpawnObserver(TSpawnObserver observer) {
-  Observer() = std::move(observer);
-}
+#include "game/GameState.h"
 
 void ReportSpawn(const TSpawnEvent& event) {
-  if (Observer()) Observer()(event);
+  if (Play.Observers.Spawn) Play.Observers.Spawn(event);
 }

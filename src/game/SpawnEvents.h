@@ -1,9 +1,8 @@
 // What the spawners of formations, stations and islands report as they bring an object into
-// play, so that a trace of a run can show every spawn. The observer is a no-op until set.
+// play, so that a trace of a run can show every spawn (`Play.Observers.Spawn`).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,4 @@ struct TSpawnEvent {
   double Y = 0;
 };
 
-using TSpawnObserver = std::function<void(const TSpawnEvent&)>;
-
-// Replaces the observer; an empty function restores the no-op.
-void SetSpawnObserver(TSpawnObserver observer);
 void ReportSpawn(const TSpawnEvent& event);

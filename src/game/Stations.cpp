@@ -386,7 +386,7 @@ void TFortRound::Move(float) {
 
 void TFortRound::OnCollision(engine::TSprite* other, int x, int y) {
   if (Dead) return;
-  TStation* station = Owner ? Owner : Play.CurrentStation;
+  TStation* station = Owner ? Owner : Play.CurrentStation.Get();
   if (dynamic_cast<TPlayer*>(other)) {
     RamCore(*this, other, station ? &station->Rammed : nullptr, x, y);
     return;
@@ -411,7 +411,7 @@ void TMegaStationRound::Move(float) {
 
 void TMegaStationRound::OnCollision(engine::TSprite* other, int x, int y) {
   if (Dead) return;
-  TMegaStation* station = Owner ? Owner : Play.CurrentMegaStation;
+  TMegaStation* station = Owner ? Owner : Play.CurrentMegaStation.Get();
   if (dynamic_cast<TPlayer*>(other)) {
     RamCore(*this, other, station ? &station->Rammed : nullptr, x, y);
     return;

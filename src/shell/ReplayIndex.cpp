@@ -31,7 +31,6 @@ constexpr const char* kEntryMark = "# entry ";
 constexpr const char* kReplayTempPrefix = "tmp-";
 // Replay and index files are small; anything bigger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
-TReplayViewer g_viewer = nullptr;
 
 // Names the game gives replay files: "replay-" digits and dashes ".txt". Only these are ever
 // removed, and an index naming anything else is damaged.
@@ -294,10 +293,6 @@ bool ReadReplayEntry(const std::string& text, std::string& name, std::string& po
   return DecodeName(code, name);
 }
 
-void RegisterReplayViewer(TReplayViewer viewer) {
-  g_viewer = viewer;
-}
-
 bool ViewReplay(const std::string& path, const std::string& name, const std::string& points) {
-  return g_viewer && g_viewer(path, name, points);
+  return Space.Observers.ViewReplay && Space.Observers.ViewReplay(path, name, points);
 }

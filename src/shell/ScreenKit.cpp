@@ -61,10 +61,6 @@ void TileSize(engine::TVornelGUIComponent& widget, const std::string& image) {
 
 }  // namespace
 
-TForm1& Form() {
-  return *Form1;
-}
-
 engine::TVornelSprite& Sprites() {
   return *Form1->VornelSprite1;
 }
@@ -83,12 +79,12 @@ bool TakeReleased(std::uint8_t key) {
 
 bool TakeEsc() {
   if (!TakeReleased(platform::VK_ESCAPE)) return false;
-  if (Space.SoundOn) Form().PlaySound("check2");
+  if (Space.SoundOn) Form1->PlaySound("check2");
   return true;
 }
 
 void ClickSound() {
-  if (Space.SoundOn) Form().PlaySound("check");
+  if (Space.SoundOn) Form1->PlaySound("check");
 }
 
 // ---- sprites ----
@@ -103,7 +99,7 @@ void KillSprites(const std::string& name) {
 void KillAllSprites() {
   for (int i = 0; i < Sprites().SpriteCount(); ++i) Sprites().GetSprite(i)->Kill();
   // The references are not kept past the sprites they name.
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   form.MenuScreen = nullptr;
   form.MenuLights.fill(nullptr);
   form.RunningString = nullptr;
@@ -114,19 +110,19 @@ void KillAllSprites() {
 // ---- the panel ----
 
 void KillPanel() {
-  TMenuScreen*& panel = Form().MenuScreen;
+  TMenuScreen*& panel = Form1->MenuScreen;
   if (panel) panel->Kill();
   panel = nullptr;
 }
 
 void SetPanelImage(const std::string& image) {
-  TMenuScreen* panel = Form().MenuScreen;
+  TMenuScreen* panel = Form1->MenuScreen;
   if (!panel) return;
   if (engine::TImageListItem* item = FindImage(image)) panel->SetImage(item);
 }
 
 bool SlidePanel(int targetY) {
-  TMenuScreen* panel = Form().MenuScreen;
+  TMenuScreen* panel = Form1->MenuScreen;
   if (!panel) return false;
   if (panel->Y < targetY) {
     panel->SetY(panel->Y + 25);
@@ -141,7 +137,7 @@ void SlideQuestionPanel() {
   if (Space.ScreenFrame < 0 || Space.ScreenFrame >= 200) return;
   HideLights();
   if (SlidePanel(140)) {
-    for (engine::TVornelButton* button : {Form().Buttons[0], Form().Buttons[1]}) {
+    for (engine::TVornelButton* button : {Form1->Buttons[0], Form1->Buttons[1]}) {
       if (button) button->Visible = true;
     }
   }
@@ -152,14 +148,14 @@ void SlideQuestionPanel() {
 
 void CreateDialogLights() {
   for (int kind = 1; kind <= 5; ++kind) {
-    Form().MenuLights[static_cast<std::size_t>(kind - 1)] = new TLight(&Sprites(), 0, 0, kind);
+    Form1->MenuLights[static_cast<std::size_t>(kind - 1)] = new TLight(&Sprites(), 0, 0, kind);
   }
   PlaceLights(true);
 }
 
 void PlaceLights(bool dialog) {
   for (int i = 0; i < 5; ++i) {
-    TLight* light = Form().MenuLights[static_cast<std::size_t>(i)];
+    TLight* light = Form1->MenuLights[static_cast<std::size_t>(i)];
     if (!light) continue;
     const LightPlace& place = dialog ? kDialogLights[i] : kMenuLights[i];
     light->SetX(place.x);
@@ -170,26 +166,26 @@ void PlaceLights(bool dialog) {
 }
 
 void HideLights() {
-  for (TLight* light : Form().MenuLights) {
+  for (TLight* light : Form1->MenuLights) {
     if (light) light->Visible = false;
   }
 }
 
 void KillLights() {
-  for (TLight*& light : Form().MenuLights) {
+  for (TLight*& light : Form1->MenuLights) {
     if (light) light->Kill();
     light = nullptr;
   }
 }
 
 void DrawLights() {
-  for (TLight* light : Form().MenuLights) {
+  for (TLight* light : Form1->MenuLights) {
     if (light) light->Draw();
   }
 }
 
 void MoveAndDrawLights() {
-  for (TLight* light : Form().MenuLights) {
+  for (TLight* light : Form1->MenuLights) {
     if (!light) continue;
     light->Move(0);
     light->Draw();
@@ -214,7 +210,7 @@ void DrawCursor() {
 // ---- widgets ----
 
 void NewGUIPage() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   form.CurrentGUI = engine::TVornelGUIList::Create(*form.VornelGUI1);
   form.CurrentGUI->Name = "GUI2";
   form.CurrentGUI->BringToFront();
@@ -226,11 +222,11 @@ void NewGUIPage() {
 }
 
 void SetDefaultFocus(const engine::TVornelGUIComponent* widget) {
-  Form().VornelGUI1->DefaultFocusID = widget ? widget->ID : -1;
+  Form1->VornelGUI1->DefaultFocusID = widget ? widget->ID : -1;
 }
 
 void FreeGUIPage() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   if (!form.CurrentGUI) return;
   form.CurrentGUI->Destroy();
   form.CurrentGUI = nullptr;
@@ -240,7 +236,7 @@ void FreeGUIPage() {
 
 engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int y,
                                   std::function<void()> onClick) {
-  auto* button = Form().CurrentGUI->Add<engine::TVornelButton>();
+  auto* button = Form1->CurrentGUI->Add<engine::TVornelButton>();
   button->Caption.clear();
   button->FontColor = 0xFF000000;
   TileSize(*button, image);
@@ -249,20 +245,20 @@ engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int
   button->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
   button->StateImages[1] = {FindImage(image), 1, 0xFFFFFFFF};
   button->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
-  Form().Buttons[static_cast<std::size_t>(slot)] = button;
+  Form1->Buttons[static_cast<std::size_t>(slot)] = button;
   return button;
 }
 
 engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
                                   std::function<void()> onClick) {
-  auto* button = Form().CurrentGUI->Add<engine::TVornelButton>();
+  auto* button = Form1->CurrentGUI->Add<engine::TVornelButton>();
   button->Caption.clear();
   button->FontColor = 0xFF000000;
   button->X = x;
   button->Y = y;
   SetToggleLook(*button, image, on);
   button->OnClick = [handler = std::move(onClick)](engine::TVornelGUIComponent&) { handler(); };
-  Form().Buttons[static_cast<std::size_t>(slot)] = button;
+  Form1->Buttons[static_cast<std::size_t>(slot)] = button;
   return button;
 }
 
@@ -282,10 +278,10 @@ void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<voi
     yes(0);
     no(1);
   }
-  Form().Buttons[0]->Visible = false;
-  Form().Buttons[1]->Visible = false;
+  Form1->Buttons[0]->Visible = false;
+  Form1->Buttons[1]->Visible = false;
   // Every question is answered "no" unless the player chooses otherwise.
-  SetDefaultFocus(Form().Buttons[order == TYesNoOrder::NoFirst ? 0 : 1]);
+  SetDefaultFocus(Form1->Buttons[order == TYesNoOrder::NoFirst ? 0 : 1]);
 }
 
 const std::string& EditBoxCharacters() {
@@ -293,13 +289,13 @@ const std::string& EditBoxCharacters() {
 }
 
 void UseEditFont() {
-  Form().VornelBitmapFont1->GenerateFont("DS Crystal", EditCharacters(), 0, 20);
+  Form1->VornelBitmapFont1->GenerateFont("DS Crystal", EditCharacters(), 0, 20);
 }
 
 engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& name, int x, int y,
                                  const std::string& text) {
   UseEditFont();
-  auto* edit = Form().CurrentGUI->Add<engine::TVornelEdit>();
+  auto* edit = Form1->CurrentGUI->Add<engine::TVornelEdit>();
   edit->Name = name;
   edit->CaretText.assign(1, '.');
   edit->StateImages[0] = {FindImage(image), 0, 0xFFFFFFFF};
@@ -311,7 +307,7 @@ engine::TVornelEdit* MakeEditBox(const std::string& image, const std::string& na
   edit->Y = y;
   edit->Text = text;
   edit->CaretPos = edit->TextLength();
-  Form().EditBox = edit;
+  Form1->EditBox = edit;
   return edit;
 }
 
@@ -328,7 +324,7 @@ void DriveEditBox(engine::TVornelEdit& edit) {
 }
 
 void SetBitmapFontColor(int red, int green, int blue, int alpha) {
-  engine::TVornelBitmapFont& font = *Form().VornelBitmapFont1;
+  engine::TVornelBitmapFont& font = *Form1->VornelBitmapFont1;
   font.SetRed(red);
   font.SetGreen(green);
   font.SetBlue(blue);
@@ -338,7 +334,7 @@ void SetBitmapFontColor(int red, int green, int blue, int alpha) {
 // ---- drawing ----
 
 void DrawFrame(const std::function<void()>& drawing) {
-  engine::TVornelScreen& screen = *Form().VornelScreen1;
+  engine::TVornelScreen& screen = *Form1->VornelScreen1;
   screen.Clear(0, 0, 0, 0);
   screen.BeginScene();
   drawing();
@@ -409,7 +405,7 @@ void DrawInkedImage(const std::string& name, int x, int y) {
 }
 
 void DrawPanel() {
-  if (Form().MenuScreen) Form().MenuScreen->Draw();
+  if (Form1->MenuScreen) Form1->MenuScreen->Draw();
 }
 
 void DrawPanelScreen() {
@@ -418,14 +414,14 @@ void DrawPanelScreen() {
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawTicker();
     DrawCursor();
   });
 }
 
 void DrawTicker() {
-  if (Form().RunningString) Form().VornelFont2->TextOut(330, 18, Form().RunningString->Window);
+  if (Form1->RunningString) Form1->VornelFont2->TextOut(330, 18, Form1->RunningString->Window);
 }
 
 void CentredText(engine::TVornelFont& font, const std::string& text, int centreX, int top) {
@@ -435,7 +431,7 @@ void CentredText(engine::TVornelFont& font, const std::string& text, int centreX
 // ---- the menu background ----
 
 void BuildMenuBackground() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   for (const int layer : {0, 1}) {
     for (const double y : {0.0, -599.0, -1198.0}) {
       auto* strip = new TTitleSpace(&Sprites(), -209, y, layer);

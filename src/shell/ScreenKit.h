@@ -22,7 +22,6 @@ class TVornelGUIComponent;
 class TVornelEdit;
 }  // namespace engine
 
-TForm1& Form();
 // The form's sprite engine; every sprite lives in it.
 engine::TVornelSprite& Sprites();
 // The factor of a menu tick's step: menu sprites move by frames, not by time, and take it only

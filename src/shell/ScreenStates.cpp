@@ -2,8 +2,6 @@
 #include "shell/ScreenStates.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/VornelGUI.h"
@@ -14,26 +12,19 @@
 namespace {
 std::array<TScreenRoutines, 256> g_screens{};
 TScreenRoutine g_newGame = nullptr;
-std::function<void(std::uint8_t)> g_entryObserver;
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
 }
 
-// End-to-end tests follow the screens through this trace on stdout.
-bool Tracing() {
-  static const bool trace = std::getenv("ZV_TRACE_STATES") != nullptr;
-  return trace;
-}
-
 // A screen counts as settled once its panel and its widgets have stood still, the same ones,
 // for a quarter of a second: what slides in has arrived, so a click lands where it is aimed.
-// The trace says so once an entry ("settled N"), and tests wait for that instead of sleeping.
+// The ScreenSettled observer hears of it once an entry.
 constexpr int kSettledTicks = 15;
 struct Settling {
   std::uint64_t look = 0;
   int stillTicks = 0;
-  bool told = true;
+  bool told = false;
 } g_settling;
 
 std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
@@ -41,7 +32,7 @@ std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
 }
 
 std::uint64_t LookOfScreen() {
-  TForm1& form = Form();
+  TForm1& form = Form1;
   std::uint64_t hash = 14695981039346656037ull;
   if (const TMenuScreen* panel = form.MenuScreen) {
     hash = Mix(hash, static_cast<std::int64_t>(panel->X));
@@ -58,7 +49,7 @@ std::uint64_t LookOfScreen() {
   return hash;
 }
 
-void TraceSettling(std::uint8_t state) {
+void NoteSettling(std::uint8_t state) {
   if (g_settling.told) return;
   const std::uint64_t look = LookOfScreen();
   // The game-over panel rests a while before it asks for the name: still on its way.
@@ -67,8 +58,7 @@ void TraceSettling(std::uint8_t state) {
   g_settling.look = look;
   if (g_settling.stillTicks < kSettledTicks) return;
   g_settling.told = true;
-  std::printf("settled %d\n", state);
-  std::fflush(stdout);
+  Space.Observers.ScreenSettled(state);
 }
 }  // namespace
 
@@ -82,18 +72,10 @@ void ClearScreenTable() {
 }
 
 void EnterScreen(std::uint8_t state) {
-  if (Tracing()) {
-    std::printf("state %d\n", state);
-    std::fflush(stdout);
-    g_settling = Settling{};
-    g_settling.told = false;
-  }
-  if (g_entryObserver) g_entryObserver(state);
+  // A new entry settles anew.
+  g_settling = Settling{};
+  if (Space.Observers.ScreenEntry) Space.Observers.ScreenEntry(state);
   Run(g_screens[state].Enter);
-}
-
-void SetScreenEntryObserver(std::function<void(std::uint8_t)> observer) {
-  g_entryObserver = std::move(observer);
 }
 
 void LeaveScreen(std::uint8_t state) {
@@ -112,7 +94,7 @@ void TickScreen(std::uint8_t state) {
   SetPadMode();
   Run(g_screens[state].Tick);
   SetPadMode();
-  if (Tracing() && Space.ScreenState == state) TraceSettling(state);
+  if (Space.Observers.ScreenSettled && Space.ScreenState == state) NoteSettling(state);
 }
 
 void ScreenFocusLost(std::uint8_t state) {

@@ -43,10 +43,8 @@ void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines);
 // Empties the table (tests).
 void ClearScreenTable();
 
+// `Space.Observers.ScreenEntry` sees the state before its enter routine runs.
 void EnterScreen(std::uint8_t state);
-// Called by EnterScreen with the state about to be entered, before its enter routine runs (a
-// trace of a run follows the screens through it). Empty by default; an empty function removes it.
-void SetScreenEntryObserver(std::function<void(std::uint8_t state)> observer);
 void LeaveScreen(std::uint8_t state);
 // One tick of the state's screen; the timer that runs the state calls it. Game controllers
 // steer while the level is in play and point and click in every other state.

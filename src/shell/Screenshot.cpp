@@ -36,8 +36,6 @@ constexpr const char* kSubfolder = "Звездолом";
 constexpr std::uint32_t kCaptionMs = 2000;
 constexpr std::uint32_t kFadeMs = 400;
 
-std::function<void(const std::string&)> g_observer;
-
 std::string Home() {
   const char* home = std::getenv("HOME");
   return home ? home : "";
@@ -192,10 +190,6 @@ std::string ScreenshotCaption(const TScreenshotResult& result) {
   return platform::Utf8ToCp1251(text);
 }
 
-void SetScreenshotObserver(std::function<void(const std::string&)> observer) {
-  g_observer = std::move(observer);
-}
-
 bool TScreenshotKey::KeyUp(std::uint16_t key) {
   if (key != platform::VK_F12) return false;
   held_ = false;
@@ -223,7 +217,7 @@ bool TScreenshotKey::KeyDown(std::uint16_t key) {
     caption->Text = ScreenshotCaption(result);
     caption->Shown = platform::Clock::Milliseconds();
     form.CaptionFont->SetFont("Verdana", 12, engine::fsBold);
-    if (g_observer) g_observer(caption->Text);
+    if (Space.Observers.Screenshot) Space.Observers.Screenshot(caption->Text);
   });
   screen.Overlays["screenshot"] = [&form, caption](engine::TVornelScreen& shown) {
     if (caption->Text.empty()) return;

@@ -48,7 +48,5 @@ struct TScreenshotResult {
 // No pixels or no folder: not saved, with the reason.
 TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::Pixels* pixels,
                                      std::time_t when);
-// The caption of a result (Windows-1251).
+// The caption of a result (Windows-1251); `Space.Observers.Screenshot` sees it as it comes up.
 std::string ScreenshotCaption(const TScreenshotResult& result);
-// Called with every caption as it comes up; empty by default (tests).
-void SetScreenshotObserver(std::function<void(const std::string& captionCp1251)> observer);

@@ -2,6 +2,8 @@
 #include "shell/Unit_space.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "engine/VornelBitmapFont.h"
@@ -37,13 +39,6 @@
 TSharedState Space;
 TForm1* Form1 = nullptr;
 
-namespace {
-std::mt19937& Generator() {
-  static std::mt19937 generator(1);
-  return generator;
-}
-}  // namespace
-
 void ResetSharedState() {
   Space = TSharedState{};
   ResetControls();
@@ -51,20 +46,20 @@ void ResetSharedState() {
 
 int Random(int n) {
   if (n <= 0) return 0;
-  return static_cast<int>(Generator()() % static_cast<std::uint32_t>(n));
+  return static_cast<int>(Space.Generator() % static_cast<std::uint32_t>(n));
 }
 
 double RandomFloat() {
-  return std::generate_canonical<double, 32>(Generator());
+  return std::generate_canonical<double, 32>(Space.Generator);
 }
 
 void Randomize() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  Generator().seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
+  Space.Generator.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
 
 void RandSeed(std::uint32_t seed) {
-  Generator().seed(seed);
+  Space.Generator.seed(seed);
 }
 
 TForm1::TForm1() {
@@ -339,6 +334,18 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
+  // End-to-end tests follow the screens through this trace, and wait for "settled N" rather
+  // than sleeping through a screen's slides.
+  if (std::getenv("ZV_TRACE_STATES")) {
+    Space.Observers.ScreenEntry = [](std::uint8_t state) {
+      std::printf("state %d\n", state);
+      std::fflush(stdout);
+    };
+    Space.Observers.ScreenSettled = [](std::uint8_t state) {
+      std::printf("settled %d\n", state);
+      std::fflush(stdout);
+    };
+  }
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the
   // user's folder; a folder it cannot enter shows as missing files in the check below.

@@ -8,11 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/VornelSprite.h"
 #include "engine/VornelTimer.h"
 #include "platform/Messages.h"
+#include "shell/ShellObservers.h"
 
 namespace engine {
 class TVornelScreen;
@@ -44,6 +47,10 @@ struct THiScoreEntry {
   std::string Points;
 };
 
+// What a new game starts with. The menu shows them and the game's new-game tuning takes them.
+inline constexpr std::int32_t kNewGameLives = 3;
+inline constexpr std::int32_t kNewGameHealth = 100;
+
 struct TSharedState {
   std::uint8_t ScreenState = 2;
   std::int32_t ScreenFrame = 0;
@@ -66,9 +73,9 @@ struct TSharedState {
   std::string SavedAddInfo;
   // Entries 1..10; element 0 is unused so that indices read as the table's places.
   std::array<THiScoreEntry, 11> HiScores{};
-  TPlayer* Player = nullptr;
+  engine::TSpriteRef<TPlayer> Player;
   TCursor* Cursor = nullptr;
-  TBlood* HealthBar = nullptr;
+  engine::TSpriteRef<TBlood> HealthBar;
   TShareScreen* ShareScreen = nullptr;
   bool GameOverSliding = false;
   bool NameEntryActive = false;
@@ -76,6 +83,10 @@ struct TSharedState {
   std::int32_t ShotTimer = 0;
   bool GunSide = false;
   std::int32_t BirdCount = 0;
+  // Our own additions: the game's one random generator (Random, RandSeed) and the shell's hooks,
+  // both back to a new process's with the rest of the state.
+  std::mt19937 Generator{1};
+  TShellObservers Observers;
 };
 
 extern TSharedState Space;
@@ -125,7 +136,7 @@ class TForm1 : public engine::TComponentOwner {
   std::array<engine::TVornelButton*, 7> Buttons{};
   engine::TVornelEdit* EditBox = nullptr;
   int HelpPage = 1;
-  std::int32_t CarriedHealth = 100;
+  std::int32_t CarriedHealth = kNewGameHealth;
   // The menu archive was read to its end by FormCreate.
   bool MenuArchiveComplete = false;
   // The close box was used before the level was in play: the quit panel opens when it is.

@@ -342,13 +342,12 @@ TEST_F(GamepadSdlGame, F12SavesTheRenderedFrameWithoutItsCaption) {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   std::string caption;
-  SetScreenshotObserver([&caption](const std::string& text) { caption = text; });
+  Space.Observers.Screenshot = [&caption](const std::string& text) { caption = text; };
   MenuTicks(200);  // the main menu with its buttons in place
   platform::QueueKeyDown(platform::VK_F12);
   platform::QueueKeyUp(platform::VK_F12);
   Pump();
   MenuTicks(1);
-  SetScreenshotObserver(nullptr);
   const fs::path folder = home / "Pictures" / "Звездолом";
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());

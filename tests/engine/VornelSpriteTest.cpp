@@ -12,6 +12,7 @@
 namespace {
 
 using engine::TSprite;
+using engine::TSpriteRef;
 using engine::TVornelSprite;
 
 // A sprite that logs what happens to it.
@@ -109,6 +110,47 @@ TEST(VornelSprite, KilledSpriteMovesAndDrawsButNeverCollides) {
   c->Kill();
   delete c;
   EXPECT_TRUE(engine.DeadList().empty());
+}
+
+// A reference held outside the engine reads the sprite until it is freed, whichever way it goes
+// (RemoveDead after Kill, delete, the engine's own end), and never what took its memory.
+TEST(VornelSprite, RefsReadNullOnceTheirSpriteIsFreed) {
+  std::vector<std::string> log;
+  TSpriteRef<Probe> engineEnd;
+  {
+    TVornelSprite engine;
+    auto* killed = new Probe(&engine, "killed", log, 0);
+    auto* deleted = new Probe(&engine, "deleted", log, 0);
+    const TSpriteRef<Probe> ref = killed;
+    TSpriteRef<Probe> copy = ref;
+    TSpriteRef<Probe> other = deleted;
+    engineEnd = new Probe(&engine, "kept", log, 0);
+    EXPECT_EQ(ref.Get(), killed);
+    EXPECT_EQ(ref.Live(), killed);
+
+    killed->Kill();
+    // Killed but not yet freed: the sprite is still there, but no longer live.
+    EXPECT_EQ(ref.Get(), killed);
+    EXPECT_EQ(ref.Live(), nullptr);
+    engine.RemoveDead();
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_FALSE(copy);
+
+    delete deleted;
+    EXPECT_EQ(other.Get(), nullptr);
+    EXPECT_EQ(other.Live(), nullptr);
+    // A fresh sprite may take the freed memory; the old reference still reads null.
+    auto* fresh = new Probe(&engine, "fresh", log, 0);
+    EXPECT_EQ(other.Get(), nullptr);
+    other = fresh;
+    EXPECT_EQ(other.Get(), fresh);
+    other = nullptr;
+    EXPECT_EQ(other.Get(), nullptr);
+    EXPECT_NE(engineEnd.Get(), nullptr);
+  }
+  EXPECT_EQ(engineEnd.Get(), nullptr);
+  EXPECT_EQ(engineEnd.Live(), nullptr);
 }
 
 TEST(VornelSprite, PassesStopAtTheStartingCount) {

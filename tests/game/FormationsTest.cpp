@@ -64,11 +64,7 @@ class FormationTest : public PlayFixture {
     player_->GradeCount = 5;
     series_ = new TEnemySeries(&Engine());
     Play.EnemySeries = series_;
-    SetSpawnObserver([this](const TSpawnEvent& e) { events_.push_back(e); });
-  }
-  void TearDown() override {
-    SetSpawnObserver(nullptr);
-    PlayFixture::TearDown();
+    Play.Observers.Spawn = [this](const TSpawnEvent& e) { events_.push_back(e); };
   }
 
   TPlayer* player_ = nullptr;

@@ -67,7 +67,7 @@ TEST_F(IslandTest, CannonsArePlacedByCount) {
       {{1, 60, 95}, {2, 32, 50}, {3, 82, 50}},
   };
   std::vector<TSpawnEvent> events;
-  SetSpawnObserver([&](const TSpawnEvent& e) { events.push_back(e); });
+  Play.Observers.Spawn = [&](const TSpawnEvent& e) { events.push_back(e); };
   for (int count = 1; count <= 3; ++count) {
     SCOPED_TRACE(count);
     player_->IslandFireMode = count == 3 ? 3 : 2;
@@ -91,7 +91,6 @@ TEST_F(IslandTest, CannonsArePlacedByCount) {
     EXPECT_EQ(events.back().Kind, "island");
     EXPECT_EQ(events.back().Cannons, count);
   }
-  SetSpawnObserver(nullptr);
 }
 
 TEST_F(IslandTest, VolleyOrderByFireMode) {
@@ -161,7 +160,7 @@ TEST_F(IslandTest, VolleysComeOnTheirPeriodAndNeverWithoutOne) {
 
 TEST_F(IslandTest, CannonTakesFourHits) {
   std::vector<std::string> causes;
-  ScoreObserver = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
   MakeIsland(2, 100, 100);
   TIslandPushka* cannon = Play.Island.Cannon2;
   auto* bullet = new TPlayerPula(&Engine(), 0, 0, 1, 0);

@@ -40,13 +40,10 @@ class PlayFixture : public testsupport::FormFixture {
     Space.ShotTimer = 300;
     Space.GunSide = true;
     sounds_.clear();
-    SoundObserver = [this](const std::string& name) { sounds_.push_back(name); };
+    Play.Observers.Sound = [this](const std::string& name) { sounds_.push_back(name); };
   }
 
   void TearDown() override {
-    SoundObserver = nullptr;
-    ScoreObserver = nullptr;
-    LivesObserver = nullptr;
     Space.Player = nullptr;
     Space.HealthBar = nullptr;
     CloseWindow();

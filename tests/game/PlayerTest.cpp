@@ -238,7 +238,7 @@ TEST_F(PlayerTest, LostLifeRespawnsBlinkingAndKeepsTheWorldInPlace) {
   Play.PowerLevel = 1;
   player->Speed = 0.7;
   std::vector<std::int32_t> livesSeen;
-  LivesObserver = [&](std::int32_t lives) { livesSeen.push_back(lives); };
+  Play.Observers.Lives = [&](std::int32_t lives) { livesSeen.push_back(lives); };
   player->TakeDamage(5);
   EXPECT_FLOAT_EQ(player->X, 350);
   EXPECT_FLOAT_EQ(player->Y, 380);
@@ -408,7 +408,7 @@ TEST_F(PlayerTest, CompanionsForgetTheirShipWhenItsSpritesAreFreed) {
   EXPECT_EQ(player->Gun, nullptr);
   player->Move(1);  // no gun to carry
   auto* flash = new TShootFire(&Engine(), 1, 2, true);
-  auto* shield = player->Shield;
+  TPlayerShield* shield = player->Shield;
   player->Kill();
   Engine().RemoveDead();
   EXPECT_EQ(Space.Player, nullptr);

@@ -92,7 +92,7 @@ TEST_F(StationTest, MegaStationBlowCrossingTwoMarksShowsBoth) {
 
 TEST_F(StationTest, StationScrollingAwayStillScores) {
   std::vector<std::string> causes;
-  ScoreObserver = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
   player_->Speed = 1.5;  // sinks one pixel a frame
   auto* station = new TStation(&Engine(), 200, 600, 0, 3, 250);
   station->Move(1);
@@ -251,7 +251,7 @@ TEST_F(StationTest, CoreAtTheLastWallTakesItsStationAlong) {
 
 TEST_F(StationTest, SpawnersDrawPlaceThenVariant) {
   std::vector<TSpawnEvent> events;
-  SetSpawnObserver([&](const TSpawnEvent& e) { events.push_back(e); });
+  Play.Observers.Spawn = [&](const TSpawnEvent& e) { events.push_back(e); };
   RandSeed(5u);
   const int a = Random(600);
   const int b = Random(3);
@@ -266,7 +266,13 @@ TEST_F(StationTest, SpawnersDrawPlaceThenVariant) {
   TMegaStation* mega = SpawnMegaStation();
   EXPECT_EQ(Play.CurrentMegaStation, mega);
   EXPECT_EQ(mega->MaxHitPoints, 550);
-  SetSpawnObserver(nullptr);
+  // Once freed, the level's stations read null instead of dangling.
+  station->Kill();
+  mega->Kill();
+  EXPECT_EQ(Play.CurrentStation.Get(), station);
+  Engine().RemoveDead();
+  EXPECT_EQ(Play.CurrentStation.Get(), nullptr);
+  EXPECT_EQ(Play.CurrentMegaStation.Get(), nullptr);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Kind, "station");
   EXPECT_EQ(events[0].Variant, b);

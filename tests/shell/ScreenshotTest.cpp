@@ -51,12 +51,11 @@ class ScreenshotTest : public testsupport::FormFixture {
     fs::create_directories(home_ / "config");
     homeEnv_.emplace("HOME", home_.string());
     configEnv_.emplace("XDG_CONFIG_HOME", (home_ / "config").string());
-    SetScreenshotObserver([this](const std::string& caption) {
+    Space.Observers.Screenshot = [this](const std::string& caption) {
       captions_.push_back(platform::Cp1251ToUtf8(caption));
-    });
+    };
   }
   void TearDown() override {
-    SetScreenshotObserver(nullptr);
     configEnv_.reset();
     homeEnv_.reset();
     FormFixture::TearDown();

@@ -6,6 +6,7 @@
 #include "game/replay/ReplayViewer.h"
 #include "shell/InputTap.h"
 #include "shell/ReplayIndex.h"
+#include "shell/Unit_space.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void TapAfterTick() {
 void InstallReplayHooks() {
   ResetRecorder();
   ResetViewer();
-  InstallInputTap({TapKeyEvent, TapBeforeTick, TapAfterTick});
-  RegisterReplayViewer(ViewTableReplay);
+  Space.Observers.Key = TapKeyEvent;
+  Space.Observers.BeforeGameTick = TapBeforeTick;
+  Space.Observers.AfterGameTick = TapAfterTick;
+  Space.Observers.ViewReplay = ViewTableReplay;
 }

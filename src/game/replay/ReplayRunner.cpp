@@ -16,36 +16,33 @@ namespace {
 class TObserverGuard {
  public:
   TObserverGuard(TReplayTrace* trace, const std::int32_t& tick, bool& gameOver) {
-    SetScreenEntryObserver([trace, &tick, &gameOver](std::uint8_t state) {
+    Space.Observers.ScreenEntry = [trace, &tick, &gameOver](std::uint8_t state) {
       if (state == stGameOver) gameOver = true;
       if (!trace) return;
       trace->SetTick(tick);
       trace->State(state);
-    });
+    };
     if (!trace) return;
-    SetLevelSetUpObserver([trace, &tick] {
+    Play.Observers.LevelSetUp = [trace, &tick] {
       trace->SetTick(tick);
       trace->Setup();
-    });
-    ScoreObserver = [trace, &tick](std::int32_t delta, const char* cause, std::int32_t) {
+    };
+    Play.Observers.Score = [trace, &tick](std::int32_t delta, const char* cause, std::int32_t) {
       trace->SetTick(tick);
       trace->Score(delta, cause);
     };
-    LivesObserver = [trace, &tick](std::int32_t lives) {
+    Play.Observers.Lives = [trace, &tick](std::int32_t lives) {
       trace->SetTick(tick);
       trace->Life(lives);
     };
-    SetSpawnObserver([trace, &tick](const TSpawnEvent& event) {
+    Play.Observers.Spawn = [trace, &tick](const TSpawnEvent& event) {
       trace->SetTick(tick);
       trace->Spawn(event);
-    });
+    };
   }
   ~TObserverGuard() {
-    SetScreenEntryObserver(nullptr);
-    SetLevelSetUpObserver(nullptr);
-    ScoreObserver = nullptr;
-    LivesObserver = nullptr;
-    SetSpawnObserver(nullptr);
+    Space.Observers.ScreenEntry = nullptr;
+    Play.Observers = TGameObservers{};
   }
   TObserverGuard(const TObserverGuard&) = delete;
   TObserverGuard& operator=(const TObserverGuard&) = delete;

@@ -82,7 +82,7 @@ void EndPlayback() {
 }
 
 void ReturnToTable() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   const std::uint8_t state = Space.ScreenState;
   if (state != stPlaying && state != stLevelIntro) LeaveScreen(state);
   LeaveScreen(stPlaying);
@@ -126,9 +126,9 @@ bool ViewerBeforeTick() {
        ++g_playback.Next) {
     const TReplayEvent& event = events[g_playback.Next];
     if (event.Down) {
-      Form().FormKeyDown(event.Key);
+      Form1->FormKeyDown(event.Key);
     } else {
-      Form().FormKeyUp(event.Key);
+      Form1->FormKeyUp(event.Key);
     }
   }
   g_playback.Injecting = false;
@@ -138,7 +138,7 @@ bool ViewerBeforeTick() {
 void ViewerAfterTick() {
   // The quit panel's buttons belong to the player who recorded the game.
   if (Space.ScreenState == stInGameMenu) {
-    for (engine::TVornelButton* button : {Form().Buttons[0], Form().Buttons[1]}) {
+    for (engine::TVornelButton* button : {Form1->Buttons[0], Form1->Buttons[1]}) {
       if (button) button->Visible = false;
     }
   }
@@ -169,7 +169,7 @@ bool ViewTableReplay(const std::string& path, const std::string& name, const std
   g_playback.Replay = std::move(*replay);
   g_playback.Name = name;
   g_playback.Points = points;
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   form.ReplayFont->SetFont("DS Crystal", 20, 0);
   form.VornelScreen1->Overlays[kOverlayName] = DrawOverlay;
   LeaveScreen(stHiScores);

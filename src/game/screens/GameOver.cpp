@@ -19,7 +19,7 @@
 namespace {
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   ClearKeyReleased();
   if (Space.MusicOn) {
     form.StopMusic("gamemusic");
@@ -66,13 +66,13 @@ void TakeName(engine::TVornelEdit& edit) {
   Space.NameEntryActive = false;
   Space.PlayerName = edit.Text;
   edit.Unfocus();
-  for (engine::TVornelButton* button : {Form().Buttons[0], Form().Buttons[1]}) {
+  for (engine::TVornelButton* button : {Form1->Buttons[0], Form1->Buttons[1]}) {
     if (button) button->Visible = true;
   }
   edit.Visible = false;
   if (Space.Cursor) Space.Cursor->Visible = true;
   SetPanelImage("scr_send");
-  if (Form().MenuScreen) Form().MenuScreen->SetName("yourscoreis");
+  if (Form1->MenuScreen) Form1->MenuScreen->SetName("yourscoreis");
 }
 
 void Tick() {
@@ -81,9 +81,9 @@ void Tick() {
     SlidePanel(180);
     Space.ScreenFrame += 1;
   }
-  engine::TVornelEdit* edit = Form().EditBox;
+  engine::TVornelEdit* edit = Form1->EditBox;
   if (Space.ScreenFrame == 300 && Space.GameOverSliding) {
-    if (Form().MenuScreen) Form().MenuScreen->SetY(140);
+    if (Form1->MenuScreen) Form1->MenuScreen->SetY(140);
     SetPanelImage("scr_youlose");
     Space.GameOverSliding = false;
     if (edit) {
@@ -99,17 +99,17 @@ void Tick() {
   }
   // A button has already handed the game back to the menus.
   if (Space.ReturnToMenu) {
-    Form().SwitchToMenuTimer();
+    Form1->SwitchToMenuTimer();
     return;
   }
   DrawFrame([] {
     if (Space.Cursor) Space.Cursor->Move(0.0001f);
     Sprites().DrawAll();
     if (!Space.GameOverSliding) MoveAndDrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawCursor();
     if (Space.NameEntryActive && !Space.GameOverSliding) {
-      CentredText(*Form().VornelFont1, std::to_string(Space.Score), 385, 225);
+      CentredText(*Form1->VornelFont1, std::to_string(Space.Score), 385, 225);
     }
   });
 }
@@ -119,7 +119,7 @@ void Leave() {
   KillLights();
   KillCursor();
   Sprites().RemoveDead();
-  if (Form().EditBox) Form().EditBox->Unfocus();
+  if (Form1->EditBox) Form1->EditBox->Unfocus();
   FreeGUIPage();
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 // Esc pressed through the form like a real key, so that a recorded run holds it.
 void PressEsc() {
-  Form().FormKeyDown(platform::VK_ESCAPE);
-  Form().FormKeyUp(platform::VK_ESCAPE);
+  Form1->FormKeyDown(platform::VK_ESCAPE);
+  Form1->FormKeyUp(platform::VK_ESCAPE);
 }
 
 // In play the close box opens the quit panel as Esc does; a replay being watched is left as
@@ -26,7 +26,7 @@ void CloseBoxBeforePlay() {
   if (ViewingReplay()) {
     PressEsc();
   } else {
-    Form().CloseBoxPending = true;
+    Form1->CloseBoxPending = true;
   }
 }
 

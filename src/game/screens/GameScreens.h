@@ -17,6 +17,3 @@ TScreenRoutines LevelCompleteScreen();
 
 void RegisterGameScreens();
 
-// Called by the playing state's entry right after the level set-up, before the level's first
-// obstacles are placed; empty by default, an empty function removes it.
-void SetLevelSetUpObserver(std::function<void()> observer);

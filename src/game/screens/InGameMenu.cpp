@@ -9,7 +9,7 @@
 namespace {
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   ClearKeyReleased();
   Space.ScreenState = stInGameMenu;
   NewGUIPage();
@@ -48,7 +48,7 @@ void Tick() {
   DrawFrame([] {
     Sprites().DrawAll();
     MoveAndDrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawCursor();
     DrawHud();
   });

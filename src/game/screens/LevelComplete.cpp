@@ -16,7 +16,7 @@ void AddAlpha(engine::TSprite* sprite, int delta) {
 }
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   Space.KeyReleased.fill(false);
   Space.KeyHeld.fill(false);
   HideBonusIndicators();
@@ -45,7 +45,7 @@ void Enter() {
 }
 
 void Tick() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   TPlayer* player = Space.Player;
   if (player) player->SetY(player->Y - 1);
   if (Space.ScreenFrame >= -1 && Space.ScreenFrame < 300) {

@@ -19,7 +19,7 @@ void AddAlpha(engine::TSprite* sprite, int delta) {
 }
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   Space.ScreenState = stLevelIntro;
   CreateSeaLayers(&Sprites());
   form.VornelFont1->SetFont("DS Crystal", 35, 0);
@@ -46,7 +46,7 @@ void Enter() {
 }
 
 void Tick() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   TPlayer* player = Space.Player;
   const int frame = Space.IntroFrame;
   if (frame > 0 && frame < 127) AddAlpha(form.Hyper, 1);

@@ -16,7 +16,7 @@
 namespace {
 
 void LeaveGame(bool send) {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   if (Space.MusicOn) {
     form.StopMusic("losemusic");
     form.StartMusic("menumusic");
@@ -56,7 +56,7 @@ void StartNewGame() {
 }
 
 void StartNewGameAt(std::int32_t level) {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   ClearKeyReleased();
   LeaveScreen(stMainMenu);
   ClickSound();
@@ -70,8 +70,8 @@ void StartNewGameAt(std::int32_t level) {
   if (form.RunningString) form.RunningString->Kill();
   form.RunningString = nullptr;
   Sprites().RemoveDead();
-  form.CarriedHealth = 100;
-  Space.Lives = 3;
+  form.CarriedHealth = kNewGameTuning.CarriedHealth;
+  Space.Lives = kNewGameTuning.Lives;
   OnLifeChanged();
   Space.Score = 0;
   Space.ReturnToMenu = false;

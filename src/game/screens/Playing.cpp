@@ -22,8 +22,6 @@
 
 namespace {
 
-std::function<void()> g_levelSetUpObserver;
-
 constexpr std::uint8_t kKeyD = 68, kKeyA = 65, kKeyW = 87, kKeyS = 83, kKeyN = 78;
 
 bool Held(std::uint8_t a, std::uint8_t b) {
@@ -31,7 +29,7 @@ bool Held(std::uint8_t a, std::uint8_t b) {
 }
 
 void Enter() {
-  TForm1& form = Form();
+  TForm1& form = *Form1;
   ClearKeyReleased();
   Space.ScreenState = stPlaying;
   form.VornelFont1->SetFont("DS Crystal", 16, 0);
@@ -45,7 +43,7 @@ void Enter() {
   Play.EnemySeries = new TEnemySeries(&Sprites());
   ResetCreatures();
   SetupLevel();
-  if (g_levelSetUpObserver) g_levelSetUpObserver();
+  if (Play.Observers.LevelSetUp) Play.Observers.LevelSetUp();
   PlaceMeteorField();
 }
 
@@ -82,7 +80,7 @@ void Tick() {
   SpawnFish();
   Space.ShotTimer += 1;
   // Drawing comes before collisions and movement: a frame shows where the last one ended.
-  engine::TVornelScreen& screen = *Form().VornelScreen1;
+  engine::TVornelScreen& screen = *Form1->VornelScreen1;
   screen.Clear(0, 0, 0, 0);
   Sprites().RemoveDead();
   screen.BeginScene();
@@ -100,8 +98,8 @@ void Tick() {
 // A replay being watched is not the player's game: it runs on.
 void FocusLost() {
   if (ViewingReplay()) return;
-  Form().FormKeyDown(platform::VK_ESCAPE);
-  Form().FormKeyUp(platform::VK_ESCAPE);
+  Form1->FormKeyDown(platform::VK_ESCAPE);
+  Form1->FormKeyUp(platform::VK_ESCAPE);
 }
 
 void Leave() {
@@ -119,10 +117,6 @@ void Leave() {
 }
 
 }  // namespace
-
-void SetLevelSetUpObserver(std::function<void()> observer) {
-  g_levelSetUpObserver = std::move(observer);
-}
 
 TScreenRoutines PlayingScreen() {
   return {Enter, Tick, Leave, FocusLost};

@@ -33,7 +33,7 @@ void Enter() {
   PlaceLights(true);
   Space.ScreenFrame = 0;
   StepSprites();
-  Form().MenuScreen =
+  Form1->MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
 }
 
@@ -50,7 +50,7 @@ void Tick() {
     DrawInkedImage("mainback", 0, 0);
     DrawPanel();
     DrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawCursor();
   });
 }

@@ -57,7 +57,7 @@ using publisher::TText;
 
 void StopCapture() {
   g_screen.capturing.reset();
-  Form().VornelGUI1->KeyNavigation = true;
+  Form1->VornelGUI1->KeyNavigation = true;
   CaptureNextKey(nullptr);
   platform::SetGamepadCaptureListener(nullptr);
 }
@@ -70,7 +70,7 @@ void StartCapture(TAction action, int slot) {
   ClickSound();
   g_screen.capturing = {action, slot};
   // The key pressed now is the one to bind, not a move of the focus.
-  Form().VornelGUI1->KeyNavigation = false;
+  Form1->VornelGUI1->KeyNavigation = false;
   g_screen.caughtKey.reset();
   g_screen.caughtPad.reset();
   // Esc cancels a pad capture too, so the keyboard is listened to either way.
@@ -152,8 +152,8 @@ void RestoreDefaults() {
   controls.Actions = defaults.Actions;
   controls.MusicVolume = defaults.MusicVolume;
   controls.EffectsVolume = defaults.EffectsVolume;
-  Form().Sound3D->SetMusicVolume(controls.MusicVolume);
-  Form().Sound3D->SetEffectsVolume(controls.EffectsVolume);
+  Form1->Sound3D->SetMusicVolume(controls.MusicVolume);
+  Form1->Sound3D->SetEffectsVolume(controls.EffectsVolume);
   g_screen.note = Text(TText::DefaultsRestored);
   Rebound();
 }
@@ -171,9 +171,9 @@ void SetVolume(TSlider slider, int volume) {
   if (volume == stored) return;
   stored = volume;
   if (slider == TSlider::Music) {
-    Form().Sound3D->SetMusicVolume(volume);
+    Form1->Sound3D->SetMusicVolume(volume);
   } else {
-    Form().Sound3D->SetEffectsVolume(volume);
+    Form1->Sound3D->SetEffectsVolume(volume);
     ClickSound();
   }
 }
@@ -193,7 +193,7 @@ bool OnTrack(TSlider slider, int x, int y) {
 
 // A press on a track or its knob takes the slider until the button is let go.
 void DriveSliders() {
-  const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+  const engine::TVornelGUI::TState& mouse = Form1->VornelGUI1->Current;
   const bool pressed = mouse.LeftDown && !g_screen.leftWasDown;
   g_screen.leftWasDown = mouse.LeftDown;
   if (!mouse.LeftDown) {
@@ -216,7 +216,7 @@ void Back() {
 
 // Invisible hit areas over the slots and the tracks; the picture draws them.
 engine::TVornelButton* MakeHitArea(int x, int y, int w, int h, std::function<void()> onClick) {
-  auto* widget = Form().CurrentGUI->Add<engine::TVornelButton>();
+  auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
   widget->Caption.clear();
   widget->X = x;
   widget->Y = y;
@@ -247,7 +247,7 @@ void Enter() {
         MakeHitArea(kTrackLeft - kKnobW, kTrackY[static_cast<int>(slider)] - kKnobH / 2,
                     kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [slider] {
                       // Enter on a focused slider is no click on it: the pointer may be anywhere.
-                      const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+                      const engine::TVornelGUI::TState& mouse = Form1->VornelGUI1->Current;
                       if (!g_screen.dragging && OnTrack(slider, mouse.MouseX, mouse.MouseY)) {
                         DragTo(slider, mouse.MouseX);
                       }
@@ -260,20 +260,20 @@ void Enter() {
       key = 0;
     };
   }
-  Form().MenuScreen =
+  Form1->MenuScreen =
       new TMenuScreen(&Sprites(), kPanelX, kPanelY, 20, "scr_controls", "scrControls", 255, true);
-  Form().VornelFont1->SetFont("verdana", 11, 0);
+  Form1->VornelFont1->SetFont("verdana", 11, 0);
   Space.ScreenFrame = 0;
   NewCursor();
 }
 
 bool Hovered(int x, int y, int w, int h) {
-  const engine::TVornelGUI::TState& mouse = Form().VornelGUI1->Current;
+  const engine::TVornelGUI::TState& mouse = Form1->VornelGUI1->Current;
   return mouse.MouseX >= x && mouse.MouseX < x + w && mouse.MouseY >= y && mouse.MouseY < y + h;
 }
 
 void DrawSlots() {
-  engine::TVornelFont& font = *Form().VornelFont1;
+  engine::TVornelFont& font = *Form1->VornelFont1;
   for (int a = 0; a < kActionCount; ++a) {
     const TActionBinding& binding = Controls().Actions[static_cast<std::size_t>(a)];
     const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
@@ -326,7 +326,7 @@ void Tick() {
     DrawImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawSlots();
     DrawTicker();
     DrawCursor();

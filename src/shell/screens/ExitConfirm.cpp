@@ -25,7 +25,7 @@ void Enter() {
   NewCursor();
   Space.ScreenFrame = 0;
   PlaceLights(true);
-  Form().MenuScreen =
+  Form1->MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 20, "scr_ExitTheGame", "exitthegame", 255, true);
   StepSprites();
 }
@@ -41,7 +41,7 @@ void Tick() {
     Sprites().DrawAll();
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawCursor();
   });
 }

@@ -15,9 +15,9 @@ namespace {
 void Enter() {
   Space.ScreenState = stExitScreen;
   // The desktop's pointer shows again, as on the way out of any program.
-  Form().VornelScreen1->ShowMouseCursor = true;
+  Form1->VornelScreen1->ShowMouseCursor = true;
   platform::ShowMouseCursor(true);
-  Form().VornelGUI1->Detach();
+  Form1->VornelGUI1->Detach();
   if (Space.ShareScreen && Space.ShareScreen->HasContent) {
     // The confirmation took its cursor along; the promotion screen shows one of its own. The
     // widgets no longer follow the mouse, so the screen hears of its moves itself.
@@ -41,14 +41,14 @@ void Enter() {
     return;
   }
   if (Space.ShareScreen) Space.ShareScreen->Countdown = 0;
-  Form().Close();
+  Form1->Close();
 }
 
 void Tick() {
   TShareScreen* share = Space.ShareScreen;
   if (share && share->Countdown > 0) share->Countdown -= 1;
   DrawFrame([share] {
-    engine::TVornelImageList& pictures = *Form().ShareList;
+    engine::TVornelImageList& pictures = *Form1->ShareList;
     pictures.BeginDraw();
     if (share) {
       share->UpdateHot();

@@ -30,15 +30,15 @@ void ShowPageButtonLook(engine::TVornelButton* button, bool leadsSomewhere) {
 }
 
 void ShowPageButtons() {
-  ShowPageButtonLook(Form().Buttons[1], Form().HelpPage < 4);
-  ShowPageButtonLook(Form().Buttons[2], Form().HelpPage > 1);
+  ShowPageButtonLook(Form1->Buttons[1], Form1->HelpPage < 4);
+  ShowPageButtonLook(Form1->Buttons[2], Form1->HelpPage > 1);
   // The focus reads on through the pages, and turns back on the last one.
-  SetDefaultFocus(Form().Buttons[Form().HelpPage < 4 ? 1 : 2]);
+  SetDefaultFocus(Form1->Buttons[Form1->HelpPage < 4 ? 1 : 2]);
 }
 
 void Next() {
   ClickSound();
-  switch (Form().HelpPage) {
+  switch (Form1->HelpPage) {
     case 1:
       SetPanelImage("scr_help2");
       break;
@@ -53,25 +53,25 @@ void Next() {
     default:
       return;  // page 4: nothing but the sound
   }
-  Form().HelpPage += 1;
+  Form1->HelpPage += 1;
   ShowPageButtons();
 }
 
 void Previous() {
-  switch (Form().HelpPage) {
+  switch (Form1->HelpPage) {
     case 2:
       SetPanelImage("scr_help");
-      Form().HelpPage -= 1;
+      Form1->HelpPage -= 1;
       break;
     case 3:
       KillHelpIcons();
       SetPanelImage("scr_help2");
-      Form().HelpPage -= 1;
+      Form1->HelpPage -= 1;
       break;
     case 4:
       CreateHelpIcons();
       SetPanelImage("scr_help3");
-      Form().HelpPage -= 1;
+      Form1->HelpPage -= 1;
       break;
     default:
       break;  // page 1: nothing but the sound
@@ -82,7 +82,7 @@ void Previous() {
 
 void Enter() {
   ClearKeyReleased();
-  Form().HelpPage = 1;
+  Form1->HelpPage = 1;
   Space.ScreenState = stHelp;
   NewGUIPage();
   MakeButton(0, "b_back", 80, 650, [] {
@@ -94,7 +94,7 @@ void Enter() {
   MakeButton(1, "b_next", 500, 650, Next);
   MakeButton(2, "b_prev", 237, 650, Previous);
   ShowPageButtons();
-  Form().MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
+  Form1->MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;
   StepSprites();
@@ -103,7 +103,7 @@ void Enter() {
 void Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
     for (int i = 0; i < 3; ++i) {
-      engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+      engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(i)];
       if (button && button->Y > 515) button->Y = std::max(515, button->Y - 15);
     }
     Space.ScreenFrame += 1;

@@ -39,7 +39,7 @@ void AddReplayRows() {
   g_replays = TableReplays();
   for (int row = 1; row <= 10; ++row) {
     if (g_replays[static_cast<std::size_t>(row)].empty()) continue;
-    auto* widget = Form().CurrentGUI->Add<engine::TVornelButton>();
+    auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
     widget->Caption.clear();
     widget->X = 120;
     widget->Y = RowTop(row);
@@ -50,7 +50,7 @@ void AddReplayRows() {
 }
 
 void DrawReplayMarks() {
-  engine::TVornelFont& font = *Form().VornelFont1;
+  engine::TVornelFont& font = *Form1->VornelFont1;
   font.SetColor(0xFFFFD040);
   for (int row = 1; row <= 10; ++row) {
     if (2 * row >= Space.ScreenFrame || g_replays[static_cast<std::size_t>(row)].empty()) continue;
@@ -74,10 +74,10 @@ void Enter() {
     ClickSound();
     EnterScreen(stMainMenu);
   });
-  SetDefaultFocus(Form().Buttons[2]);
+  SetDefaultFocus(Form1->Buttons[2]);
   AddReplayRows();
-  Form().VornelFont1->SetFont("Impact", 45, 0);
-  Form().VornelFont1->SetColor(0xFFFFFFFF);
+  Form1->VornelFont1->SetFont("Impact", 45, 0);
+  Form1->VornelFont1->SetColor(0xFFFFFFFF);
   // This panel is not kept in MenuScreen: it is found by its name when the screen is left.
   new TMenuScreen(&Sprites(), 75, 62, 20, "scr_hiscr", "scrHiscr", 255, true);
   NewCursor();
@@ -87,7 +87,7 @@ void Enter() {
 
 void Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
-    auto& b = Form().Buttons;
+    auto& b = Form1->Buttons;
     if (b[0]) {
       if (b[0]->X < 138) b[0]->X += 25;
       if (b[0]->X > 138) b[0]->X = 138;
@@ -111,7 +111,7 @@ void Tick() {
     Sprites().DrawAll();
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawHiScores();
     DrawReplayMarks();
     DrawTicker();

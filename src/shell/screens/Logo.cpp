@@ -12,14 +12,14 @@ void Enter() {
   engine::TImageListItem* logo = FindImage("logo");
   const int w = logo ? logo->TileWidth : 0;
   const int h = logo ? logo->TileHeight : 0;
-  Form().MenuScreen =
+  Form1->MenuScreen =
       new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
   StepSprites();
 }
 
 // No key skips the logo.
 void Tick() {
-  TMenuScreen* logo = Form().MenuScreen;
+  TMenuScreen* logo = Form1->MenuScreen;
   if (logo && Space.ScreenFrame > 30 && Space.ScreenFrame < 115) logo->SetAlpha(logo->Alpha + 3);
   if (logo && Space.ScreenFrame > 290 && Space.ScreenFrame < 340) logo->SetAlpha(logo->Alpha - 5);
   DrawFrame([] { Sprites().DrawAll(); });

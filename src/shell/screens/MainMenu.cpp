@@ -20,7 +20,7 @@ void GoTo(std::uint8_t state) {
 
 void Enter() {
   Space.ScreenState = stMainMenu;
-  Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
+  Form1->MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
   Space.ScreenFrame = 0;
   NewCursor();
   StepSprites();
@@ -51,14 +51,14 @@ void Enter() {
     const int width = item ? item->TileWidth : 0;
     MakeButton(i, buttons[i].image, 1100 - width, buttons[i].y, buttons[i].click);
   }
-  SetDefaultFocus(Form().Buttons[0]);
+  SetDefaultFocus(Form1->Buttons[0]);
   MakeButton(6, "b_logo", -3, 516, [] {
     ClickSound();
     OpenShortcut("website.url");
   });
   Space.Level = 1;
   Space.Score = 0;
-  Space.Lives = 3;
+  Space.Lives = kNewGameLives;
 }
 
 void Tick() {
@@ -68,7 +68,7 @@ void Tick() {
   } kSlides[6] = {{0, 80, 15},   {10, 110, 25}, {20, 140, 25},
                   {30, 180, 25}, {40, 210, 30}, {50, 240, 25}};
   for (int i = 0; i < 6; ++i) {
-    engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+    engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(i)];
     if (!button) continue;
     if (Space.ScreenFrame > kSlides[i].from && Space.ScreenFrame < kSlides[i].to) {
       const int target = 700 - button->Width;
@@ -90,7 +90,7 @@ void Tick() {
     DrawInkedImage("mainback", 0, 0);
     DrawImage("before", 0, 200);
     DrawLights();
-    Form().VornelGUI1->Draw();
+    Form1->VornelGUI1->Draw();
     DrawCursor();
     DrawTicker();
   });

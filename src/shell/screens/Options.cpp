@@ -32,9 +32,9 @@ void RestoreSettings() {
   Space.SoundOn = Space.SavedSoundOn;
   if (Space.SavedMusicOn != Space.MusicOn) {
     if (Space.MusicOn) {
-      Form().StopMusic("menumusic");
+      Form1->StopMusic("menumusic");
     } else {
-      Form().StartMusic("menumusic");
+      Form1->StartMusic("menumusic");
     }
   }
   Space.MusicOn = Space.SavedMusicOn;
@@ -44,31 +44,31 @@ void RestoreSettings() {
 
 void ToggleFullScreen() {
   Space.FullScreen = !Space.FullScreen;
-  SetToggleLook(*Form().Buttons[1], "b_scrmode", Space.FullScreen);
+  SetToggleLook(*Form1->Buttons[1], "b_scrmode", Space.FullScreen);
   ClickSound();
 }
 
 void ToggleMusic() {
   Space.MusicOn = !Space.MusicOn;
-  SetToggleLook(*Form().Buttons[2], "b_on", Space.MusicOn);
+  SetToggleLook(*Form1->Buttons[2], "b_on", Space.MusicOn);
   if (Space.MusicOn) {
-    Form().StartMusic("menumusic");
+    Form1->StartMusic("menumusic");
   } else {
-    Form().StopMusic("menumusic");
+    Form1->StopMusic("menumusic");
   }
   ClickSound();
 }
 
 void ToggleSound() {
   Space.SoundOn = !Space.SoundOn;
-  SetToggleLook(*Form().Buttons[3], "b_on", Space.SoundOn);
+  SetToggleLook(*Form1->Buttons[3], "b_on", Space.SoundOn);
   ClickSound();
 }
 
 void ToggleLanguage() {
   g_language = g_language == publisher::TLanguage::Russian ? publisher::TLanguage::English
                                                            : publisher::TLanguage::Russian;
-  SetToggleLook(*Form().Buttons[6], "b_lang", g_language == publisher::TLanguage::Russian);
+  SetToggleLook(*Form1->Buttons[6], "b_lang", g_language == publisher::TLanguage::Russian);
   ClickSound();
 }
 
@@ -79,16 +79,16 @@ void SwitchLanguage(publisher::TLanguage language) {
   KillSprites("titlespace");
   KillSprites("planet");
   KillLights();
-  if (Form().RunningString) Form().RunningString->Kill();
-  Form().RunningString = nullptr;
+  if (Form1->RunningString) Form1->RunningString->Kill();
+  Form1->RunningString = nullptr;
   Sprites().RemoveDead();
-  Form().LoadArchive(MenuArchive());
+  Form1->LoadArchive(MenuArchive());
   BuildMenuBackground();
 }
 
 void Apply() {
   LeaveScreen(stOptions);
-  if (Space.AppliedFullScreen != Space.FullScreen) Form().VornelScreen1->ToggleFullScreen();
+  if (Space.AppliedFullScreen != Space.FullScreen) Form1->VornelScreen1->ToggleFullScreen();
   ClickSound();
   if (g_language != publisher::Language()) SwitchLanguage(g_language);
   EnterScreen(stMainMenu);
@@ -127,8 +127,8 @@ void Enter() {
   SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
-  Form().VornelGUI1->SetFocusID(edit->ID);
-  Form().MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 20, "scr_opt", "scrOptions", 255, true);
+  Form1->VornelGUI1->SetFocusID(edit->ID);
+  Form1->MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 20, "scr_opt", "scrOptions", 255, true);
   Space.ScreenFrame = 0;
   if (!back) SaveSettings();
   NewCursor();
@@ -137,12 +137,12 @@ void Enter() {
 void Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
     for (const int i : {0, 4, 5}) {
-      engine::TVornelButton* button = Form().Buttons[static_cast<std::size_t>(i)];
+      engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(i)];
       if (button && button->Y > 508) button->Y = std::max(508, button->Y - 10);
     }
     Space.ScreenFrame += 1;
   }
-  if (engine::TVornelEdit* edit = Form().EditBox) DriveEditBox(*edit);
+  if (engine::TVornelEdit* edit = Form1->EditBox) DriveEditBox(*edit);
   if (TakeEsc()) {
     LeaveScreen(stOptions);
     RestoreSettings();
@@ -154,9 +154,9 @@ void Tick() {
 
 // Every way out (apply, cancel, Esc) writes Config.cfg here, before any restore.
 void Leave() {
-  if (Form().EditBox) {
-    Space.AddInfo = Form().EditBox->Text;
-    Form().EditBox->Unfocus();
+  if (Form1->EditBox) {
+    Space.AddInfo = Form1->EditBox->Text;
+    Form1->EditBox->Unfocus();
   }
   SaveConfig();
   FreeGUIPage();

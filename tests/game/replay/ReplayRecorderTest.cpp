@@ -106,16 +106,12 @@ class ReplayRecorderTest : public testsupport::FormFixture {
   // Every change of score with the ship's place at that moment: the same game gives the same log.
   void LogScores() {
     log_.clear();
-    ScoreObserver = [this](std::int32_t delta, const char* cause, std::int32_t) {
+    Play.Observers.Score = [this](std::int32_t delta, const char* cause, std::int32_t) {
       std::ostringstream line;
       line << delta << ' ' << cause;
       if (Space.Player) line << " at " << Space.Player->X << ',' << Space.Player->Y;
       log_ += line.str() + '\n';
     };
-  }
-  void TearDown() override {
-    ScoreObserver = nullptr;
-    testsupport::FormFixture::TearDown();
   }
   std::string log_;
 

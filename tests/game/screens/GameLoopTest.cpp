@@ -11,6 +11,7 @@
 #include "game/GameKit.h"
 #include "game/Hud.h"
 #include "game/Player.h"
+#include "game/Stations.h"
 #include "game/World.h"
 #include "game/screens/InGameFixture.h"
 #include "platform/RunMode.h"
@@ -20,10 +21,6 @@ namespace {
 
 class GameLoopTest : public InGameFixture {
  protected:
-  void TearDown() override {
-    SetScreenEntryObserver(nullptr);
-    FormFixture::TearDown();
-  }
   void Hold(std::uint16_t key) { form_->FormKeyDown(key); }
   void Release(std::uint16_t key) { form_->FormKeyUp(key); }
 };
@@ -138,7 +135,7 @@ TEST_F(GameLoopTest, QuitPanelFreezesTheLevelAndResumesItAsItWas) {
 TEST_F(GameLoopTest, GameOverIsEnteredOnceAndTakesTheShipOutOfPlay) {
   TPlayer& player = StartPlaying(10);
   int entries = 0;
-  SetScreenEntryObserver([&entries](std::uint8_t state) { entries += state == stGameOver; });
+  Space.Observers.ScreenEntry = [&entries](std::uint8_t state) { entries += state == stGameOver; };
   Space.Lives = 1;
   player.TakeDamage(500);
   player.TakeDamage(500);
