@@ -41,9 +41,14 @@ set(ZV_SANITIZE_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/soak/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
-# The unit tests once more under the sanitizers, all in one process.
-add_test(NAME unit_tests_sanitized COMMAND ${ZV_SANITIZE_DIR}/unit_tests --gtest_brief=1
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# Among the longest tests: started first (COST), so nothing waits for it at the end.
-set_tests_properties(unit_tests_sanitized PROPERTIES FIXTURES_REQUIRED sanitized COST 145
-  ENVIRONMENT "${ZV_SANITIZE_ENV}" TIMEOUT 1200 LABELS sanitize)
+# The unit tests once more under the sanitizers, in two halves (GoogleTest's shards) that run
+# side by side: one process would be the suite's longest test.
+foreach(number 1 2)
+  math(EXPR index "${number} - 1")
+  add_test(NAME unit_tests_sanitized_${number}of2 COMMAND ${ZV_SANITIZE_DIR}/unit_tests
+    --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Among the longest tests: started first (COST), so nothing waits for them at the end.
+  set_tests_properties(unit_tests_sanitized_${number}of2 PROPERTIES FIXTURES_REQUIRED sanitized
+    COST 145 ENVIRONMENT "${ZV_SANITIZE_ENV};GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${index}"
+    TIMEOUT 1200 LABELS sanitize)
+endforeach()

@@ -180,6 +180,12 @@ void TVornelEdit::Click() {
   gui.Current.FocusID = id;
 }
 
+bool TVornelEdit::Fits(const std::string& text) const {
+  if (!Font) return true;
+  // The caret's room counts too: it stands after the last character.
+  return 2 * TextMargin + ScaledWidth(Font, text + "_", FontScaleX) <= Width;
+}
+
 void TVornelEdit::CycleCharacter(int step) {
   if (!Font || ReadOnly) return;
   std::string order = Font->Characters();
@@ -195,16 +201,26 @@ void TVornelEdit::CycleCharacter(int step) {
     const auto letter = std::find_if(order.begin(), order.end(), [&](char c) {
       return IsLetter(c) && (!IsLetter(before) || IsLatin(c) == IsLatin(before));
     });
-    Text.push_back(step > 0 && letter != order.end() ? *letter : order.back());
+    const char next = step > 0 && letter != order.end() ? *letter : order.back();
+    if (!Fits(Text + next)) return;
+    Text.push_back(next);
     CaretPos = length;
     return;
   }
   const std::size_t at = static_cast<std::size_t>(std::max(CaretPos, 0));
   const std::size_t found = order.find(Text[at]);
   const int count = static_cast<int>(order.size());
-  const int index =
-      found == std::string::npos ? 0 : ((static_cast<int>(found) + step) % count + count) % count;
-  Text[at] = order[static_cast<std::size_t>(index)];
+  int index = found == std::string::npos ? 0 : static_cast<int>(found);
+  // On to the next character that leaves the text inside the box (a narrower one always does).
+  for (int tries = 0; tries < count; ++tries) {
+    index = ((index + step) % count + count) % count;
+    std::string picked = Text;
+    picked[at] = order[static_cast<std::size_t>(index)];
+    if (Fits(picked)) {
+      Text = std::move(picked);
+      return;
+    }
+  }
 }
 
 void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
@@ -279,7 +295,11 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   if (MaxLength >= 0 && length >= MaxLength) return;
   const char c = static_cast<char>(key);
   if (!Font || Font->Characters().find(c) == std::string::npos) return;
-  Text.insert(static_cast<std::size_t>(std::clamp(CaretPos, 0, length)), 1, c);
+  std::string typed = Text;
+  typed.insert(static_cast<std::size_t>(std::clamp(CaretPos, 0, length)), 1, c);
+  // A character that would run past the box's right edge is refused, as the 13th is.
+  if (!Fits(typed)) return;
+  Text = std::move(typed);
   ++CaretPos;
 }
 

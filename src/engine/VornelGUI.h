@@ -128,6 +128,8 @@ class TVornelEdit : public TVornelGUIComponent {
   char FirstLetter = 0;
 
   int TextLength() const { return static_cast<int>(Text.size()); }
+  // Whether `text`, the caret after it, stays inside the box between its margins.
+  bool Fits(const std::string& text) const;
   void Unfocus();
   // Up (+1) or Down (-1): the character at the caret becomes the next or previous one of the
   // font's set, in alphabetical order; past the end of the text a new character begins.

@@ -32,8 +32,9 @@ std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
 }
 
 std::uint64_t LookOfScreen() {
-  TForm1& form = Form1;
   std::uint64_t hash = 14695981039346656037ull;
+  if (!Form1) return hash;
+  TForm1& form = *Form1;
   if (const TMenuScreen* panel = form.MenuScreen) {
     hash = Mix(hash, static_cast<std::int64_t>(panel->X));
     hash = Mix(hash, static_cast<std::int64_t>(panel->Y));

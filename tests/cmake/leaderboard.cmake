@@ -7,4 +7,4 @@ add_test(NAME online_world_table
     --service ${CMAKE_SOURCE_DIR}/tools/leaderboard
     --replay ${CMAKE_SOURCE_DIR}/tests/replays/lose_all_lives.txt
     --shots ${CMAKE_BINARY_DIR}/screens/world_table)
-set_tests_properties(online_world_table PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+set_tests_properties(online_world_table PROPERTIES TIMEOUT 600 COST 110)

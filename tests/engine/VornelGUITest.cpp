@@ -303,6 +303,35 @@ TEST_F(VornelGUITest, EditBoxTakesOnlyTheFontsCharactersUpToItsLength) {
   EXPECT_EQ(edit->TextLength(), 11) << "Backspace at the start does nothing";
 }
 
+TEST_F(VornelGUITest, EditBoxRefusesACharacterThatWouldRunPastItsEdge) {
+  // Narrow "i" (2 px) and wide "W" (10 px): 40 px of room between the margins.
+  font_.SetCharacters("iW");
+  font_.GlyphSize[0].Width = 2;
+  font_.GlyphSize[1].Width = 10;
+  auto* edit = page_->Add<TVornelEdit>();
+  edit->Width = 50;
+  edit->TextMargin = 5;
+  edit->MaxLength = 12;
+  edit->LetterPicking = true;
+  gui_.SetFocusID(edit->ID);
+  for (int i = 0; i < 5; ++i) Char('W');
+  EXPECT_EQ(edit->Text, "WWWW") << "the fifth W would not fit";
+  Char('i');
+  EXPECT_EQ(edit->Text, "WWWW");
+  const auto key = [](std::uint16_t k) {
+    platform::QueueKeyDown(k);
+    platform::QueueKeyUp(k);
+    Application::Instance().ProcessMessages();
+  };
+  key(platform::VK_UP);  // picking starts on the place of a new character: none fits
+  EXPECT_EQ(edit->Text, "WWWW");
+  edit->Text = "WWWii";
+  edit->CaretPos = 4;
+  key(platform::VK_UP);  // a W in the last place would not fit: it stays an i
+  EXPECT_EQ(edit->Text, "WWWii");
+  EXPECT_LE(2 * edit->TextMargin + font_.TextWidth(edit->Text), edit->Width);
+}
+
 TEST_F(VornelGUITest, EditCaretKeysStayInsideTheText) {
   font_.SetCharacters("abc");
   auto* edit = page_->Add<TVornelEdit>();
