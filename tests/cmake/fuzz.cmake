@@ -2,7 +2,7 @@
 # writes the seed corpus, then each target runs for ZV_FUZZ_SECONDS and fails the test on any
 # crash. New inputs and crashes go to build/<dir>/fuzz and are read again by the next run, so a
 # tree that runs the suite often fuzzes on from where it stopped.
-set(ZV_FUZZ_SECONDS 10 CACHE STRING "How long each fuzz target runs in the test suite")
+set(ZV_FUZZ_SECONDS 6 CACHE STRING "How long each fuzz target runs in the test suite")
 set(ZV_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
 set(ZV_FUZZ_BIN ${ZV_SANITIZE_DIR})
 

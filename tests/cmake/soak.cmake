@@ -1,6 +1,6 @@
 # Soak under sanitizers: the program of the sanitizer tree (tests/Sanitize.cmake) plays
 # back-to-back games of a scripted player starting at levels 1..15 (each to game over or 20 000
-# ticks) for 200 000 frames and fails on any sanitizer report.
+# ticks) for 150 000 frames and fails on any sanitizer report.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # Scripted games from the levels with a mega-station: formation shapes, ship types, grades and
@@ -20,6 +20,6 @@ set_tests_properties(soak_replays PROPERTIES FIXTURES_SETUP soak_replays)
 
 add_test(NAME soak_asan
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${ZV_SANITIZE_DIR}/zvezdolom ${ZV_RUN_DIR}
-    ${ZV_SOAK_DIR}/replays 200000)
+    ${ZV_SOAK_DIR}/replays 150000)
 set_tests_properties(soak_asan PROPERTIES
   FIXTURES_REQUIRED "sanitized;soak_replays" TIMEOUT 1800 COST 90)

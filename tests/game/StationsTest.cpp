@@ -266,6 +266,7 @@ TEST_F(StationTest, SpawnersDrawPlaceThenVariant) {
   TMegaStation* mega = SpawnMegaStation();
   EXPECT_EQ(Play.CurrentMegaStation, mega);
   EXPECT_EQ(mega->MaxHitPoints, 550);
+  const int megaType = mega->StationType;
   // Once freed, the level's stations read null instead of dangling.
   station->Kill();
   mega->Kill();
@@ -277,7 +278,7 @@ TEST_F(StationTest, SpawnersDrawPlaceThenVariant) {
   EXPECT_EQ(events[0].Kind, "station");
   EXPECT_EQ(events[0].Variant, b);
   EXPECT_EQ(events[1].Kind, "megastation");
-  EXPECT_EQ(events[1].Variant, mega->StationType);
+  EXPECT_EQ(events[1].Variant, megaType);
 }
 
 }  // namespace

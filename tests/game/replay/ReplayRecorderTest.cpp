@@ -13,6 +13,7 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
+#include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayRunner.h"
 #include "game/replay/ReplayViewer.h"
@@ -132,6 +133,8 @@ class ReplayRecorderTest : public testsupport::FormFixture {
     platform::Application::Instance().Reset();
     ResetSharedState();
     ResetPlayState();
+    // The resets empty the hooks; the program installs them anew, as the runner does.
+    InstallReplayHooks();
     form_ = std::make_unique<TForm1>();
     ConnectFormEvents(*form_);
     form_->FormCreate();
