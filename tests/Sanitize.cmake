@@ -41,18 +41,12 @@ set(ZV_SANITIZE_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/soak/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
-# The unit tests once more under the sanitizers, in two halves (GoogleTest's shards) that run
-# side by side: one process would be the suite's longest test. The game's object families
-# (each test a level on the real form with every archive loaded) are left to the soak, which
-# plays them for hours of game time under the same sanitizers; here they would take half the
-# run, mostly copying pictures.
-set(ZV_SANITIZE_SKIP "PlayerTest.*:StationTest.*:EnemyShipTest.*:MeteoritesTest.*:PrizesTest.*")
-string(APPEND ZV_SANITIZE_SKIP ":IslandTest.*:FormationTest.*:CreatureTest.*:HudTest.*")
-string(APPEND ZV_SANITIZE_SKIP ":ExplosionsTest.*:EnemyBulletTest.*:WorldTest.*:LevelTest.*")
+# The unit tests once more under the sanitizers (without the game's object families, see
+# tests/UnitTests.cmake), in two halves (GoogleTest's shards) that run side by side.
 foreach(number 1 2)
   math(EXPR index "${number} - 1")
   add_test(NAME unit_tests_sanitized_${number}of2 COMMAND ${ZV_SANITIZE_DIR}/unit_tests
-    --gtest_brief=1 --gtest_filter=-${ZV_SANITIZE_SKIP}
+    --gtest_brief=1
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Among the longest tests: started first (COST), so nothing waits for them at the end.
   set_tests_properties(unit_tests_sanitized_${number}of2 PROPERTIES FIXTURES_REQUIRED sanitized

@@ -4,6 +4,16 @@ set(ZV_TESTS_DIR ${ZV_SOURCE_DIR}/tests)
 file(GLOB_RECURSE ZV_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${ZV_TESTS_DIR}/platform/*.cpp
   ${ZV_TESTS_DIR}/engine/*.cpp ${ZV_TESTS_DIR}/shell/*.cpp ${ZV_TESTS_DIR}/game/*.cpp
   ${ZV_TESTS_DIR}/publisher/*.cpp ${ZV_TESTS_DIR}/support/*.cpp)
+# The game's object families: each of their tests is a level on the real form with every archive
+# loaded. The sanitizer tree leaves them out (ZV_UNIT_TESTS_WITHOUT_FAMILIES): the soak plays the
+# same objects under the same sanitizers, and here they would take half of its run, mostly
+# copying pictures into fresh pages.
+if(ZV_UNIT_TESTS_WITHOUT_FAMILIES)
+  foreach(family Player Stations Enemies Meteorites Prizes Islands Formations Creatures Hud
+      Explosions World Level)
+    list(REMOVE_ITEM ZV_UNIT_TEST_SOURCES ${ZV_TESTS_DIR}/game/${family}Test.cpp)
+  endforeach()
+endif()
 add_executable(unit_tests ${ZV_UNIT_TEST_SOURCES})
 # Compiled in batches of a few files: GoogleTest's and the layers' headers are then read once a
 # batch instead of once a file, which halves the tree's compile time.
