@@ -24,7 +24,6 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/replay/ReplayFile.h"
-#include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayRunner.h"
 #include "game/replay/ReplayTrace.h"
 #include "platform/App.h"
@@ -263,19 +262,7 @@ int RunReplays(int argc, char** argv) {
     const std::size_t current = next;
     const TReplay& replay = replays[current];
     next = (next + 1) % replays.size();
-    ResetSharedState();
-    ResetPlayState();
-    // The reset empties the hooks too: the game's go back in as at start-up.
-    InstallReplayHooks();
-    form = std::make_unique<TForm1>();
-    ConnectFormEvents(*form);
-    form->FormCreate();
-    // Without sound: nothing would pull the mixer's voices, and the game never reads them.
-    Space.SoundOn = false;
-    Space.MusicOn = false;
-    form->FormShow();
-    LeaveScreen(stLogo);
-    EnterScreen(stMainMenu);
+    form = FreshFormInMainMenu();
     options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
     const TReplayRunResult result = PlayReplay(*form, replay, options);
     // Each file's result goes once, however often --repeat-frames plays it again.

@@ -4,6 +4,7 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/SpawnEvents.h"
+#include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayTrace.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/NewGame.h"
@@ -90,4 +91,21 @@ TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRu
   result.Ticks = tick;
   result.GameOver = gameOver;
   return result;
+}
+
+std::unique_ptr<TForm1> FreshFormInMainMenu() {
+  ResetSharedState();
+  ResetPlayState();
+  // The reset empties the hooks too: the game's go back in as at start-up.
+  InstallReplayHooks();
+  auto form = std::make_unique<TForm1>();
+  ConnectFormEvents(*form);
+  form->FormCreate();
+  // Without sound: nothing would pull the mixer's voices, and the game never reads them.
+  Space.SoundOn = false;
+  Space.MusicOn = false;
+  form->FormShow();
+  LeaveScreen(stLogo);
+  EnterScreen(stMainMenu);
+  return form;
 }

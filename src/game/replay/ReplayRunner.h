@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "game/replay/ReplayFile.h"
@@ -29,6 +30,11 @@ struct TReplayRunResult {
   std::int32_t Ticks = 0;
   bool GameOver = false;
 };
+
+// A new program's form standing in the main menu, without sound, what each replay is played on:
+// the program's state reset (its hooks installed anew), the form created and shown, the logo
+// skipped. The caller lets go of its previous form first.
+std::unique_ptr<TForm1> FreshFormInMainMenu();
 
 // Seeds the generator, starts a new game at the replay's level and plays it: the key events of a
 // tick reach the form's key handlers before that tick. Stops at the file's end tick or when game

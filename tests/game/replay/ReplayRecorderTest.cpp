@@ -13,7 +13,6 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
-#include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayRunner.h"
 #include "game/replay/ReplayViewer.h"
@@ -131,18 +130,7 @@ class ReplayRecorderTest : public testsupport::FormFixture {
   void FreshFormInMainMenu() {
     form_.reset();
     platform::Application::Instance().Reset();
-    ResetSharedState();
-    ResetPlayState();
-    // The resets empty the hooks; the program installs them anew, as the runner does.
-    InstallReplayHooks();
-    form_ = std::make_unique<TForm1>();
-    ConnectFormEvents(*form_);
-    form_->FormCreate();
-    Space.SoundOn = false;
-    Space.MusicOn = false;
-    form_->FormShow();
-    LeaveScreen(stLogo);
-    EnterScreen(stMainMenu);
+    form_ = ::FreshFormInMainMenu();
   }
 
   // The table's row of `name`, 0 when none.
