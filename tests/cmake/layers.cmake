@@ -9,7 +9,8 @@
 #   - only platform/sdl names SDL (its API, its headers, the platform/sdl/ headers), and only
 #     platform/headless includes the headless headers;
 #   - engine, publisher, shell and game never include platform/Backend.h;
-#   - no circle of includes in game/ (a file and its header counted as one).
+#   - no circle of includes in game/ (a file and its header counted as one);
+# and, by game_calls.py beside it, no circle of calls in game/.
 # This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>
 # -DGRAPH=<the link graph written at generation time>.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -164,3 +165,12 @@ file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake CONTENT "${gr
 add_test(NAME layers
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
     -DGRAPH=${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake -P ${CMAKE_CURRENT_LIST_FILE})
+
+# No circle of calls inside the game either: read from the compiled objects and their line
+# tables, so only trees built with debugging lines (the test tree's -g1) run it.
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  add_test(NAME layers_calls
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls.py ${CMAKE_SOURCE_DIR}
+      "$<TARGET_OBJECTS:zv_game>"
+    COMMAND_EXPAND_LISTS)
+endif()
