@@ -1,4 +1,5 @@
 // Zeroed blocks and the power-of-two canvases textures are made from.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -32,6 +33,13 @@ Canvas EmptyCanvas(int pictureWidth, int pictureHeight) {
 
 void ApplyColorKey(Canvas& canvas, std::uint32_t colorKey) {
   if (colorKey == 0) return;
+  bool found = false;
+  for (int y = 0; y < canvas.pictureHeight && !found; ++y) {
+    const std::uint32_t* row = canvas.Row(y);
+    found = std::find(row, row + canvas.pictureWidth, colorKey) != row + canvas.pictureWidth;
+  }
+  if (!found) return;
+  canvas.texels.Unshare();
   for (int y = 0; y < canvas.pictureHeight; ++y) {
     std::uint32_t* row = canvas.Row(y);
     for (int x = 0; x < canvas.pictureWidth; ++x)
@@ -50,11 +58,14 @@ void CopyPictureArea(const Canvas& canvas, Pixels& out) {
   out = std::move(pixels);
 }
 
-Canvas CopyCanvas(const Canvas& canvas) {
-  Canvas copy = EmptyCanvas(canvas.pictureWidth, canvas.pictureHeight);
-  for (int y = 0; y < canvas.pictureHeight; ++y)
-    std::memcpy(copy.Row(y), canvas.Row(y), static_cast<std::size_t>(canvas.pictureWidth) * 4);
-  return copy;
+Canvas ShareCanvas(const Canvas& canvas) {
+  Canvas shared;
+  shared.width = canvas.width;
+  shared.height = canvas.height;
+  shared.pictureWidth = canvas.pictureWidth;
+  shared.pictureHeight = canvas.pictureHeight;
+  shared.texels = canvas.texels.Share();
+  return shared;
 }
 
 void ApplyColorKey(Pixels& pixels, std::uint32_t colorKey) {
@@ -71,22 +82,36 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes) : size_(bytes) {
   // memory otherwise (clearing it then, which is cheaper than faulting in new pages).
   data_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
   if (!data_) throw std::bad_alloc();
-}
-
-ZeroedBlock::~ZeroedBlock() {
-  std::free(data_);
+  owner_.reset(data_, [](std::uint8_t* data) { std::free(data); });
 }
 
 ZeroedBlock::ZeroedBlock(ZeroedBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : owner_(std::move(other.owner_)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
 
 ZeroedBlock& ZeroedBlock::operator=(ZeroedBlock&& other) noexcept {
   if (this != &other) {
-    std::free(data_);
+    owner_ = std::move(other.owner_);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
   }
   return *this;
+}
+
+ZeroedBlock ZeroedBlock::Share() const {
+  ZeroedBlock shared;
+  shared.owner_ = owner_;
+  shared.data_ = data_;
+  shared.size_ = size_;
+  return shared;
+}
+
+void ZeroedBlock::Unshare() {
+  if (owner_.use_count() <= 1) return;
+  ZeroedBlock own(size_);
+  std::memcpy(own.data_, data_, size_);
+  *this = std::move(own);
 }
 
 Canvas MakeCanvas(const Pixels& pixels) {

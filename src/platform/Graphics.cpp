@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/Backend.h"
 
@@ -94,6 +95,14 @@ Texture::~Texture() = default;
 
 bool Texture::Lock(LockedRect& out, bool readOnly) {
   if (locked_) return false;
+  // The texels may be shared with the decoded-picture memory; a writer gets its own.
+  if (!readOnly) {
+    try {
+      texels_.Unshare();
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
   locked_ = true;
   lockedForWrite_ = !readOnly;
   out.bits = texels_.Data();

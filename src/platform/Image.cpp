@@ -66,7 +66,8 @@ bool RecalledPicture(const std::uint8_t* data, std::size_t size, PictureFormat f
     const Recalled& known = it->second;
     if (known.format == format && known.bytes.size() == size &&
         std::equal(known.bytes.begin(), known.bytes.end(), data)) {
-      out = CopyCanvas(known.canvas);
+      // The memory's texels are shared, not copied: a reader that writes makes its own.
+      out = ShareCanvas(known.canvas);
       return true;
     }
   }
@@ -79,7 +80,7 @@ void RememberPicture(const std::uint8_t* data, std::size_t size, PictureFormat f
   std::lock_guard lock(memory.mutex);
   if (!memory.on) return;
   memory.pictures.emplace(KeyOf(data, size),
-                          Recalled{format, {data, data + size}, CopyCanvas(canvas)});
+                          Recalled{format, {data, data + size}, ShareCanvas(canvas)});
 }
 
 }  // namespace
@@ -196,11 +197,11 @@ bool DecodeToCanvas(const std::uint8_t* data, std::size_t size, PictureFormat fo
         if (!ok) return false;
         RememberPicture(data, size, format, canvas);
       }
+      ApplyColorKey(canvas, colorKey);
     } catch (const std::bad_alloc&) {
       SetError(error, "out of memory");
       return false;
     }
-    ApplyColorKey(canvas, colorKey);
     out = std::move(canvas);
     return true;
   }
@@ -223,13 +224,13 @@ bool DecodeToCanvas(const Picture& picture, Canvas& out, std::string* error,
       if (picture.decoded_.use_count() == 1)
         out = std::move(*picture.decoded_);
       else
-        out = CopyCanvas(*picture.decoded_);
+        out = ShareCanvas(*picture.decoded_);
+      picture.decoded_.reset();
+      ApplyColorKey(out, colorKey);
     } catch (const std::bad_alloc&) {
       SetError(error, "out of memory");
       return false;
     }
-    picture.decoded_.reset();
-    ApplyColorKey(out, colorKey);
     return true;
   }
   return DecodeToCanvas(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out,

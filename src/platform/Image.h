@@ -56,13 +56,13 @@ struct Pixels {
 };
 
 // A heap block that comes zeroed (calloc): large fresh blocks are zero pages from the system that
-// cost nothing until written, so a texture canvas that is mostly padding stays cheap.
+// cost nothing until written, so a texture canvas that is mostly padding stays cheap. Holders may
+// share one block (Share); whoever writes into a block that may be shared calls Unshare first.
 class ZeroedBlock {
  public:
   ZeroedBlock() = default;
   // Throws std::bad_alloc when the memory is not there.
   explicit ZeroedBlock(std::size_t bytes);
-  ~ZeroedBlock();
   ZeroedBlock(ZeroedBlock&& other) noexcept;
   ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
   ZeroedBlock(const ZeroedBlock&) = delete;
@@ -71,7 +71,14 @@ class ZeroedBlock {
   std::uint8_t* Data() const { return data_; }
   std::size_t Size() const { return size_; }
 
+  // Another holder of the same bytes, without copying them.
+  ZeroedBlock Share() const;
+  // Makes the bytes this holder's alone, copying them if another holder shares them. Throws
+  // std::bad_alloc when the copy's memory is not there.
+  void Unshare();
+
  private:
+  std::shared_ptr<std::uint8_t> owner_;
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
 };

@@ -33,9 +33,11 @@ using RowsFor = std::function<std::uint32_t*(int width, int height, std::size_t&
 bool DecodePngRows(const std::uint8_t* data, std::size_t size, std::string* error,
                    const RowsFor& prepare);
 
-// Canvases: a zeroed one for a picture's size, copies, and the colour key.
+// Canvases: a zeroed one for a picture's size, shared ones, and the colour key (which writes into a
+// shared canvas only after making its texels its own).
 Canvas EmptyCanvas(int pictureWidth, int pictureHeight);
-Canvas CopyCanvas(const Canvas& canvas);
+// Another canvas on the same texels, without copying them.
+Canvas ShareCanvas(const Canvas& canvas);
 void CopyPictureArea(const Canvas& canvas, Pixels& out);
 void ApplyColorKey(Pixels& pixels, std::uint32_t colorKey);
 void ApplyColorKey(Canvas& canvas, std::uint32_t colorKey);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "platform/ImageTestFiles.h"
 #include "support/TempDir.h"
@@ -471,6 +472,36 @@ TEST(ImageCanvas, PicturesLandInTheCornerOfAPowerOfTwoCanvas) {
   const std::vector<std::uint8_t> damaged(cases[0].file.begin(), cases[0].file.begin() + 40);
   EXPECT_FALSE(DecodeToCanvas(damaged.data(), damaged.size(), PictureFormat::Png, none, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// The test program remembers decoded pictures; a picture decoded again shares the remembered
+// texels, and whoever writes into them (the colour key, a texture locked for writing) gets its
+// own copy, so neither the memory nor the other holders see the change.
+TEST(ImageCanvas, RememberedTexelsAreSharedUntilSomebodyWrites) {
+  using platform::Canvas;
+  using platform::DecodeToCanvas;
+  const Pixels source{2, 1, {0xFFFF00FF, 0xFF336699}};
+  const auto file = testfiles::EncodeOrDie(source);
+  const auto decode = [&](std::uint32_t key) {
+    Canvas canvas;
+    EXPECT_TRUE(DecodeToCanvas(file.data(), file.size(), PictureFormat::Png, canvas, nullptr, key));
+    return canvas;
+  };
+  Canvas first = decode(0);
+  Canvas second = decode(0);
+  EXPECT_EQ(first.texels.Data(), second.texels.Data());
+
+  const Canvas keyed = decode(0xFFFF00FF);
+  EXPECT_EQ(keyed.Row(0)[0], 0u);
+  EXPECT_EQ(second.Row(0)[0], 0xFFFF00FFu);
+
+  platform::Texture texture(std::move(first));
+  platform::LockedRect rect;
+  ASSERT_TRUE(texture.Lock(rect, false));
+  reinterpret_cast<std::uint32_t*>(rect.bits)[1] = 0xFF000000;
+  texture.Unlock();
+  EXPECT_EQ(second.Row(0)[1], 0xFF336699u);
+  ExpectCanvasHolds(decode(0), source, 2, 1);
 }
 
 }  // namespace
