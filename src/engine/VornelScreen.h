@@ -129,9 +129,6 @@ class TVornelScreen : public TComponent {
   void InitComponents();
   void UninitComponents();
 
-  // How a fatal report ends the program (std::exit by default); tests put their own here.
-  static void SetExitHandler(std::function<void(int)> handler);
-
  private:
   bool CreateDevice();
   void FillPresentParams();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Backend.h"
+#include "platform/PlatformState.h"
 
 namespace platform {
 
@@ -138,17 +139,13 @@ TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std:
   return std::make_shared<Texture>(std::move(canvas));
 }
 
-namespace {
-bool cursorShown = true;
-}  // namespace
-
 void ShowMouseCursor(bool show) {
-  cursorShown = show;
+  Platform().cursorShown = show;
   CurrentBackend().ShowMouseCursor(show);
 }
 
 bool MouseCursorShown() {
-  return cursorShown;
+  return Platform().cursorShown;
 }
 
 bool GraphicsAvailable() {
