@@ -12,7 +12,6 @@
 
 namespace engine {
 
-
 namespace {
 // Round half to even, as the window coordinates are rounded.
 std::int32_t RoundToWindow(double value) {
@@ -562,9 +561,11 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
   // messages do it too: the pages may have changed since the pointer last moved.
   const auto PointAt = [this](const Message& mouse) {
     ComputeScale();
-    Current.MouseX = RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * Engine().GUIScaleX);
+    const TEngineState& state = Engine();
+    Current.MouseX =
+        RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
     Current.MouseY =
-        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * Engine().GUIScaleY);
+        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
     Current.HoverID = 0;
     // Pages may be destroyed by a handler; walk a snapshot of the pointers.
     std::vector<TVornelGUIList*> pages;
