@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EngineState.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
@@ -29,8 +30,10 @@
 #include "platform/App.h"
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
+#include "platform/PlatformState.h"
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
+#include "publisher/PublisherState.h"
 #include "publisher/Texts.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
@@ -271,7 +274,12 @@ int RunReplays(int argc, char** argv) {
     }
     if (current + 1 == replays.size()) firstRound = false;
     form.reset();
-    app.Reset();
+    // The lower layers as a new process has them too; the window, the back end and the
+    // command line's language stay.
+    platform::ResetPlatformState();
+    engine::ResetEngineState();
+    publisher::ResetPublisherState();
+    publisher::SetLanguage(command.Language);
     // A replay that plays no tick would never reach the count.
     if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
   } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);

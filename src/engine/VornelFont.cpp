@@ -6,6 +6,8 @@
 #include <list>
 #include <vector>
 
+#include "engine/EngineState.h"
+
 namespace engine {
 
 using platform::RenderState;
@@ -254,7 +256,7 @@ namespace {
 constexpr std::size_t kKeptAtlases = 16;
 
 std::shared_ptr<TGlyphAtlas> AtlasFor(const std::shared_ptr<platform::Font>& font) {
-  static std::list<std::shared_ptr<TGlyphAtlas>> atlases;
+  std::list<std::shared_ptr<TGlyphAtlas>>& atlases = Engine().Atlases;
   for (auto it = atlases.begin(); it != atlases.end(); ++it) {
     if (&(*it)->Font() == font.get()) {
       atlases.splice(atlases.begin(), atlases, it);

@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineState.h"
 #include "engine/VornelBitmapFont.h"
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 
 namespace engine {
-
-float GUIScaleX = 1.0f;
-float GUIScaleY = 1.0f;
 
 namespace {
 // Round half to even, as the window coordinates are rounded.
@@ -374,8 +372,9 @@ void TVornelGUI::ComputeScale() {
   const platform::Point client = platform::Application::Instance().ClientSize();
   const int width = VornelScreen ? VornelScreen->Width : 0;
   const int height = VornelScreen ? VornelScreen->Height : 0;
-  GUIScaleX = width == 0 || client.x == 0 ? 1.0f : static_cast<float>(width) / client.x;
-  GUIScaleY = height == 0 || client.y == 0 ? 1.0f : static_cast<float>(height) / client.y;
+  TEngineState& state = Engine();
+  state.GUIScaleX = width == 0 || client.x == 0 ? 1.0f : static_cast<float>(width) / client.x;
+  state.GUIScaleY = height == 0 || client.y == 0 ? 1.0f : static_cast<float>(height) / client.y;
 }
 
 void TVornelGUI::Attach() {
@@ -562,9 +561,11 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
   // messages do it too: the pages may have changed since the pointer last moved.
   const auto PointAt = [this](const Message& mouse) {
     ComputeScale();
-    Current.MouseX = RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * GUIScaleX);
+    const TEngineState& state = Engine();
+    Current.MouseX =
+        RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
     Current.MouseY =
-        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * GUIScaleY);
+        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
     Current.HoverID = 0;
     // Pages may be destroyed by a handler; walk a snapshot of the pointers.
     std::vector<TVornelGUIList*> pages;

@@ -27,10 +27,6 @@ class TVornelGUI;
 class TVornelGUIList;
 class TVornelGUIComponent;
 
-// Window client pixels to screen coordinates.
-extern float GUIScaleX;
-extern float GUIScaleY;
-
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 // Set of mouse buttons currently down.
 struct TShiftState {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/EngineState.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -26,11 +27,6 @@ constexpr const char* kNoDevice = "Could not find any compatible Direct3D\ndevic
 constexpr const char* kNoCustomBlend =
     "The graphics driver cannot blend colours as this game needs\n"
     "(no OpenGL renderer with custom blend modes was found).";
-
-std::function<void(int)>& ExitHandler() {
-  static std::function<void(int)> handler = [](int code) { std::exit(code); };
-  return handler;
-}
 
 // Fixed RGB values ($00BBGGRR) for the form library's system colours, by index.
 TColor SystemColor(std::uint32_t index) {
@@ -108,7 +104,7 @@ std::array<std::uint32_t, 2> BlendFactorsOf(int mode) {
 }
 
 void TVornelScreen::SetExitHandler(std::function<void(int)> handler) {
-  ExitHandler() = handler ? std::move(handler) : [](int code) { std::exit(code); };
+  Engine().Observers.Exit = std::move(handler);
 }
 
 TVornelScreen::TVornelScreen(TComponentOwner* owner) : owner_(owner) {
@@ -185,7 +181,12 @@ void TVornelScreen::ShowError(const char* text, bool fatal) {
   if (fatal) {
     platform::ShowMessageBox("This application will now exit.", "Error",
                              platform::MessageButtons::OkCancel);
-    ExitHandler()(1);
+    const std::function<void(int)>& exit = Engine().Observers.Exit;
+    if (exit) {
+      exit(1);
+    } else {
+      std::exit(1);
+    }
   }
 }
 

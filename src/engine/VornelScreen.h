@@ -129,7 +129,7 @@ class TVornelScreen : public TComponent {
   void InitComponents();
   void UninitComponents();
 
-  // How a fatal report ends the program (std::exit by default); tests put their own here.
+  // Sets the engine's exit hook (TEngineObservers::Exit); nullptr brings back std::exit.
   static void SetExitHandler(std::function<void(int)> handler);
 
  private:

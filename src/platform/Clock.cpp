@@ -3,46 +3,45 @@
 
 #include <time.h>
 
-#include <atomic>
 #include <chrono>
+
+#include "platform/PlatformState.h"
 
 namespace platform {
 namespace {
 constexpr std::int64_t kManualFrequency = 10'000'000;
-std::atomic<bool> g_manual{false};
-std::atomic<std::int64_t> g_manualCounter{1'000'000'000};
-std::int64_t g_msBase = -1;
 }  // namespace
 
 std::int64_t Clock::Counter() {
-  if (g_manual) return g_manualCounter;
+  if (Platform().manualClock) return Platform().manualCounter;
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
 std::int64_t Clock::Frequency() {
-  if (g_manual) return kManualFrequency;
+  if (Platform().manualClock) return kManualFrequency;
   return 1'000'000'000;
 }
 
 std::uint32_t Clock::Milliseconds() {
   const std::int64_t now = Counter();
-  if (g_msBase < 0) g_msBase = now;
-  return static_cast<std::uint32_t>((now - g_msBase) * 1000 / Frequency());
+  std::int64_t& base = Platform().msBase;
+  if (base < 0) base = now;
+  return static_cast<std::uint32_t>((now - base) * 1000 / Frequency());
 }
 
 void Clock::SetManual(bool manual) {
-  g_manual = manual;
-  g_msBase = -1;
+  Platform().manualClock = manual;
+  Platform().msBase = -1;
 }
 
 bool Clock::IsManual() {
-  return g_manual;
+  return Platform().manualClock;
 }
 
 void Clock::Advance(std::int64_t ticks) {
-  g_manualCounter += ticks;
+  Platform().manualCounter += ticks;
 }
 
 void Clock::AdvanceSeconds(double seconds) {
@@ -50,12 +49,13 @@ void Clock::AdvanceSeconds(double seconds) {
 }
 
 void Clock::Set(std::int64_t counter) {
-  g_manualCounter = counter;
+  Platform().manualCounter = counter;
 }
 
 void Clock::SleepUntil(std::int64_t deadline) {
-  if (g_manual) {
-    if (g_manualCounter < deadline) g_manualCounter = deadline;
+  if (Platform().manualClock) {
+    std::atomic<std::int64_t>& counter = Platform().manualCounter;
+    if (counter < deadline) counter = deadline;
     return;
   }
   const std::int64_t frequency = Frequency();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/Backend.h"
+#include "platform/PlatformState.h"
 
 namespace platform {
 
@@ -147,17 +148,13 @@ TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std:
   return std::make_shared<Texture>(std::move(canvas));
 }
 
-namespace {
-bool cursorShown = true;
-}  // namespace
-
 void ShowMouseCursor(bool show) {
-  cursorShown = show;
+  Platform().cursorShown = show;
   CurrentBackend().ShowMouseCursor(show);
 }
 
 bool MouseCursorShown() {
-  return cursorShown;
+  return Platform().cursorShown;
 }
 
 bool GraphicsAvailable() {

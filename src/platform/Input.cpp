@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/PlatformState.h"
 
 namespace platform {
 
@@ -45,11 +46,6 @@ struct KeyTables {
 const KeyTables& Tables() {
   static const KeyTables tables;
   return tables;
-}
-
-std::unique_ptr<InputSystem>& Instance() {
-  static std::unique_ptr<InputSystem> instance;
-  return instance;
 }
 
 }  // namespace
@@ -163,7 +159,7 @@ InputResult JoystickDevice::Read(JoystickState& state) {
 // --- the system ------------------------------------------------------------------------------
 
 InputSystem& InputSystem::Instance() {
-  std::unique_ptr<InputSystem>& instance = ::platform::Instance();
+  std::unique_ptr<InputSystem>& instance = Platform().input;
   if (!instance) {
     instance = std::make_unique<InputSystem>(CurrentBackend().CreateInputBackend());
   }
@@ -171,7 +167,7 @@ InputSystem& InputSystem::Instance() {
 }
 
 void InputSystem::Reset() {
-  ::platform::Instance().reset();
+  Platform().input.reset();
 }
 
 InputSystem::InputSystem(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend)) {

@@ -5,12 +5,11 @@
 
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
+#include "platform/PlatformState.h"
 #include "platform/Termination.h"
 
 namespace platform {
 namespace {
-std::vector<ShownMessage> g_shown;
-
 int DefaultResult(MessageButtons buttons) {
   return buttons == MessageButtons::YesNo ? IDYES : IDOK;
 }
@@ -18,7 +17,7 @@ int DefaultResult(MessageButtons buttons) {
 
 int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp1251,
                    MessageButtons buttons, MessageIcon icon) {
-  g_shown.push_back({textCp1251, captionCp1251});
+  Platform().shownMessages.push_back({textCp1251, captionCp1251});
   const std::string text = Cp1251ToUtf8(textCp1251);
   const std::string caption = Cp1251ToUtf8(captionCp1251);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
@@ -30,10 +29,10 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
 }
 
 const std::vector<ShownMessage>& ShownMessages() {
-  return g_shown;
+  return Platform().shownMessages;
 }
 void ClearShownMessages() {
-  g_shown.clear();
+  Platform().shownMessages.clear();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Encoding.h"
+#include "publisher/PublisherState.h"
 
 namespace publisher {
 namespace {
@@ -204,8 +205,6 @@ constexpr Entry kEnglish[] = {
     {TText::DefaultsRestored, "Default settings restored"},
 };
 
-TLanguage g_language = TLanguage::Russian;
-
 template <std::size_t N>
 const char* Find(const Entry (&table)[N], TText key) {
   for (const Entry& entry : table) {
@@ -241,11 +240,11 @@ bool Set(const char* value) {
 }  // namespace
 
 TLanguage Language() {
-  return g_language;
+  return Publisher().Language;
 }
 
 void SetLanguage(TLanguage language) {
-  g_language = language;
+  Publisher().Language = language;
 }
 
 TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -277,11 +276,11 @@ const char* TableEntry(TLanguage language, TText key) {
 }
 
 const std::string& Text(TText key) {
-  return CacheOf(g_language).cp1251[static_cast<std::size_t>(key)];
+  return CacheOf(Publisher().Language).cp1251[static_cast<std::size_t>(key)];
 }
 
 const std::string& TextUtf8(TText key) {
-  return CacheOf(g_language).utf8[static_cast<std::size_t>(key)];
+  return CacheOf(Publisher().Language).utf8[static_cast<std::size_t>(key)];
 }
 
 }  // namespace publisher

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/EngineState.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelScreenFixture.h"
@@ -85,8 +86,7 @@ class RenderScene : public testing::Test {
 
   void SetUp() override {
     ASSERT_NE(window, 0u) << "no window: is SDL_VIDEODRIVER=offscreen set?";
-    engine::TVornelScreen::SetExitHandler(
-        [](int code) { FAIL() << "fatal report, exit " << code; });
+    engine::Engine().Observers.Exit = [](int code) { FAIL() << "fatal report, exit " << code; };
     screen = std::make_unique<engine::TVornelScreen>(&form);
     images = std::make_unique<engine::TVornelImageList>();
     images->SetVornelScreen(screen.get());
@@ -103,6 +103,7 @@ class RenderScene : public testing::Test {
     form.RemoveComponent(screen.get());
     images.reset();
     screen.reset();
+    engine::ResetEngineState();
   }
 
   engine::TImageListItem* Add(const std::string& name, const platform::Picture& picture,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineState.h"
 #include "engine/VornelBitmapFont.h"
 #include "engine/VornelFont.h"
 #include "engine/VornelScreen.h"
@@ -42,8 +43,7 @@ class TextScene : public testing::Test {
 
   void SetUp() override {
     ASSERT_NE(window, 0u) << "no window: is SDL_VIDEODRIVER=offscreen set?";
-    engine::TVornelScreen::SetExitHandler(
-        [](int code) { FAIL() << "fatal report, exit " << code; });
+    engine::Engine().Observers.Exit = [](int code) { FAIL() << "fatal report, exit " << code; };
     screen = std::make_unique<engine::TVornelScreen>(&form);
     form.AddComponent(screen.get());
     font.SetVornelScreen(screen.get());
@@ -61,6 +61,7 @@ class TextScene : public testing::Test {
     form.RemoveComponent(&font);
     form.RemoveComponent(screen.get());
     screen.reset();
+    engine::ResetEngineState();
   }
 
   // Draws `text` with the system-font component and notes its measured box.

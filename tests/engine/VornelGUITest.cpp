@@ -6,6 +6,7 @@
 #include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/PlatformState.h"
 #include "platform/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -16,7 +17,7 @@ namespace {
 class VornelGUITest : public testing::Test {
  protected:
   void SetUp() override {
-    Application::Instance().Reset();
+    platform::ResetPlatformState();
     platform::ShutdownBackend();
     Application::Instance().CreateMainWindow("gui", 800, 600);
     gui_.VornelBitmapFont = &font_;
@@ -25,7 +26,7 @@ class VornelGUITest : public testing::Test {
     page_ = TVornelGUIList::Create(gui_);
   }
   void TearDown() override {
-    Application::Instance().Reset();
+    platform::ResetPlatformState();
     platform::ShutdownBackend();
   }
 

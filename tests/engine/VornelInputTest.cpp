@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/VornelInput.h"
+#include "platform/PlatformState.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ TInputStates Set(std::initializer_list<int> states) {
 class VornelInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::InputSystem::Reset();
+    platform::ResetPlatformState();
     state = platform::HeadlessInput();
     ASSERT_NE(state, nullptr);
   }
   void TearDown() override {
     input.reset();
-    platform::InputSystem::Reset();
+    platform::ResetPlatformState();
   }
 
   // The form's component, set up as when the window is created.

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EngineState.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformState.h"
 #include "platform/headless/HeadlessGraphics.h"
 
 namespace testpics {
@@ -65,8 +67,9 @@ inline platform::Picture Solid(int width, int height, std::uint32_t rgb) {
 class DrawingFixture : public testing::Test {
  protected:
   void SetUp() override {
-    platform::ClearShownMessages();
-    engine::TVornelScreen::SetExitHandler([this](int code) { exitCodes.push_back(code); });
+    platform::ResetPlatformState();
+    engine::ResetEngineState();
+    engine::Engine().Observers.Exit = [this](int code) { exitCodes.push_back(code); };
     screen = std::make_unique<engine::TVornelScreen>(&form);
     images = std::make_unique<engine::TVornelImageList>();
     images->SetVornelScreen(screen.get());
@@ -81,7 +84,7 @@ class DrawingFixture : public testing::Test {
     form.RemoveComponent(screen.get());
     images.reset();
     screen.reset();
-    engine::TVornelScreen::SetExitHandler(nullptr);
+    engine::ResetEngineState();
   }
 
   platform::HeadlessGraphicsDevice& Device() {

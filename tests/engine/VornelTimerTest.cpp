@@ -4,6 +4,7 @@
 #include "engine/VornelTimer.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/PlatformState.h"
 
 using engine::TVornelTimer;
 using platform::Application;
@@ -13,8 +14,8 @@ namespace {
 
 class VornelTimerTest : public testing::Test {
  protected:
-  void SetUp() override { Application::Instance().Reset(); }
-  void TearDown() override { Application::Instance().Reset(); }
+  void SetUp() override { platform::ResetPlatformState(); }
+  void TearDown() override { platform::ResetPlatformState(); }
 
   // Advances the clock by `seconds` and runs one idle pass of whoever holds the handler.
   static void TickAfter(double seconds) {

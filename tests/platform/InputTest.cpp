@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "platform/PlatformState.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ using namespace platform;
 class InputTest : public testing::Test {
  protected:
   void SetUp() override {
-    InputSystem::Reset();
+    ResetPlatformState();
     state = HeadlessInput();
     ASSERT_NE(state, nullptr);
   }
-  void TearDown() override { InputSystem::Reset(); }
+  void TearDown() override { ResetPlatformState(); }
 
   InputSystem& System() { return InputSystem::Instance(); }
   HeadlessInputState* state = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
+#include "platform/PlatformState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/Controls.h"
 #include "shell/screens/MenuScreens.h"
@@ -71,7 +72,7 @@ class ControlsScreenTest : public testsupport::FormFixture {
   // The program started again over the same folder: a fresh form reads controls.ini.
   void Restart() {
     form_.reset();
-    platform::Application::Instance().Reset();
+    platform::ResetPlatformState();
     ResetSharedState();
     ResetPlayState();
     form_ = std::make_unique<TForm1>();

@@ -7,6 +7,7 @@
 
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
+#include "platform/PlatformState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "publisher/ShareScreen.h"
 #include "shell/Config.h"
@@ -22,7 +23,7 @@ namespace {
 class FormTest : public testing::Test {
  protected:
   void SetUp() override {
-    Application::Instance().Reset();
+    platform::ResetPlatformState();
     ResetSharedState();
     RegisterMenuScreens();
     RegisterGameScreens();
@@ -31,7 +32,7 @@ class FormTest : public testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    Application::Instance().Reset();
+    platform::ResetPlatformState();
     ResetSharedState();
   }
 

@@ -14,6 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformState.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/InstallCheck.h"
@@ -176,7 +177,7 @@ TEST(InstallCheckTest, DamagedGameArchiveEndsTheGameWithEverythingSaved) {
   LinkInstallation();
   const std::string good = ReadAll(kRunDir / "Data" / "data1.oil");
   PutArchive("data1.oil", good.substr(0, good.size() / 3));
-  platform::Application::Instance().Reset();
+  platform::ResetPlatformState();
   platform::ShutdownBackend();
   ResetSharedState();
   platform::Application::Instance().CreateMainWindow("damage", 800, 600);
@@ -205,7 +206,7 @@ TEST(InstallCheckTest, DamagedGameArchiveEndsTheGameWithEverythingSaved) {
     LoadConfig(nullptr);
     EXPECT_EQ(Space.HiScores[1].Name, champion) << "the result reached Config.cfg";
   }
-  platform::Application::Instance().Reset();
+  platform::ResetPlatformState();
   platform::ShutdownBackend();
   ResetSharedState();
 }

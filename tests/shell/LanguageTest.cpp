@@ -17,6 +17,7 @@
 #include "engine/VornelImageList.h"
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
+#include "publisher/PublisherState.h"
 #include "publisher/Texts.h"
 #include "shell/Config.h"
 #include "shell/Controls.h"
@@ -37,7 +38,7 @@ constexpr TLanguage kLanguages[] = {TLanguage::Russian, TLanguage::English};
 // The language is program-wide: every test leaves it Russian, as a fresh program has it.
 struct LanguageGuard {
   explicit LanguageGuard(TLanguage language) { publisher::SetLanguage(language); }
-  ~LanguageGuard() { publisher::SetLanguage(TLanguage::Russian); }
+  ~LanguageGuard() { publisher::ResetPublisherState(); }
 };
 
 // The locale variables for one test, put back afterwards.
@@ -162,7 +163,7 @@ TEST(LanguageSetting, FileTextRoundTripsAndDamagedTextIsRefusedWithOneLine) {
 
 class LanguageFileTest : public testing::Test {
  protected:
-  void TearDown() override { publisher::SetLanguage(TLanguage::Russian); }
+  void TearDown() override { publisher::ResetPublisherState(); }
   testsupport::TempDir dir_;
 };
 
@@ -228,13 +229,8 @@ TEST(LatinNames, TheEditBoxesTakeLatinLettersAfterTheOriginalSet) {
   EXPECT_EQ(set.substr(109), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 }
 
-class LanguageFormTest : public testsupport::FormFixture {
- protected:
-  void TearDown() override {
-    FormFixture::TearDown();
-    publisher::SetLanguage(TLanguage::Russian);
-  }
-};
+// The fixture's reset puts the language back.
+using LanguageFormTest = testsupport::FormFixture;
 
 TEST_F(LanguageFormTest, LatinNamesRoundTripThroughConfig) {
   const std::string name = "Jack Sparrow";

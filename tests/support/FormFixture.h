@@ -12,12 +12,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineState.h"
 #include "engine/VornelGUI.h"
 #include "game/GameState.h"
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
+#include "platform/PlatformState.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "publisher/PublisherState.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
 #include "shell/screens/MenuScreens.h"
@@ -54,9 +57,12 @@ class FormFixture : public testing::Test {
     form_.reset();
     ResetProgram();
   }
+  // Every layer back to a new process's values; the back end (and its window) closed.
   void ResetProgram() {
-    platform::Application::Instance().Reset();
+    platform::ResetPlatformState();
     platform::ShutdownBackend();
+    engine::ResetEngineState();
+    publisher::ResetPublisherState();
     ResetSharedState();
     ResetPlayState();
   }

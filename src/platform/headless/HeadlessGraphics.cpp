@@ -1,35 +1,31 @@
 // Headless graphics device: records what would be drawn.
 #include "platform/headless/HeadlessGraphics.h"
 
+#include "platform/PlatformState.h"
+
 namespace platform {
 
-namespace {
-HeadlessGraphicsDevice* currentDevice = nullptr;
-int failCreations = 0;
-int creations = 0;
-}  // namespace
-
 HeadlessGraphicsDevice* HeadlessDevice() {
-  return currentDevice;
+  return Platform().headlessDevice;
 }
 void FailHeadlessDeviceCreation(int count) {
-  failCreations = count;
+  Platform().failDeviceCreations = count;
 }
 int HeadlessDeviceCreations() {
-  return creations;
+  return Platform().deviceCreations;
 }
 void ResetHeadlessDeviceCreations() {
-  creations = 0;
+  Platform().deviceCreations = 0;
 }
 
 HeadlessGraphicsDevice::HeadlessGraphicsDevice(const PresentParams& params, DeviceType type)
     : type_(type) {
   params_ = params;
-  currentDevice = this;
+  Platform().headlessDevice = this;
 }
 
 HeadlessGraphicsDevice::~HeadlessGraphicsDevice() {
-  if (currentDevice == this) currentDevice = nullptr;
+  if (Platform().headlessDevice == this) Platform().headlessDevice = nullptr;
 }
 
 bool HeadlessGraphicsDevice::Reset(const PresentParams& params) {
@@ -87,9 +83,10 @@ std::unique_ptr<GraphicsDevice> CreateHeadlessGraphicsDevice(DeviceType type,
                                                              const PresentParams& params,
                                                              CreateResult* result,
                                                              std::string* error) {
-  ++creations;
-  if (failCreations > 0) {
-    --failCreations;
+  PlatformState& state = Platform();
+  ++state.deviceCreations;
+  if (state.failDeviceCreations > 0) {
+    --state.failDeviceCreations;
     if (result) *result = CreateResult::NoDevice;
     if (error) *error = "device creation refused";
     return nullptr;

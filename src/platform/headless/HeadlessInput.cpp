@@ -1,20 +1,16 @@
 // Headless input: the state a test sets, read back as the devices would see it.
 #include "platform/Backend.h"
 #include "platform/Input.h"
+#include "platform/PlatformState.h"
 
 namespace platform {
 namespace {
 
-HeadlessInputState*& Current() {
-  static HeadlessInputState* current = nullptr;
-  return current;
-}
-
 class HeadlessInputBackend final : public InputBackend {
  public:
-  HeadlessInputBackend() { Current() = &state_; }
+  HeadlessInputBackend() { Platform().headlessInput = &state_; }
   ~HeadlessInputBackend() override {
-    if (Current() == &state_) Current() = nullptr;
+    if (Platform().headlessInput == &state_) Platform().headlessInput = nullptr;
   }
 
   bool WindowFocused() const override { return state_.focused; }
@@ -68,8 +64,8 @@ std::unique_ptr<InputBackend> CreateHeadlessInputBackend() {
 }
 
 HeadlessInputState* HeadlessInput() {
-  if (!Current() && IsHeadless()) InputSystem::Instance();
-  return Current();
+  if (!Platform().headlessInput && IsHeadless()) InputSystem::Instance();
+  return Platform().headlessInput;
 }
 
 }  // namespace platform

@@ -46,6 +46,8 @@ class SdlBackend final : public Backend {
   GamepadTranslator& Gamepads() override { return gamepads_; }
 
   SDL_Window* Window() const { return window_; }
+  // Where the window was before it went full screen (SdlWindowSize.h).
+  SDL_Rect& WindowedPlace() { return windowed_; }
   // Size of the field the game draws (the client size asked for at creation).
   Point FieldSize() const { return field_; }
 
@@ -71,6 +73,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlVirtualPad> virtualPad_;
   GamepadTranslator gamepads_{*this};
   SDL_Window* window_ = nullptr;
+  SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
   Point field_{800, 600};
   std::deque<Message> queue_;
 };

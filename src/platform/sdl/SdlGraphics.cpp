@@ -194,9 +194,12 @@ bool SdlGraphicsDevice::Reset(const PresentParams& params) {
 void SdlGraphicsDevice::ApplyWindowMode() {
   const Uint32 wanted = params_.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted) {
-    RememberWindowedPlace(window_);
+    // The place belongs to the window, which outlives this device.
+    SDL_Rect unowned{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+    SDL_Rect& place = Sdl() ? Sdl()->WindowedPlace() : unowned;
+    RememberWindowedPlace(window_, place);
     SDL_SetWindowFullscreen(window_, wanted);
-    MatchWindowSizeWithoutManager(window_);
+    MatchWindowSizeWithoutManager(window_, place);
   }
 }
 

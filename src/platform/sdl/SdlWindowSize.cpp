@@ -5,15 +5,10 @@
 
 namespace platform {
 
-namespace {
-// Where the window was before it went full screen.
-SDL_Rect g_windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
-}  // namespace
-
-void RememberWindowedPlace(SDL_Window* window) {
+void RememberWindowedPlace(SDL_Window* window, SDL_Rect& place) {
   if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-  SDL_GetWindowPosition(window, &g_windowed.x, &g_windowed.y);
-  SDL_GetWindowSize(window, &g_windowed.w, &g_windowed.h);
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.w, &place.h);
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -34,7 +29,7 @@ bool ManagerRuns(Display* display) {
 }
 }  // namespace
 
-void MatchWindowSizeWithoutManager(SDL_Window* window) {
+void MatchWindowSizeWithoutManager(SDL_Window* window, const SDL_Rect& place) {
   if (!window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -44,9 +39,9 @@ void MatchWindowSizeWithoutManager(SDL_Window* window) {
   const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (!fullScreen) {
     // Back to the window as it was; SDL moves the X window itself and follows its answer.
-    if (g_windowed.w > 0 && g_windowed.h > 0) {
-      SDL_SetWindowSize(window, g_windowed.w, g_windowed.h);
-      SDL_SetWindowPosition(window, g_windowed.x, g_windowed.y);
+    if (place.w > 0 && place.h > 0) {
+      SDL_SetWindowSize(window, place.w, place.h);
+      SDL_SetWindowPosition(window, place.x, place.y);
     }
     return;
   }
@@ -61,7 +56,7 @@ void MatchWindowSizeWithoutManager(SDL_Window* window) {
   XSync(display, False);
 }
 #else
-void MatchWindowSizeWithoutManager(SDL_Window*) {}
+void MatchWindowSizeWithoutManager(SDL_Window*, const SDL_Rect&) {}
 #endif
 
 }  // namespace platform

@@ -9,10 +9,10 @@
 namespace platform {
 
 // Call before switching full screen on or off: notes the window's place while it is windowed.
-void RememberWindowedPlace(SDL_Window* window);
+void RememberWindowedPlace(SDL_Window* window, SDL_Rect& place);
 // Call after the switch. When no window manager runs, a full-screen X window is made the size
 // SDL reports (the desktop), and a windowed one goes back to the place noted before; otherwise
 // (a manager, or another display system) the size is left to the manager's answer.
-void MatchWindowSizeWithoutManager(SDL_Window* window);
+void MatchWindowSizeWithoutManager(SDL_Window* window, const SDL_Rect& place);
 
 }  // namespace platform

@@ -1,0 +1,27 @@
+// The platform layer's state and its reset.
+#include "platform/PlatformState.h"
+
+#include "platform/App.h"
+#include "platform/Input.h"
+
+namespace platform {
+
+PlatformState& Platform() {
+  static PlatformState state;
+  return state;
+}
+
+void ResetPlatformState() {
+  Application::Instance().Reset();
+  PlatformState& state = Platform();
+  state.manualCounter = kManualClockStart;
+  state.msBase = -1;
+  state.shownMessages.clear();
+  state.cursorShown = true;
+  // The input system's devices go with it; the headless input state signs off as they do.
+  state.input.reset();
+  state.failDeviceCreations = 0;
+  state.deviceCreations = 0;
+}
+
+}  // namespace platform
