@@ -24,18 +24,13 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) a tree under build/<name>.
-configure_tree() {
+# Configures (once) and builds a tree under build/<name>.
+build_tree() {
   local name="$1" type="$2"
   shift 2
   local dir="$ROOT/build/$name"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   fi
-}
-
-# Configures (once) and builds a tree under build/<name>.
-build_tree() {
-  configure_tree "$@"
-  cmake --build "$ROOT/build/$1" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)"
 }
