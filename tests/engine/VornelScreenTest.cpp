@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,14 +227,16 @@ TEST_F(DrawingFixture, ComponentsInitialisedImageListsFirst) {
 }
 
 TEST_F(DrawingFixture, ResetKeepsStatesAndCallbacks) {
-  int inits = 0, uninits = 0;
-  screen->OnInit = [&](TVornelScreen&) { ++inits; };
-  screen->OnUnInit = [&](TVornelScreen&) { ++uninits; };
+  // The counters outlive the test body: the fixture's TearDown frees the screen, which calls
+  // OnUnInit once more.
+  auto inits = std::make_shared<int>(0), uninits = std::make_shared<int>(0);
+  screen->OnInit = [inits](TVornelScreen&) { ++*inits; };
+  screen->OnUnInit = [uninits](TVornelScreen&) { ++*uninits; };
   screen->SetFiltering(true);
   screen->SetBlendMode(4);
   EXPECT_EQ(screen->Reset(), 0);
-  EXPECT_EQ(inits, 1);
-  EXPECT_EQ(uninits, 1);
+  EXPECT_EQ(*inits, 1);
+  EXPECT_EQ(*uninits, 1);
   EXPECT_EQ(Device().GetTextureStageState(platform::StageState::MagFilter),
             platform::FILTER_LINEAR);
   EXPECT_EQ(Device().GetRenderState(RenderState::SrcBlend), platform::BLEND_SRCCOLOR);
