@@ -18,6 +18,9 @@ add_executable(unit_tests ${ZV_UNIT_TEST_SOURCES})
 # Compiled in batches of a few files: GoogleTest's and the layers' headers are then read once a
 # batch instead of once a file, which halves the tree's compile time.
 set_target_properties(unit_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+# The tests' own code is compiled without optimisation (the layers under test keep theirs): it
+# runs once per test, and -O0 halves the compile time of the tree's largest target.
+target_compile_options(unit_tests PRIVATE -O0)
 target_include_directories(unit_tests PRIVATE ${ZV_TESTS_DIR})
 # The image tests make their damaged files with libpng and zlib; the archive tests build archives
 # with the archive writer's library and also run the oilpack tool itself.
