@@ -119,19 +119,28 @@ clear_name() {
   sleep 0.3
 }
 
-# Clicks (x, y) until the game reports entering `state` for the `seen`-th time: a button may
-# still be sliding into place on a slow machine. It clicks through `click`, which a script whose
-# points are not the window's (a scaled field) defines anew.
-click_until() {
-  local x=$1 y=$2 state=$3 seen=${4:-1}
-  for _ in $(seq 1 20); do
-    click "$x" "$y"
-    for _ in $(seq 1 20); do
+# Runs `command...` again and again until the game reports entering `state` for the `seen`-th
+# time, looking `polls` times a tenth of a second apart after each try, at most `tries` tries:
+# a button or panel may still be sliding into place on a slow machine. Fails with `what`.
+#   act_until STATE SEEN TRIES POLLS WHAT COMMAND...
+act_until() {
+  local state=$1 seen=$2 tries=$3 polls=$4 what=$5
+  shift 5
+  for _ in $(seq 1 "$tries"); do
+    "$@"
+    for _ in $(seq 1 "$polls"); do
       [ "$(entered "$state")" -ge "$seen" ] && return 0
       sleep 0.1
     done
   done
-  fail "clicking ($x, $y) never led to state $state"
+  fail "$what never led to state $state"
+}
+
+# Clicks (x, y) until the game reports entering `state` for the `seen`-th time. It clicks
+# through `click`, which a script whose points are not the window's (a scaled field) defines
+# anew.
+click_until() {
+  act_until "$3" "${4:-1}" 20 20 "clicking ($1, $2)" click "$1" "$2"
 }
 
 # Leaves through the exit confirmation ("Да" may still be sliding down on a slow machine, so

@@ -34,15 +34,7 @@ tap() {
 # Taps `button` until the game reports entering `state` for the `seen`-th time: a panel may
 # still be sliding in and take no press yet.
 tap_until() {
-  local button=$1 state=$2 seen=${3:-1}
-  for _ in $(seq 1 30); do
-    tap "$button"
-    for _ in $(seq 1 5); do
-      [ "$(entered "$state")" -ge "$seen" ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "pressing $button never led to state $state"
+  act_until "$2" "${3:-1}" 30 5 "pressing $1" tap "$1"
 }
 # Says how far the script got, with the seconds since it began: the log shows where time goes.
 step() { echo "[${SECONDS}s] $*"; }
