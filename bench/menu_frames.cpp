@@ -11,7 +11,8 @@
 //     process's CPU time per frame times 120 frames a second: the share of one core the screen
 //     takes at the cap (on an idle machine, what `top` shows; on a busy one it still counts the
 //     work, not the waiting). Prints menu_cpu_percent (the costlier of the two menus) and
-//     busy_play_cpu_percent.
+//     busy_play_cpu_percent, and on stderr the frames each screen reached a second (a figure
+//     below 120 means the frames took longer than the cap allows).
 //   bench_menu_frames shots BUSY.replay DIR [ru|en]
 //     SDL's offscreen driver: one PNG of each menu screen (same seed, same tick) into DIR, to
 //     compare the pictures before and after a change of how they are drawn; the controls
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/form_driver.h"
@@ -201,20 +203,24 @@ int Cpu(const TReplay& busy, double seconds) {
       tick();
     }
     const double cpu0 = CpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
     const int frames = static_cast<int>(seconds * 120);
     for (int i = 0; i < frames; ++i) {
       pacer.Wait();
       app.ProcessMessages();
       tick();
     }
-    return 100.0 * (CpuSeconds() - cpu0) / frames * 120;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return std::pair{100.0 * (CpuSeconds() - cpu0) / frames * 120, frames / wall};
   };
   double menu = 0;
   for (std::uint8_t state : {std::uint8_t{stMainMenu}, std::uint8_t{stHiScores}}) {
     Enter(*form, state);
-    const double percent = measure([&] { form->VornelTimer1Timer(); });
-    std::fprintf(stderr, "menu_cpu_percent_%s: %.1f\n", state == stMainMenu ? "main" : "hiscores",
-                 percent);
+    const auto [percent, rate] = measure([&] { form->VornelTimer1Timer(); });
+    const char* name = state == stMainMenu ? "main" : "hiscores";
+    std::fprintf(stderr, "menu_cpu_percent_%s: %.1f (%.1f frames a second)\n", name, percent,
+                 rate);
     menu = std::max(menu, percent);
   }
   Enter(*form, stMainMenu);
@@ -225,6 +231,7 @@ int Cpu(const TReplay& busy, double seconds) {
   int frames = 0;
   bool measuring = false;
   double percent = 0;
+  auto wall0 = std::chrono::steady_clock::now();
   const int wanted = static_cast<int>(seconds * 120);
   TReplayRunOptions options;
   options.BeforeTick = [&](std::int32_t) {
@@ -235,8 +242,12 @@ int Cpu(const TReplay& busy, double seconds) {
     if (!measuring && Space.ScreenState == stPlaying) {
       measuring = true;
       cpu0 = CpuSeconds();
+      wall0 = std::chrono::steady_clock::now();
     } else if (measuring && percent == 0 && ++frames == wanted) {
       percent = 100.0 * (CpuSeconds() - cpu0) / frames * 120;
+      const double wall =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+      std::fprintf(stderr, "busy_play_frames_per_second: %.1f\n", frames / wall);
     }
   };
   options.MaxTicks = static_cast<std::int64_t>((seconds + 8) * 120);

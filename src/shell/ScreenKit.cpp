@@ -408,9 +408,17 @@ void DrawPanel() {
   if (Form1->MenuScreen) Form1->MenuScreen->Draw();
 }
 
+void DrawSpritesBelowPanel() {
+  TMenuScreen* panel = Form1->MenuScreen;
+  const bool shown = panel && panel->Visible;
+  if (shown) panel->Visible = false;
+  Sprites().DrawAll();
+  if (shown) panel->Visible = true;
+}
+
 void DrawPanelScreen() {
   DrawFrame([] {
-    Sprites().DrawAll();
+    DrawSpritesBelowPanel();
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();

@@ -111,6 +111,10 @@ void DrawImage(const std::string& name, int x, int y);
 // The same picture as DrawImage, drawing only the parts of it that are not fully transparent.
 void DrawInkedImage(const std::string& name, int x, int y);
 void DrawPanel();
+// Every sprite but the panel, for screens that draw the panel again above the menu's frame:
+// the panel is nearly opaque, so its first copy would cost a screenful of pixels and show
+// through the second by a few hundredths at most.
+void DrawSpritesBelowPanel();
 // Help and options: all sprites, the menu's back picture, the lights, the panel, the widgets,
 // the ticker and the cursor.
 void DrawPanelScreen();

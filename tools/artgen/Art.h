@@ -61,6 +61,11 @@ struct Registrar {
   }
 };
 
+// A panel the menus lay over the turning star field once, showing the stars through its glass
+// as faintly as two layers of that glass would: every texel's coverage a becomes 1 - (1 - a)^2,
+// its colour stays.
+DrawTile DoubleGlazed(DrawTile draw);
+
 // The program's icon for the desktop, a square of `size` pixels; the installation takes these
 // sizes.
 void DrawIcon(cairo_t* cr, int size);

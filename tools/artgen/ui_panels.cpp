@@ -149,13 +149,13 @@ DrawTile QuestionPanel(Question q) {
 // Main menu: clear the table and leave the program.
 const Registrar clearPanel(Picture{
     Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
-    QuestionPanel({{"Очистка таблицы", "Clear the table"},
+    DoubleGlazed(QuestionPanel({{"Очистка таблицы", "Clear the table"},
                    {"Очистить таблицу рекордов?", "Clear the high-score table?"},
                    {"Все результаты будут удалены, в таблице "
                     "останутся только исходные записи.",
                     "Every result will be removed; only the "
                     "table's starting entries will stay."},
-                   Hex(0xffb13a)})});
+                   Hex(0xffb13a)}))});
 const Registrar exitPanel(Picture{
     Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
     QuestionPanel({{"Выход", "Exit"},
@@ -385,7 +385,7 @@ void PinIcon(cairo_t* cr, double cx, double cy) {
 // Options panel at (70, 60): captions left of the switches at Y 230, 293, 356 and of the box at
 // Y 417 (panel rows 191, 254, 317, 377).
 const Registrar options(Picture{
-    Archive::Menu, "scr_opt", 660, 430, 1, [](cairo_t* cr, int, int, int w, int h) {
+    Archive::Menu, "scr_opt", 660, 430, 1, DoubleGlazed([](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
       ui::Heading(cr, Tr("Настройки", "Settings"), w / 2.0, 62, 34);
       ui::CentredLabel(cr,
@@ -422,7 +422,7 @@ const Registrar options(Picture{
         SetColor(cr, Hex(0x3fd0ff, 0.45));
         cairo_fill(cr);
       }
-    }});
+    })});
 
 // High-score table at (75, 62): ten rows drawn by the program from Y 203 in steps of 23
 // (panel 141), columns centred on X 177, 390, 608 (panel 102, 315, 533).

@@ -45,7 +45,7 @@ void Tick() {
     return;
   }
   DrawFrame([] {
-    Sprites().DrawAll();
+    DrawSpritesBelowPanel();
     DrawImage("scr_hiscr", 75, 62);
     DrawInkedImage("mainback", 0, 0);
     DrawPanel();

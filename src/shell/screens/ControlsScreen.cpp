@@ -322,7 +322,7 @@ void Tick() {
     return;
   }
   DrawFrame([] {
-    Sprites().DrawAll();
+    DrawSpritesBelowPanel();
     DrawImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();
