@@ -161,6 +161,33 @@ TEST(UiArtPictures, FieldsUnderProgramTextContrastWithTheText) {
   }
 }
 
+// A panel laid once with doubled glass covers what two layers of the plain glass covered, in
+// the same colour: a over (a over B) = a' over B with a' = 1 - (1 - a)^2.
+TEST(UiArtPictures, DoubleGlazedPanelsCoverLikeTwoLayersOfGlass) {
+  struct Case {
+    double alpha;
+    unsigned expected;  // 255 * (1 - (1 - alpha)^2), rounded
+  };
+  const Case cases[] = {{0.0, 0}, {0.2, 92}, {0.5, 191}, {247 / 255.0, 255}, {1.0, 255}};
+  for (const Case& c : cases) {
+    const art::Picture glass{Archive::Menu, "glass", 4, 1, 1,
+                             art::DoubleGlazed([&](cairo_t* cr, int, int, int w, int h) {
+                               cairo_set_source_rgba(cr, 0.2, 0.6, 1.0, c.alpha);
+                               cairo_rectangle(cr, 0, 0, w, h);
+                               cairo_fill(cr);
+                             })};
+    const Surface s = Draw(glass, 0);
+    EXPECT_NEAR(s.Alpha(1, 0), c.expected, 1) << c.alpha;
+    if (c.alpha > 0) {
+      const std::uint32_t t = s.Texel(1, 0);
+      const double a = (t >> 24) / 255.0;
+      EXPECT_NEAR(((t >> 16) & 0xFF) / 255.0 / a, 0.2, 0.02) << c.alpha;
+      EXPECT_NEAR(((t >> 8) & 0xFF) / 255.0 / a, 0.6, 0.02) << c.alpha;
+      EXPECT_NEAR((t & 0xFF) / 255.0 / a, 1.0, 0.02) << c.alpha;
+    }
+  }
+}
+
 // The confirmation panels and the high-score table are drawn under the menu frame: its middle
 // must be clear over the dialogs and at most a faint glow over the table's edges.
 TEST(UiArtPictures, MenuFrameIsOpenInTheMiddle) {
