@@ -60,27 +60,11 @@ void SetColor(cairo_t* cr, Rgba c) {
 DrawTile DoubleGlazed(DrawTile draw) {
   return [draw = std::move(draw)](cairo_t* cr, int pattern, int patterns, int w, int h) {
     draw(cr, pattern, patterns, w, h);
-    cairo_surface_t* target = cairo_get_target(cr);
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    const int width = cairo_image_surface_get_width(target);
-    const int height = cairo_image_surface_get_height(target);
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width; ++x) {
-        // Premultiplied: colour and coverage alike scale by (2 - a).
-        const std::uint32_t texel = row[x];
-        const std::uint32_t scale = 510 - (texel >> 24);
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const std::uint32_t channel = (texel >> shift) & 0xFF;
-          out |= std::min<std::uint32_t>(255, (channel * scale + 127) / 255) << shift;
-        }
-        row[x] = out;
-      }
-    }
-    cairo_surface_mark_dirty(target);
+    ForEachTexel(cr, [](unsigned char* px, int, int) {
+      // Premultiplied: colour and coverage alike scale by (2 - a).
+      const unsigned scale = 510 - px[3];
+      for (int i = 0; i < 4; ++i) px[i] = static_cast<unsigned char>((px[i] * scale + 127) / 255);
+    });
   };
 }
 

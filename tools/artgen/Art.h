@@ -73,6 +73,22 @@ inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256, 512};
 
 // ---- Drawing helpers shared by every picture family ----
 
+// Runs `fn(px, x, y)` over every texel of the tile being drawn; px points at premultiplied
+// B, G, R, A (one 32-bit texel in the machine's order).
+template <typename Fn>
+void ForEachTexel(cairo_t* cr, Fn fn) {
+  cairo_surface_t* s = cairo_get_target(cr);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s);
+  const int h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) fn(data + y * stride + x * 4, x, y);
+  }
+  cairo_surface_mark_dirty(s);
+}
+
 struct Rgba {
   double r, g, b, a = 1.0;
 };

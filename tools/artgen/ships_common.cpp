@@ -19,20 +19,6 @@ void SetPattern(cairo_t* cr, cairo_pattern_t* p) {
   cairo_pattern_destroy(p);
 }
 
-// Runs `fn(px, alpha)` over every texel of the tile; px points at premultiplied B, G, R, A.
-template <typename Fn>
-void ForEachTexel(cairo_t* cr, Fn fn) {
-  cairo_surface_t* s = cairo_get_target(cr);
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int w = cairo_image_surface_get_width(s);
-  const int h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) fn(data + y * stride + x * 4, x, y);
-  }
-  cairo_surface_mark_dirty(s);
-}
 }  // namespace
 
 void SourceLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
