@@ -35,6 +35,7 @@
 #include "publisher/Online.h"
 #include "publisher/PublisherState.h"
 #include "publisher/Texts.h"
+#include "shell/Config.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
 
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
     "[--send-result NAME] [--language ru|en]";
 constexpr const char* kExitCodes =
     "exit codes: 0 done (with --send-result: every result sent and answered OK), "
-    "1 the game's data or window failed, 2 bad arguments or replay file, "
+    "1 the game's data or window failed or an output file could not be written, "
+    "2 bad arguments or replay file, "
     "3 a result was not taken by the service";
 // A result the service did not take: the check or the submission failed.
 constexpr int kExitNotSent = 3;
@@ -159,8 +161,11 @@ std::int64_t ResidentKilobytes() {
 // game's own client, waited for here; the player's message box and the client's reason go to
 // standard error. True when the service took it.
 bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* trace) {
+  // The upload says which rules the run was played by, as a recording does.
+  TReplay played = replay;
+  played.Rules = kReplayRules;
   publisher::SubmitResult(platform::Utf8ToCp1251(name), Space.Score, Space.AddInfo,
-                          FormatReplay(replay));
+                          FormatReplay(played));
   publisher::WaitOnline();
   const publisher::SubmitOutcome outcome =
       publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
@@ -222,6 +227,9 @@ int RunReplays(int argc, char** argv) {
     return 1;
   }
 
+  // The runner may play in the player's own folder: it reads Config.cfg as the game does, but
+  // neither it nor the replays' store is ever written from here.
+  KeepPlayerFilesUntouched(true);
   platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
@@ -287,8 +295,18 @@ int RunReplays(int argc, char** argv) {
   if (command.Stats) {
     std::cout << "frames: " << frames << '\n' << "max_sprites: " << maxSprites << std::endl;
   }
-  traceFile.close();
-  tickTimesFile.close();
+  // Output that never reached its file (a full disk, /dev/full) is a failed run, not a quiet one.
+  bool written = true;
+  for (auto [file, path] : {std::pair{&traceFile, &command.TracePath},
+                            std::pair{&tickTimesFile, &command.TickTimesPath}}) {
+    if (!file->is_open()) continue;
+    file->close();
+    if (file->fail()) {
+      std::cerr << "zvezdolom: " << *path << ": " << std::strerror(errno) << ": output lost\n";
+      written = false;
+    }
+  }
+  if (!written) return 1;
   return allSent ? 0 : kExitNotSent;
 }
 

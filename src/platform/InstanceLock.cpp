@@ -17,8 +17,17 @@ FileLock::~FileLock() {
 FileLock::Result FileLock::Acquire(const std::string& path, bool wait) {
   Release();
   error_.clear();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  errorCode_ = 0;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // flock needs no right to write.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int cannotWrite = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Nothing there to read: the reason is that none can be made.
+    if (fd < 0 && errno == ENOENT) errno = cannotWrite;
+  }
   if (fd < 0) {
+    errorCode_ = errno;
     error_ = std::strerror(errno);
     return Result::Unavailable;
   }
@@ -30,6 +39,7 @@ FileLock::Result FileLock::Acquire(const std::string& path, bool wait) {
     const int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) return Result::HeldElsewhere;
+    errorCode_ = error;
     error_ = std::strerror(error);
     return Result::Unavailable;
   }

@@ -18,15 +18,18 @@ class FileLock {
 
   // Takes the exclusive lock of the (host) file `path`, creating it when missing. `wait` blocks
   // until another holder lets go; otherwise a lock held elsewhere is reported at once.
-  // Unavailable: the file cannot be opened or locked (read-only folder, say); `error` says why.
+  // A file that can only be read (a read-only folder, another user's file) is locked all the same.
+  // Unavailable: the file cannot be opened or locked; Error() and ErrorCode() say why.
   Result Acquire(const std::string& path, bool wait);
   void Release();
   bool Held() const { return fd_ >= 0; }
   const std::string& Error() const { return error_; }
+  int ErrorCode() const { return errorCode_; }
 
  private:
   int fd_ = -1;
   std::string error_;
+  int errorCode_ = 0;
 };
 
 }  // namespace platform

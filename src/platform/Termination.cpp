@@ -21,6 +21,8 @@ void CatchTerminationSignals() {
   action.sa_flags = 0;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  // Ctrl+C in the terminal the game was started from ends it the same careful way.
+  sigaction(SIGINT, &action, nullptr);
 }
 
 bool TerminationRequested() {

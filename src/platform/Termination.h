@@ -1,5 +1,6 @@
-// SIGTERM and SIGHUP (a kill, the session closing) end the game through its own shutdown rather
-// than on the spot: the handler only raises a flag, which the message loop reads on every pass.
+// SIGTERM, SIGHUP and SIGINT (a kill, the session closing, Ctrl+C) end the game through its own
+// shutdown rather than on the spot: the handler only raises a flag, which the message loop reads on
+// every pass.
 #pragma once
 
 namespace platform {

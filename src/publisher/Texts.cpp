@@ -2,6 +2,7 @@
 #include "publisher/Texts.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +24,21 @@ constexpr Entry kRussian[] = {
     {TText::SaveFailed, "Не удалось сохранить настройки…\n"},
     {TText::NoSpace, "на диске не хватает места"},
     {TText::GameFolderReadOnly, "в папку игры нельзя писать"},
-    {TText::ConfigIsFolder, "на месте Config.cfg находится папка"},
+    {TText::FileIsFolder, "на месте %1 находится папка"},
+    {TText::ConfigUnreadable, "Не удалось прочитать файл настроек и рекордов %1"},
+    {TText::ConfigKeptAside,
+     "\n\nИгра не будет записывать поверх него, чтобы не потерять рекорды: настройки и "
+     "результаты этой игры сохранятся рядом, в файле %1."},
+    {TText::LockUnavailable,
+     "Игра закрывается: не удалось занять файл %1, который не даёт двум копиям игры писать "
+     "в одну папку"},
+    {TText::WindowFailed, "Не удалось открыть окно игры"},
+    {TText::DefaultName, "Пилот"},
+    {TText::ReasonNoAccess, "нет доступа"},
+    {TText::ReasonNoSuchFile, "нет такого файла или папки"},
+    {TText::ReasonNoSpace, "на диске нет места"},
+    {TText::ReasonReadOnly, "файловая система только для чтения"},
+    {TText::ReasonIsFolder, "это папка"},
     {TText::FolderIsFile, "на месте папки находится файл"},
     {TText::NoWriteRights, "нет прав на запись"},
     {TText::FolderNotReady, "Не удалось подготовить папку для настроек и рекордов"},
@@ -117,7 +132,21 @@ constexpr Entry kEnglish[] = {
     {TText::SaveFailed, "Could not save the settings…\n"},
     {TText::NoSpace, "the disk is full"},
     {TText::GameFolderReadOnly, "the game's folder cannot be written to"},
-    {TText::ConfigIsFolder, "a folder stands where Config.cfg should be"},
+    {TText::FileIsFolder, "a folder stands where %1 should be"},
+    {TText::ConfigUnreadable, "Could not read the file of settings and high scores %1"},
+    {TText::ConfigKeptAside,
+     "\n\nThe game will not write over it, so that no high score is lost: this session's "
+     "settings and results are saved beside it, in %1."},
+    {TText::LockUnavailable,
+     "The game closes: it could not take the file %1 that keeps two copies of the game from "
+     "writing into one folder"},
+    {TText::WindowFailed, "Cannot open the game window"},
+    {TText::DefaultName, "Pilot"},
+    {TText::ReasonNoAccess, "permission denied"},
+    {TText::ReasonNoSuchFile, "no such file or folder"},
+    {TText::ReasonNoSpace, "no space left on the disk"},
+    {TText::ReasonReadOnly, "read-only file system"},
+    {TText::ReasonIsFolder, "it is a folder"},
     {TText::FolderIsFile, "a file stands where the folder should be"},
     {TText::NoWriteRights, "no permission to write"},
     {TText::FolderNotReady, "Could not prepare the folder for settings and high scores"},
@@ -281,6 +310,32 @@ const std::string& Text(TText key) {
 
 const std::string& TextUtf8(TText key) {
   return CacheOf(Publisher().Language).utf8[static_cast<std::size_t>(key)];
+}
+
+std::string SystemReasonUtf8(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return TextUtf8(TText::ReasonNoAccess);
+    case ENOENT:
+      return TextUtf8(TText::ReasonNoSuchFile);
+    case ENOSPC:
+    case EDQUOT:
+      return TextUtf8(TText::ReasonNoSpace);
+    case EROFS:
+      return TextUtf8(TText::ReasonReadOnly);
+    case EISDIR:
+      return TextUtf8(TText::ReasonIsFolder);
+    default:
+      return std::strerror(error);
+  }
+}
+
+std::string TextWith(TText key, const std::string& what) {
+  std::string text = Text(key);
+  const std::size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, what);
+  return text;
 }
 
 }  // namespace publisher

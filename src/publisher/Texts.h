@@ -30,7 +30,17 @@ enum class TText : int {
   SaveFailed,
   NoSpace,
   GameFolderReadOnly,
-  ConfigIsFolder,
+  FileIsFolder,
+  ConfigUnreadable,
+  ConfigKeptAside,
+  LockUnavailable,
+  WindowFailed,
+  DefaultName,
+  ReasonNoAccess,
+  ReasonNoSuchFile,
+  ReasonNoSpace,
+  ReasonReadOnly,
+  ReasonIsFolder,
   FolderIsFile,
   NoWriteRights,
   FolderNotReady,
@@ -122,6 +132,11 @@ enum class TText : int {
 // The text in the current language, Windows-1251 / UTF-8.
 const std::string& Text(TText key);
 const std::string& TextUtf8(TText key);
+// The system's reason for a failed file operation (an errno) in the player's language, UTF-8:
+// the common ones translated, any other as the system words it.
+std::string SystemReasonUtf8(int error);
+// `key`'s text (Windows-1251) with its "%1" replaced by `what` (Windows-1251).
+std::string TextWith(TText key, const std::string& what);
 // The table's entry for a language, UTF-8; nullptr when the table lacks it.
 const char* TableEntry(TLanguage language, TText key);
 

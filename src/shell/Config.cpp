@@ -35,6 +35,10 @@ using publisher::Text;
 using publisher::TextUtf8;
 using publisher::TText;
 constexpr const char* kConfigFile = "Config.cfg";
+// Where the session's saves go while Config.cfg stands there unreadable.
+constexpr const char* kSessionFile = "Config.session.cfg";
+// Config.cfg's lines are short; whatever follows its 25 lines is not read.
+constexpr std::uint64_t kConfigReadCap = 16u << 20;
 
 constexpr const char* kSaveLockFile = "Config.cfg.lock";
 constexpr const char* kRunLockFile = "Zvezdolom.lock";
@@ -49,15 +53,17 @@ platform::FileLock& RunLock() {
   return lock;
 }
 
+// Set for the whole process by a program that plays the game without being the player's game.
+bool g_playerFilesReadOnly = false;
+
 // The player's words for a failure (UTF-8, may be null) with the system's, in Windows-1251.
 std::string ReasonText(const char* reason, int error) {
-  const std::string text = reason ? std::string(reason) + " (" + std::strerror(error) + ")"
-                                  : std::string(std::strerror(error));
-  return platform::Utf8ToCp1251(text);
+  const std::string system = publisher::SystemReasonUtf8(error);
+  return platform::Utf8ToCp1251(reason ? std::string(reason) + " (" + system + ")" : system);
 }
 
-// Why a save failed, in the player's words (Windows-1251).
-std::string SaveFailureReason(int error) {
+// Why a save of `fileName` failed, in the player's words (Windows-1251).
+std::string SaveFailureReason(int error, const std::string& fileName) {
   const char* reason = nullptr;
   switch (error) {
     case ENOSPC:
@@ -71,8 +77,7 @@ std::string SaveFailureReason(int error) {
       reason = TextUtf8(TText::GameFolderReadOnly).c_str();
       break;
     case EISDIR:
-      reason = TextUtf8(TText::ConfigIsFolder).c_str();
-      break;
+      return publisher::TextWith(TText::FileIsFolder, platform::Utf8ToCp1251(fileName));
     default:
       break;
   }
@@ -170,39 +175,49 @@ std::vector<std::string> ConfigLines() {
   return lines;
 }
 
-bool SaveConfig() {
-  std::string data;
-  for (const std::string& line : ConfigLines()) data += line + "\r\n";
+namespace {
+// Writes one of the player's files under the save lock; a failure is shown to the player, naming
+// the file.
+bool WriteUserFile(const std::string& fileName, const std::string& data) {
   // Another copy of the game saving into the same folder waits for this one, and the other way
   // round. A folder where even the lock file cannot be made will refuse the file too, and that
   // failure is the one reported.
-  const std::string path = platform::UserDataPath(kConfigFile);
+  const std::string path = platform::UserDataPath(fileName);
   platform::FileLock lock;
   int error = ENOENT;  // no folder can be named for the file
   if (!path.empty()) {
     lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
-    if (WriteFileAtomically(path, data, error)) {
-      // Replays of rows the file no longer holds can go now.
-      PruneReplays();
-      return true;
-    }
+    if (WriteFileAtomically(path, data, error)) return true;
   }
-  platform::ShowMessageBox(Text(TText::SaveFailed) + SaveFailureReason(error), Text(TText::Error),
-                           platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  platform::ShowMessageBox(Text(TText::SaveFailed) + SaveFailureReason(error, fileName),
+                           Text(TText::Error), platform::MessageButtons::Ok,
+                           platform::MessageIcon::Error);
   return false;
+}
+}  // namespace
+
+bool SaveConfig() {
+  if (g_playerFilesReadOnly) return false;
+  std::string data;
+  for (const std::string& line : ConfigLines()) data += line + "\r\n";
+  if (Space.ConfigUnreadable) return WriteUserFile(kSessionFile, data);
+  if (!WriteUserFile(kConfigFile, data)) return false;
+  // Replays of rows the file no longer holds can go now.
+  PruneReplays();
+  return true;
 }
 
 bool SaveUserFile(const std::string& fileName, const std::string& data) {
-  const std::string path = platform::UserDataPath(fileName);
-  platform::FileLock lock;
-  int error = ENOENT;
-  if (!path.empty()) {
-    lock.Acquire(platform::UserDataPath(kSaveLockFile), true);
-    if (WriteFileAtomically(path, data, error)) return true;
-  }
-  platform::ShowMessageBox(Text(TText::SaveFailed) + SaveFailureReason(error), Text(TText::Error),
-                           platform::MessageButtons::Ok, platform::MessageIcon::Error);
-  return false;
+  if (g_playerFilesReadOnly) return false;
+  return WriteUserFile(fileName, data);
+}
+
+void KeepPlayerFilesUntouched(bool keep) {
+  g_playerFilesReadOnly = keep;
+}
+
+bool PlayerFilesUntouched() {
+  return g_playerFilesReadOnly;
 }
 
 ConfigFolderClaim ClaimConfigFolder() {
@@ -210,11 +225,20 @@ ConfigFolderClaim ClaimConfigFolder() {
   if (lock.Held()) return ConfigFolderClaim::Owned;
   const std::string config = platform::UserDataPath(kConfigFile);
   if (config.empty()) return ConfigFolderClaim::Unguarded;
-  switch (lock.Acquire(platform::UserDataPath(kRunLockFile), false)) {
+  const std::string lockPath = platform::UserDataPath(kRunLockFile);
+  switch (lock.Acquire(lockPath, false)) {
     case platform::FileLock::Result::HeldElsewhere:
       return ConfigFolderClaim::AnotherCopyRuns;
-    case platform::FileLock::Result::Unavailable:
-      return ConfigFolderClaim::Unguarded;
+    case platform::FileLock::Result::Unavailable: {
+      // Nothing there and none can be made: no copy can save in this folder either.
+      struct stat info {};
+      if (::lstat(lockPath.c_str(), &info) != 0) {
+        std::cerr << "zvezdolom: " << lockPath << ": " << lock.Error()
+                  << ": the folder cannot be written to, so no second copy can save there\n";
+        return ConfigFolderClaim::Unguarded;
+      }
+      return ConfigFolderClaim::LockUnavailable;
+    }
     case platform::FileLock::Result::Acquired:
       break;
   }
@@ -224,6 +248,15 @@ ConfigFolderClaim ClaimConfigFolder() {
   const fs::path folder = fs::path(config).parent_path();
   RemoveStaleTemporaries(folder.empty() ? fs::path(".") : folder);
   return ConfigFolderClaim::Owned;
+}
+
+std::string LockFailureText() {
+  int error = RunLock().ErrorCode();
+  struct stat info {};
+  const std::string path = platform::UserDataPath(kRunLockFile);
+  if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+  return publisher::TextWith(TText::LockUnavailable, platform::Utf8ToCp1251(path)) + ":\n" +
+         ReasonText(nullptr, error) + ".";
 }
 
 void ReleaseConfigFolder() {
@@ -258,13 +291,30 @@ bool PrepareConfigFolder() {
 }
 
 namespace {
-// Config.cfg's 25 lines, a line missing at the end read as empty. False when the file is
-// missing or is not a regular file that could be read (a directory, a FIFO: the defaults stay).
-bool ReadConfigLines(std::vector<std::string>& lines) {
-  const std::string path = platform::UserDataPath(kConfigFile);
+enum class ConfigRead { Missing, Read, Unreadable };
+
+// A Config.cfg's 25 lines, a line missing at the end read as empty. Missing: no such file (or
+// no folder for it); Unreadable: something stands there that could not be read, `error` says why.
+ConfigRead ReadConfigLines(const char* fileName, std::vector<std::string>& lines, int& error) {
+  const std::string path = platform::UserDataPath(fileName);
+  if (path.empty()) return ConfigRead::Missing;
+  const int fd = platform::OpenRegularFile(path, error);
+  if (fd < 0) return error == ENOENT ? ConfigRead::Missing : ConfigRead::Unreadable;
+  // Only the start matters: junk after the 25 lines, however long, is never read.
   std::string text;
-  int error = 0;
-  if (path.empty() || !platform::ReadRegularFile(path, text, error, 16u << 20)) return false;
+  char buffer[4096];
+  while (text.size() < kConfigReadCap && std::count(text.begin(), text.end(), '\n') < 25) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      ::close(fd);
+      return ConfigRead::Unreadable;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   std::istringstream content(text);
   std::string line;
   while (lines.size() < 25 && std::getline(content, line)) {
@@ -272,7 +322,17 @@ bool ReadConfigLines(std::vector<std::string>& lines) {
     lines.push_back(line);
   }
   lines.resize(25);
-  return true;
+  return ConfigRead::Read;
+}
+
+// Tells the player that Config.cfg could not be read and where this session's saves go.
+void ReportUnreadableConfig(int error) {
+  const std::string path = platform::Utf8ToCp1251(platform::UserDataPath(kConfigFile));
+  const std::string reason = error == EINVAL ? Text(TText::NotAFile) : ReasonText(nullptr, error);
+  platform::ShowMessageBox(publisher::TextWith(TText::ConfigUnreadable, path) + ":\n" + reason +
+                               publisher::TextWith(TText::ConfigKeptAside, kSessionFile),
+                           Text(TText::Error), platform::MessageButtons::Ok,
+                           platform::MessageIcon::Error);
 }
 
 // Rows of the file over the table given: an empty text leaves the row as it was.
@@ -288,7 +348,21 @@ void ApplyTableLines(const std::vector<std::string>& lines, std::array<THiScoreE
 
 void LoadConfig(const std::function<void()>& applyFullScreen) {
   std::vector<std::string> lines;
-  if (!ReadConfigLines(lines)) return;
+  int error = 0;
+  Space.ConfigUnreadable = false;
+  switch (ReadConfigLines(kConfigFile, lines, error)) {
+    case ConfigRead::Missing:
+      return;
+    case ConfigRead::Read:
+      break;
+    case ConfigRead::Unreadable:
+      Space.ConfigUnreadable = true;
+      ReportUnreadableConfig(error);
+      // An earlier session that met the same file left its settings and results beside it.
+      lines.clear();
+      if (ReadConfigLines(kSessionFile, lines, error) != ConfigRead::Read) return;
+      break;
+  }
   if (DecodeLine(lines[0]) != "false") {
     Space.FullScreen = true;
     Space.AppliedFullScreen = true;
@@ -301,12 +375,21 @@ void LoadConfig(const std::function<void()>& applyFullScreen) {
   ApplyTableLines(lines, Space.HiScores);
 }
 
-std::array<THiScoreEntry, 11> SavedHiScores() {
+bool SavedHiScores(std::array<THiScoreEntry, 11>& saved) {
   // What a start would read: the default table under the file's rows.
-  std::array<THiScoreEntry, 11> saved = DefaultHiScores();
+  saved = DefaultHiScores();
   std::vector<std::string> lines;
-  if (ReadConfigLines(lines)) ApplyTableLines(lines, saved);
-  return saved;
+  int error = 0;
+  switch (ReadConfigLines(Space.ConfigUnreadable ? kSessionFile : kConfigFile, lines, error)) {
+    case ConfigRead::Missing:
+      return !Space.ConfigUnreadable;
+    case ConfigRead::Read:
+      ApplyTableLines(lines, saved);
+      return true;
+    case ConfigRead::Unreadable:
+      return false;
+  }
+  return false;
 }
 
 std::string TrimLine(const std::string& text) {

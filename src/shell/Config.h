@@ -19,6 +19,10 @@
 bool SaveConfig();
 // Writes another of the player's files beside Config.cfg the same way, under the same lock.
 bool SaveUserFile(const std::string& fileName, const std::string& data);
+// For the whole process: the saves above (and the replays' store) write nothing and return false.
+// The replay runner plays in the player's folder without being the player's game.
+void KeepPlayerFilesUntouched(bool keep);
+bool PlayerFilesUntouched();
 // Reads another of the player's files from beside Config.cfg, at most `maxBytes`, the way every
 // reader of the player's files does (a FIFO or a folder in its place never blocks the game).
 enum class UserFileRead { Missing, Read, NotAFile, Unreadable };
@@ -29,10 +33,14 @@ std::string TrimLine(const std::string& text);
 
 // The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
 // until ReleaseConfigFolder (or the end of the process) and removes the temporary files that a
-// copy killed while saving left behind. Unguarded: the folder cannot hold a lock file (read-only,
-// say); the game runs, though it will not be able to save there.
-enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded };
+// copy killed while saving left behind. Unguarded: no lock file is there and none can be made
+// (a read-only folder, say): nothing can be saved there either, so the game runs. LockUnavailable:
+// something stands where the lock file goes that cannot be locked (a folder, a file nobody may
+// read): the game must not run, as no copy could tell another one runs.
+enum class ConfigFolderClaim { Owned, AnotherCopyRuns, Unguarded, LockUnavailable };
 ConfigFolderClaim ClaimConfigFolder();
+// The lock file's path and why it could not be taken (Windows-1251), after LockUnavailable.
+std::string LockFailureText();
 void ReleaseConfigFolder();
 
 // The folder of Config.cfg, where the player's own files go (platform::UserDataFolder: "." for
@@ -44,13 +52,15 @@ std::string ConfigFolder();
 // its saves will fail with their own message and nothing already there is touched. False then.
 bool PrepareConfigFolder();
 
-// Reads Config.cfg into the shared state (start-up). A missing, unreadable or damaged file
-// keeps the defaults; `applyFullScreen` is called when line 1 asks for full screen.
+// Reads Config.cfg into the shared state (start-up). A missing or damaged file keeps the
+// defaults; `applyFullScreen` is called when line 1 asks for full screen. One that is there but
+// cannot be read is shown to the player and never written over: the session's saves go to a file
+// beside it, which is read instead while Config.cfg stays unreadable.
 void LoadConfig(const std::function<void()>& applyFullScreen);
 
-// The high-score table as Config.cfg holds it now (the defaults where it has no rows): what the
-// next start would show.
-std::array<THiScoreEntry, 11> SavedHiScores();
+// The high-score table as the saved file holds it now (the defaults where it has no rows): what
+// the next start would show. False when that file is there but cannot be read.
+bool SavedHiScores(std::array<THiScoreEntry, 11>& saved);
 
 // The file's lines as SaveConfig would write them (without line ends).
 std::vector<std::string> ConfigLines();

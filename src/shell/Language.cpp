@@ -22,7 +22,8 @@ void Damaged() {
 
 std::optional<publisher::TLanguage> ParseLanguage(const std::string& text) {
   std::optional<publisher::TLanguage> found;
-  std::istringstream lines(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   for (std::string line; std::getline(lines, line);) {
     line = TrimLine(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;

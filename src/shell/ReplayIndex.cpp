@@ -107,8 +107,23 @@ void Warn(const std::string& what) {
 
 // With no folder for the player's files (no home at all) there is nowhere to keep replays: they
 // are off for the run (start-up says so once), and nothing is read or written elsewhere instead.
+// A "replays" that is a symbolic link leads out of the game's folders: the game neither writes nor
+// removes anything through it, and says so once.
 bool ReplaysOff() {
-  return platform::UserDataFolder().empty();
+  if (platform::UserDataFolder().empty()) return true;
+  std::error_code code;
+  if (!fs::is_symlink(fs::symlink_status(ReplayFolder(), code))) return false;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    Warn(ReplayFolder() + ": a symbolic link, not a folder of the game's: replays are off");
+  }
+  return true;
+}
+
+// Nothing is stored or removed: no folder for it, or the program is not the player's game.
+bool ReplaysReadOnly() {
+  return ReplaysOff() || PlayerFilesUntouched();
 }
 
 // The index's links; false when the file is there but is not a good index.
@@ -204,7 +219,14 @@ std::vector<TReplayLink> LoadReplayLinks() {
   if (ReplaysOff()) return {};
   const fs::path index = fs::path(ReplayFolder()) / kIndexFile;
   std::error_code code;
-  if (!fs::exists(index, code)) return {};
+  if (!fs::exists(index, code)) {
+    // A lost index (or a game killed before its first one was written): the files still say
+    // whose they are.
+    std::vector<TReplayLink> links = LinksFromFiles();
+    if (!links.empty())
+      Warn(index.string() + ": replay index missing, rebuilt from the replay files");
+    return links;
+  }
   std::string text;
   std::vector<TReplayLink> links;
   if (ReadSmallFile(index, text) && ParseIndex(text, links)) return links;
@@ -225,13 +247,25 @@ std::array<std::string, 11> TableReplays() {
 }
 
 void PruneReplays() {
-  if (ReplaysOff()) return;
+  if (ReplaysReadOnly()) return;
   std::error_code code;
   if (!fs::is_directory(ReplayFolder(), code)) return;
-  const std::vector<TReplayLink> links = LoadReplayLinks();
-  // A row that Config.cfg still holds comes back at the next start, unsaved changes or not.
+  // A row that the saved file still holds comes back at the next start, unsaved changes or not;
+  // while that file cannot be read, no replay can be known to be unwanted.
+  std::array<THiScoreEntry, 11> saved;
+  if (!SavedHiScores(saved)) return;
+  std::vector<TReplayLink> links = LoadReplayLinks();
+  // A replay the index does not name yet (the game ended between renaming it into place and
+  // writing the index) is taken in from its own entry line, newest first, never removed unread.
+  std::vector<TReplayLink> unknown;
+  for (TReplayLink& link : LinksFromFiles()) {
+    bool known = false;
+    for (const TReplayLink& indexed : links) known = known || indexed.File == link.File;
+    if (!known) unknown.push_back(std::move(link));
+  }
+  links.insert(links.begin(), unknown.rbegin(), unknown.rend());
   const std::vector<int> rows = RowsOfLinks(links);
-  const std::vector<int> savedRows = RowsOfLinks(links, SavedHiScores());
+  const std::vector<int> savedRows = RowsOfLinks(links, saved);
   std::vector<TReplayLink> kept;
   for (std::size_t k = 0; k < links.size(); ++k) {
     if (rows[k] != 0 || savedRows[k] != 0) kept.push_back(links[k]);
@@ -254,15 +288,17 @@ void PruneReplays() {
 }
 
 bool StoreTableReplay(const std::string& name, const std::string& points, const std::string& text) {
-  if (ReplaysOff()) return false;
+  if (ReplaysReadOnly()) return false;
   std::error_code code;
   fs::create_directories(ReplayFolder(), code);
   TReplayLink link{NewFileName(), points, name};
   std::string why;
+  // Read before the new file is there: an index that is missing yet must not take it for a lost
+  // one.
+  std::vector<TReplayLink> links = code ? std::vector<TReplayLink>{} : LoadReplayLinks();
   if (code) {
     why = code.message();
   } else if (WriteAtomically(ReplayPath(link.File), text + ReplayEntryLine(name, points), why)) {
-    std::vector<TReplayLink> links = LoadReplayLinks();
     // The newest replay of a name and score is the one its row shows.
     links.insert(links.begin(), link);
     if (SaveLinks(links, why)) {

@@ -106,6 +106,10 @@ void ScreenCloseBox(std::uint8_t state) {
   Run(g_screens[state].CloseBox);
 }
 
+void ScreenTerminate(std::uint8_t state) {
+  Run(g_screens[state].Terminate);
+}
+
 bool IsMenuState(std::uint8_t state) {
   switch (state) {
     case stLogo:

@@ -29,13 +29,16 @@ using TScreenRoutine = void (*)();
 // A routine left empty does nothing (the level intro has no leave, the exit screen is never
 // left). FocusLost runs when the main window loses the focus while the state is current;
 // CloseBox when the window's close box is used and the window refuses to close (everywhere but
-// the exit screen): the screen leads the player into the way out instead.
+// the exit screen): the screen leads the player into the way out instead. Terminate when the
+// system ends the program (a termination signal) while the state is current, before the
+// settings are saved: the screen keeps what the player has earned.
 struct TScreenRoutines {
   TScreenRoutine Enter = nullptr;
   TScreenRoutine Tick = nullptr;
   TScreenRoutine Leave = nullptr;
   TScreenRoutine FocusLost = nullptr;
   TScreenRoutine CloseBox = nullptr;
+  TScreenRoutine Terminate = nullptr;
 };
 
 // Fills the table's row of `state`; a second call for the same state replaces the first.
@@ -51,6 +54,7 @@ void LeaveScreen(std::uint8_t state);
 void TickScreen(std::uint8_t state);
 void ScreenFocusLost(std::uint8_t state);
 void ScreenCloseBox(std::uint8_t state);
+void ScreenTerminate(std::uint8_t state);
 
 // States run by the menu timer and by the game timer.
 bool IsMenuState(std::uint8_t state);

@@ -88,16 +88,19 @@ std::string ReasonOf(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return publisher::TextUtf8(publisher::TText::ShotNoSpace) + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotNoSpace) +
+             publisher::SystemReasonUtf8(error) + ")";
     case EACCES:
     case EPERM:
     case EROFS:
-      return publisher::TextUtf8(publisher::TText::ShotFolderReadOnly) + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotFolderReadOnly) +
+             publisher::SystemReasonUtf8(error) + ")";
     case ENOTDIR:
     case EEXIST:
-      return publisher::TextUtf8(publisher::TText::ShotFolderIsFile) + std::strerror(error) + ")";
+      return publisher::TextUtf8(publisher::TText::ShotFolderIsFile) +
+             publisher::SystemReasonUtf8(error) + ")";
     default:
-      return std::strerror(error);
+      return publisher::SystemReasonUtf8(error);
   }
 }
 

@@ -356,18 +356,27 @@ int RunZvezdolom() {
   const std::string& title = publisher::Text(publisher::TText::Title);
   app.SetTitle(title);
   PrepareConfigFolder();
-  if (ClaimConfigFolder() == ConfigFolderClaim::AnotherCopyRuns) {
-    // One folder, one Config.cfg, one copy of the game.
-    platform::ShowMessageBox(publisher::Text(publisher::TText::SecondCopy), title,
-                             platform::MessageButtons::Ok, platform::MessageIcon::Information);
-    return 0;
+  switch (ClaimConfigFolder()) {
+    case ConfigFolderClaim::AnotherCopyRuns:
+      // One folder, one Config.cfg, one copy of the game.
+      platform::ShowMessageBox(publisher::Text(publisher::TText::SecondCopy), title,
+                               platform::MessageButtons::Ok, platform::MessageIcon::Information);
+      return 0;
+    case ConfigFolderClaim::LockUnavailable:
+      platform::ShowMessageBox(LockFailureText(), publisher::Text(publisher::TText::Error),
+                               platform::MessageButtons::Ok, platform::MessageIcon::Error);
+      return 1;
+    case ConfigFolderClaim::Owned:
+    case ConfigFolderClaim::Unguarded:
+      break;
   }
   if (!app.CreateMainWindow(title, 800, 600)) {
     // Said on stderr too, where there is no display to show a box on.
     const std::string why = app.WindowError();
-    platform::ShowMessageBox(platform::Utf8ToCp1251("Cannot open the game window" +
-                                                    (why.empty() ? "" : ": " + why) + "."),
-                             "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    platform::ShowMessageBox(publisher::Text(publisher::TText::WindowFailed) +
+                                 platform::Utf8ToCp1251((why.empty() ? "" : ": " + why) + "."),
+                             publisher::Text(publisher::TText::Error), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Error);
     return 1;
   }
   TForm1 form;
@@ -386,8 +395,12 @@ int RunZvezdolom() {
 }
 
 int EndRun(TForm1& form) {
-  // Ended by the system (logout, kill): what the exit button would save is saved.
-  if (platform::TerminationRequested()) SaveConfig();
+  // Ended by the system (logout, kill): what the exit button would save is saved, with whatever
+  // the current screen still holds of the player's (a finished game's result).
+  if (platform::TerminationRequested()) {
+    ScreenTerminate(Space.ScreenState);
+    SaveConfig();
+  }
   publisher::ShutdownOnline();
   form.FormDestroy();
   return 0;

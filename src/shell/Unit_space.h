@@ -87,6 +87,9 @@ struct TSharedState {
   // both back to a new process's with the rest of the state.
   std::mt19937 Generator{1};
   TShellObservers Observers;
+  // Config.cfg was there at start but could not be read: it is never written over, and the
+  // session's saves go to a file beside it instead.
+  bool ConfigUnreadable = false;
 };
 
 extern TSharedState Space;

@@ -34,6 +34,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
       "key_out_of_range|${good}5 down 300\nend 10\n"
       "seed_out_of_range|zvezdolom-replay 1\nseed 4294967296\nend 10\n"
       "level_out_of_range|${good}level 1000\nend 10\n"
+      "other_rules|zvezdolom-replay 1\nrules 99\nseed 7\nend 10\n"
       "no_end|${good}5 down 32\n"
       "empty|")
     foreach(entry ${cases})

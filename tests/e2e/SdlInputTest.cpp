@@ -210,6 +210,15 @@ TEST_F(ScriptedPadSdl, AMalformedLineIsSaidOnStderrAndChangesNothing) {
   Write(std::string(100000, 'x') + " button a 1\n");
   EXPECT_EQ(Taken(), Keys{});
   EXPECT_NE(testing::internal::GetCapturedStderr().find("ignored"), std::string::npos);
+  // A flood of noise is said a few lines at most, then once that the rest goes unsaid.
+  testing::internal::CaptureStderr();
+  std::string flood;
+  for (int i = 0; i < 500; ++i) flood += "noise " + std::to_string(i) + "\n";
+  Write(flood);
+  EXPECT_EQ(Taken(), Keys{});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 21) << said;
+  EXPECT_NE(said.find("further refused lines are not reported"), std::string::npos) << said;
   // The pad still works after all of it.
   Write("button start 1\n");
   EXPECT_EQ(Taken(), Keys{"+27"});

@@ -4,7 +4,8 @@
 #   exit code 1 (never a black window for ever);
 # - a second copy started in a running copy's folder says so in a box of its own and ends with
 #   exit code 0, leaving the first one running;
-# - a save that fails (Config.cfg is a directory) is shown in a box before the exit question.
+# - a save that fails (a directory took Config.cfg's place) is shown in a box before the exit
+#   question.
 # usage: damage_e2e.sh <run dir>
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -103,8 +104,9 @@ kill "$first" 2>/dev/null || true
 wait "$first" 2>/dev/null || true
 
 # ---- a save that fails ----
+# A folder takes Config.cfg's place once the game has started (one there at the start is a file
+# that cannot be read: never written over, the session saved beside it).
 dir=$root/save
-mkdir -p "$dir/Config.cfg"
 install_game "$dir"
 log=$dir/game.log
 (cd "$dir" && exec ./zvezdolom >"$log" 2>&1) &
@@ -114,6 +116,7 @@ for _ in $(seq 1 600); do
   grep -q '^settled 3$' "$log" && break
   sleep 0.1
 done
+mkdir -p "$dir/Config.cfg"
 window=$(xdotool search --class zvezdolom 2>/dev/null | while read -r w; do
   [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Звездолом" ] && echo "$w"; done | head -1)
 seen=$dir/boxes.txt

@@ -22,6 +22,8 @@ CANT = "Can't connect to server!"
 NOT_SENT = 3  # the runner's exit code for a result the service did not take
 CHECK_LINE = "GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1"
 SHORT_REPLAY = "zvezdolom-replay 1\nseed 7\nend 5\n"
+# What the runner uploads of it: the rules it played the run by stamped in.
+STAMPED_REPLAY = "zvezdolom-replay 1\nrules 1\nseed 7\nend 5\n"
 
 failures = []
 
@@ -214,7 +216,7 @@ def misbehaving_cases(args, work, config):
             expected = b"type=0|name=Abc|score=0|key=X|p=tok77|add=club/7|z=0000"
             expect(message == expected, f"{label} decoded message {message!r}")
             expect(lines[2] == "POST /cgi/version.pl?replay&prg=Zarkovex&p=tok77 HTTP/1.1"
-                   and server.bodies[2] == SHORT_REPLAY.encode(),
+                   and server.bodies[2] == STAMPED_REPLAY.encode(),
                    f"{label} replay upload {lines[2]!r} {server.bodies[2]!r}")
         print(f"{mode}: shown={submit['message']!r} ok={submit['ok']} error={submit['error']!r} "
               f"requests={len(lines)}", flush=True)

@@ -288,6 +288,124 @@ TEST_F(ConfigTest, UnreadableConfigKeepsDefaults) {
   EXPECT_EQ(Space.HiScores[3].Points, "800");
 }
 
+// Config.cfg is there but cannot be read: the player is told which file and why, the file is
+// never written over, and the session's saves go beside it, where the next start finds them.
+TEST_F(ConfigTest, AnUnreadableConfigIsShownAndNeverWrittenOver) {
+  ASSERT_TRUE(OfferScore(3000, "Kept"));
+  ASSERT_TRUE(SaveConfig());
+  const std::string saved = ReadAll("Config.cfg");
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::function<void()> mendIt;
+    const char* reason;  // UTF-8, in the box
+    bool unprivileged;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [] { std::filesystem::rename("Config.cfg", "kept.cfg"), ::mkdir("Config.cfg", 0755); },
+       [] {
+         std::filesystem::remove("Config.cfg"), std::filesystem::rename("kept.cfg", "Config.cfg");
+       },
+       "это папка", false},
+      {"a FIFO",
+       [] { std::filesystem::rename("Config.cfg", "kept.cfg"), ::mkfifo("Config.cfg", 0644); },
+       [] {
+         std::filesystem::remove("Config.cfg"), std::filesystem::rename("kept.cfg", "Config.cfg");
+       },
+       "это не файл", false},
+      {"no right to read", [] { ::chmod("Config.cfg", 0); }, [] { ::chmod("Config.cfg", 0644); },
+       "нет доступа", true},
+  };
+  ::chmod(".", 0777);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("Config.session.cfg");
+    c.breakIt();
+    const auto body = [&c] {
+      ResetSharedState();
+      ResetHiScores();
+      platform::ClearShownMessages();
+      LoadConfig(nullptr);
+      if (platform::ShownMessages().size() != 1) return 1;
+      const std::string box = platform::Cp1251ToUtf8(platform::ShownMessages()[0].text);
+      if (box.find("Config.cfg") == std::string::npos || box.find(c.reason) == std::string::npos ||
+          box.find("Config.session.cfg") == std::string::npos) {
+        return 2;
+      }
+      if (!OfferScore(2500, "New") || !SaveConfig()) return 3;
+      // The next start, the file still unreadable, has this session's table.
+      ResetSharedState();
+      ResetHiScores();
+      LoadConfig(nullptr);
+      return Space.HiScores[1].Points == "2500" && Space.HiScores[1].Name == "New" ? 0 : 4;
+    };
+    const int status = c.unprivileged ? RunUnprivileged(body) : body();
+    c.mendIt();
+    EXPECT_EQ(status, 0) << "1: no box, 2: box without the file, reason or the file beside, 3: "
+                            "not saved, 4: the session's table not read back";
+    EXPECT_EQ(ReadAll("Config.cfg"), saved);
+    EXPECT_TRUE(std::filesystem::is_regular_file("Config.session.cfg"));
+  }
+  ::chmod(".", 0755);
+}
+
+TEST_F(ConfigTest, JunkAfterTheTwentyFiveLinesIsNeverRead) {
+  ASSERT_TRUE(OfferScore(3000, "Kept"));
+  ASSERT_TRUE(SaveConfig());
+  {
+    std::ofstream junk("Config.cfg", std::ios::binary | std::ios::app);
+    const std::string block(1 << 20, 'J');
+    for (int i = 0; i < 20; ++i) junk << block;
+  }
+  ResetSharedState();
+  ResetHiScores();
+  platform::ClearShownMessages();
+  LoadConfig(nullptr);
+  EXPECT_TRUE(platform::ShownMessages().empty());
+  EXPECT_EQ(Space.HiScores[1].Name, "Kept");
+  EXPECT_EQ(Space.HiScores[1].Points, "3000");
+}
+
+// Each of the player's files that cannot be saved is named in its own box.
+TEST_F(ConfigTest, ASaveFailureNamesItsOwnFile) {
+  for (const char* file : {"controls.ini", "language.ini", "Config.cfg"}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(::mkdir(file, 0755), 0);
+    platform::ClearShownMessages();
+    const bool saved = std::string(file) == "Config.cfg" ? SaveConfig() : SaveUserFile(file, "x\n");
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(platform::ShownMessages().size(), 1u);
+    const std::string box = platform::Cp1251ToUtf8(platform::ShownMessages()[0].text);
+    EXPECT_NE(box.find(std::string("на месте ") + file + " находится папка"), std::string::npos)
+        << box;
+    std::filesystem::remove(file);
+  }
+}
+
+// The lock that keeps a second copy out: a lock file that cannot be taken stops the game; a
+// read-only folder without one (nothing can be saved there) does not.
+TEST_F(ConfigTest, ALockThatCannotBeTakenStopsTheGame) {
+  ASSERT_EQ(::mkdir("Zvezdolom.lock", 0755), 0);
+  EXPECT_EQ(ClaimConfigFolder(), ConfigFolderClaim::LockUnavailable);
+  const std::string text = platform::Cp1251ToUtf8(LockFailureText());
+  EXPECT_NE(text.find("Zvezdolom.lock"), std::string::npos) << text;
+  EXPECT_NE(text.find("это папка"), std::string::npos) << text;
+  ::rmdir("Zvezdolom.lock");
+
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  int status =
+      RunUnprivileged([] { return ClaimConfigFolder() == ConfigFolderClaim::Unguarded ? 0 : 1; });
+  EXPECT_EQ(status, 0) << "a read-only folder without a lock file";
+  ::chmod(".", 0755);
+  WriteAll("Zvezdolom.lock", "");
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  status = RunUnprivileged([] { return ClaimConfigFolder() == ConfigFolderClaim::Owned ? 0 : 1; });
+  EXPECT_EQ(status, 0) << "a lock file that can only be read is locked all the same";
+  ::chmod(".", 0755);
+  ReleaseConfigFolder();
+}
+
 // An installed game: its folder is made private on first start, and Config.cfg with its locks
 // lives there, never in the working directory (the installed data folder).
 TEST_F(ConfigTest, AnInstalledGameKeepsConfigInTheUserFolder) {

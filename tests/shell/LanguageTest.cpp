@@ -144,6 +144,7 @@ TEST(LanguageSetting, FileTextRoundTripsAndDamagedTextIsRefusedWithOneLine) {
   const Case cases[] = {
       {"Language=en\n", TLanguage::English},
       {"# chosen in the game\n  Language = ru \r\n\n", TLanguage::Russian},
+      {"\xEF\xBB\xBFLanguage=en\r\n", TLanguage::English},
       {"", std::nullopt},
       {"Language=de\n", std::nullopt},
       {"Language=\n", std::nullopt},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/MessageBox.h"
 #include "publisher/TextCodec.h"
@@ -146,6 +147,85 @@ TEST_F(ReplayIndexTest, ADamagedIndexIsRebuiltFromTheFilesAndConfigStaysAsItWas)
     EXPECT_EQ(MarkedRows(), "1 6 ");
   }
   EXPECT_EQ(Read("Config.cfg"), config);
+}
+
+// The index lost, or behind the files it should name (the game ended between renaming a replay
+// into place and writing the index): every replay whose row the table holds stays and is marked.
+TEST_F(ReplayIndexTest, ReplaysTheIndexDoesNotKnowAreTakenInNeverRemoved) {
+  Place("A", 2000);
+  Place("B", 650);
+  ASSERT_TRUE(SaveConfig());
+  const fs::path index = fs::path(ReplayFolder()) / "index.txt";
+  const std::string onlyA = [&] {
+    const std::string text = Read(index);
+    std::string kept;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(" 650 ") == std::string::npos) kept += line + "\n";
+    }
+    return kept;
+  }();
+  for (const bool lost : {true, false}) {
+    SCOPED_TRACE(lost ? "index removed" : "index without B");
+    if (lost) {
+      fs::remove(index);
+    } else {
+      std::ofstream(index, std::ios::binary) << onlyA;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(SaveConfig());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReplayFiles(), 2u) << err;
+    EXPECT_EQ(MarkedRows(), "1 6 ");
+    EXPECT_NE(Read(index).find(" 650 "), std::string::npos) << "B is in the index again";
+  }
+}
+
+// A "replays" that is a symbolic link leads elsewhere: nothing there is removed or written, and
+// replays are off for the run.
+TEST_F(ReplayIndexTest, ASymlinkedReplayFolderIsNeverWrittenThrough) {
+  const fs::path outside = dir_.Path() / "elsewhere";
+  fs::create_directory(outside);
+  const std::string stray = "replay-20200101-000000-1.txt";
+  std::ofstream(outside / stray) << "someone else's";
+  fs::create_directory_symlink(outside, ReplayFolder());
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(OfferScore(5000, "A"));
+  EXPECT_FALSE(StoreTableReplay("A", "5000", "zvezdolom-replay 1\nseed 3\nend 5\n"));
+  ASSERT_TRUE(SaveConfig());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+  EXPECT_EQ(Read(outside / stray), "someone else's");
+  EXPECT_FALSE(fs::exists(outside / "index.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
+// A program that is not the player's game (the replay runner) reads the player's folder but
+// writes nothing there: neither Config.cfg, the other files nor replays.
+TEST_F(ReplayIndexTest, ARunnerKeepingThePlayersFilesUntouchedWritesNothing) {
+  Place("A", 2000);
+  ASSERT_TRUE(SaveConfig());
+  const auto listing = [] {
+    std::string files;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+      files +=
+          entry.path().string() + "=" + (entry.is_regular_file() ? Read(entry.path()) : "") + ";";
+    }
+    return files;
+  };
+  const std::string before = listing();
+  KeepPlayerFilesUntouched(true);
+  struct Restore {
+    ~Restore() { KeepPlayerFilesUntouched(false); }
+  } restore;
+  Space.MusicOn = false;
+  ResetHiScores();
+  EXPECT_FALSE(SaveConfig());
+  EXPECT_FALSE(SaveUserFile("controls.ini", "Fire=K\n"));
+  EXPECT_FALSE(StoreTableReplay("B", "900", "zvezdolom-replay 1\nseed 1\nend 5\n"));
+  PruneReplays();
+  EXPECT_EQ(listing(), before);
+  EXPECT_TRUE(PlayerFilesUntouched());
 }
 
 TEST_F(ReplayIndexTest, AReplayThatCannotBeSavedLeavesTheTableAlone) {

@@ -165,6 +165,13 @@ std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& erro
   }
   std::string why;
   auto replay = ParseReplay(text, why);
-  if (!replay) error = path + ": " + why;
+  if (!replay) {
+    error = path + ": " + why;
+  } else if (replay->Rules != 0 && replay->Rules != kReplayRules) {
+    // Played by these rules it would be another game than the one recorded.
+    error = path + ": recorded by the game's rules " + std::to_string(replay->Rules) +
+            ", this game plays rules " + std::to_string(kReplayRules);
+    replay.reset();
+  }
   return replay;
 }

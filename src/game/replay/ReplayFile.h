@@ -47,6 +47,6 @@ std::optional<TReplay> ParseReplay(std::string_view text, std::string& error);
 std::string FormatReplay(const TReplay& replay);
 
 // Reads a replay file of at most kReplayMaxFileSize bytes. On failure returns nothing, with one
-// line in `error` naming the file.
+// line in `error` naming the file; a replay recorded by other rules than kReplayRules is refused.
 inline constexpr std::uintmax_t kReplayMaxFileSize = 16u << 20;
 std::optional<TReplay> LoadReplayFile(const std::string& path, std::string& error);

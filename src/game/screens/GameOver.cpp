@@ -9,7 +9,9 @@
 #include "game/Hud.h"
 #include "game/Player.h"
 #include "game/Prizes.h"
+#include "game/replay/ReplayViewer.h"
 #include "game/screens/GameScreens.h"
+#include "game/screens/NewGame.h"
 #include "platform/Messages.h"
 #include "publisher/Texts.h"
 #include "shell/Config.h"
@@ -114,6 +116,17 @@ void Tick() {
   });
 }
 
+// The system ends the game before a button was pressed: the result is placed all the same, with
+// the name typed so far, else the one the box began with, else the default pilot's.
+void Terminate() {
+  if (ViewingReplay()) return;
+  engine::TVornelEdit* edit = Form1->EditBox;
+  if (Space.NameEntryActive && edit && !edit->Text.empty()) Space.PlayerName = edit->Text;
+  Space.PlayerName = StripPadding(Space.PlayerName);
+  if (Space.PlayerName.empty()) Space.PlayerName = publisher::Text(publisher::TText::DefaultName);
+  PlaceFinishedGame();
+}
+
 void Leave() {
   KillPanel();
   KillLights();
@@ -126,5 +139,7 @@ void Leave() {
 }  // namespace
 
 TScreenRoutines GameOverScreen() {
-  return {Enter, Tick, Leave};
+  TScreenRoutines routines{Enter, Tick, Leave};
+  routines.Terminate = Terminate;
+  return routines;
 }

@@ -24,6 +24,17 @@ void LeaveGame(bool send) {
   if (send) ClickSound();
   LeaveScreen(stGameOver);
   LeaveScreen(stPlaying);
+  const bool placed = PlaceFinishedGame();
+  form.LoadArchive(MenuArchive());
+  form.SwitchToMenuTimer();
+  BuildMenuBackground();
+  EnterScreen(placed ? stHiScores : stMainMenu);
+  Space.ReturnToMenu = true;
+}
+
+}  // namespace
+
+bool PlaceFinishedGame() {
   const bool placed = OfferScore(Space.Score, Space.PlayerName);
   if (placed) {
     // A placed result goes to Config.cfg at once: the game may yet end any way at all. Its
@@ -36,14 +47,8 @@ void LeaveGame(bool send) {
   } else {
     TakeRecordedGame();
   }
-  form.LoadArchive(MenuArchive());
-  form.SwitchToMenuTimer();
-  BuildMenuBackground();
-  EnterScreen(placed ? stHiScores : stMainMenu);
-  Space.ReturnToMenu = true;
+  return placed;
 }
-
-}  // namespace
 
 void StartNewGame() {
   // A seed of its own, drawn from the generator the clock seeded at start-up, so that the game

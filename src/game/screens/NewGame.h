@@ -14,3 +14,6 @@ void StartNewGameAt(std::int32_t level);
 // The game-over screen's two buttons: send the result, or not; either way back to the menus.
 void GameOverSend();
 void GameOverNoSend();
+// Offers the finished game's score with `PlayerName` to the table; a placed result is saved at
+// once and keeps its replay. True when it was placed. Both buttons come through here.
+bool PlaceFinishedGame();

@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlVirtualPad.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,10 @@ namespace {
 
 // No command is near this long: a longer line is noise, dropped whole without being kept.
 constexpr std::size_t kMaxLine = 256;
+// What one poll reads at most: a huge file is worked through a frame at a time, never in one go.
+constexpr std::size_t kMaxPollBytes = 64 * 1024;
+// Refused lines said one by one; the rest only counted, once.
+constexpr int kReportedRefusals = 20;
 
 bool ParseNumber(const std::string& text, long low, long high, long* value) {
   if (text.empty()) return false;
@@ -36,9 +41,17 @@ std::unique_ptr<SdlVirtualPad> AttachVirtualPadFromEnvironment() {
 
 std::unique_ptr<SdlVirtualPad> SdlVirtualPad::Attach(const std::string& path) {
   // Non-blocking: a FIFO opens with no writer yet, and an empty read never waits.
-  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (file < 0) {
     std::fprintf(stderr, "Zvezdolom: virtual pad: %s: %s\n", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  // A device (/dev/zero, /dev/urandom) never ends and is nobody's commands.
+  struct stat info {};
+  if (::fstat(file, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    std::fprintf(stderr, "Zvezdolom: virtual pad: %s: neither a file nor a FIFO, not read\n",
+                 path.c_str());
+    ::close(file);
     return nullptr;
   }
   SDL_VirtualJoystickDesc desc;
@@ -78,7 +91,7 @@ SdlVirtualPad::~SdlVirtualPad() {
 
 void SdlVirtualPad::Poll() {
   char buffer[512];
-  for (;;) {
+  for (std::size_t read = 0; read < kMaxPollBytes; read += sizeof buffer) {
     const ssize_t got = ::read(file_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     // Nothing more for now: EOF (a plain file read to its end, a FIFO with no writer) or
@@ -88,7 +101,7 @@ void SdlVirtualPad::Poll() {
       const char c = buffer[i];
       if (c == '\n') {
         if (skipping_) {
-          std::fprintf(stderr, "Zvezdolom: virtual pad: a line over %zu bytes ignored\n", kMaxLine);
+          Refuse("a line over " + std::to_string(kMaxLine) + " bytes ignored");
         } else {
           Apply(pending_);
         }
@@ -134,7 +147,17 @@ void SdlVirtualPad::Apply(const std::string& line) {
       const auto byte = static_cast<unsigned char>(c);
       shown += byte >= 0x20 && byte < 0x7f ? c : '?';
     }
-    std::fprintf(stderr, "Zvezdolom: virtual pad: line ignored: \"%s\"\n", shown.c_str());
+    Refuse("line ignored: \"" + shown + "\"");
+  }
+}
+
+void SdlVirtualPad::Refuse(const std::string& what) {
+  ++refused_;
+  if (refused_ <= kReportedRefusals) {
+    std::fprintf(stderr, "Zvezdolom: virtual pad: %s\n", what.c_str());
+  }
+  if (refused_ == kReportedRefusals) {
+    std::fprintf(stderr, "Zvezdolom: virtual pad: further refused lines are not reported\n");
   }
 }
 

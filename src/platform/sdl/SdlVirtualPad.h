@@ -8,7 +8,8 @@
 //           dpup|dpdown|dpleft|dpright> <1|0>
 //   axis <leftx|lefty|rightx|righty|lefttrigger|righttrigger> <-32768..32767>
 // Each line is one change of the pad, reported by SDL as its own event. A malformed line is
-// reported on stderr and ignored. Main thread only.
+// ignored, the first few reported on stderr. Anything but a file or a FIFO is refused, and a
+// poll reads a bounded amount. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -33,11 +34,13 @@ class SdlVirtualPad {
  private:
   SdlVirtualPad(int file, SDL_Joystick* joystick);
   void Apply(const std::string& line);
+  void Refuse(const std::string& what);
 
   int file_;
   SDL_Joystick* joystick_;
   std::string pending_;    // the start of a line not yet ended
   bool skipping_ = false;  // inside a line too long to be a command
+  int refused_ = 0;
 };
 
 // The pad named by ZV_VIRTUAL_PAD, or nullptr when the variable is unset or empty.

@@ -47,18 +47,8 @@ class ResultKeepingTest : public testsupport::FormFixture {
   // From the main menu: a new game given up at once with `score`, the name typed, and "Нет" to
   // sending. Ends on the table (placed) or the main menu.
   void PlayAndPlace(int score, const std::string& name) {
-    MenuTicks(300);
-    ClickButton(0);  // Новая игра
-    ASSERT_EQ(Space.ScreenState, stLevelIntro);
-    GameTicks(751);
-    Space.Score = score;
-    Esc();
-    GameTicks(1);
-    WaitForButtons();
-    ClickButton(1);  // Да: give up
-    ASSERT_EQ(Space.ScreenState, stGameOver);
-    GameTicks(300);
-    ASSERT_TRUE(Space.NameEntryActive);
+    GiveUpWith(score);
+    if (HasFatalFailure()) return;
     // Enter first: it waits for the name, which takes it on the next tick.
     form_->EditBox->Text.clear();
     PressKey(platform::VK_RETURN);
@@ -111,59 +101,106 @@ class ResultKeepingTest : public testsupport::FormFixture {
   }
 
  public:
-  // The game's process from a placed result on: a termination signal, the message loop and the
-  // end of the run. Its exit code.
-  int PlaceThenTerminate(const fs::path& folder) {
+  // Where the game stands when the system ends it.
+  enum class Stage { Placed, TypingTheName, AskedToSend };
+  // The game's process from a finished game on: a termination signal at `stage`, the message
+  // loop and the end of the run. Its exit code.
+  int FinishThenTerminate(const fs::path& folder, Stage stage) {
     // The fixture's own folder is not wanted: the parent looks into `folder`.
     const fs::path own = dir_.Path();
     fs::current_path(folder);
     fs::remove(own);
     SetUp();
     if (HasFailure()) return 10;
-    PlayAndPlace(3000, kTerm);
-    if (HasFailure() || Space.ScreenState != stHiScores) return 11;
+    if (stage == Stage::Placed) {
+      PlayAndPlace(3000, kTerm);
+      if (HasFailure() || Space.ScreenState != stHiScores) return 11;
+    } else {
+      GiveUpWith(3000);
+      if (HasFailure()) return 12;
+      // Half the name typed; the other stage takes it with Enter and stands at the question.
+      form_->EditBox->Text.clear();
+      Type(stage == Stage::TypingTheName ? kTerm.substr(0, 2) : kTerm);
+      GameTicks(1);
+      if (stage == Stage::AskedToSend) {
+        PressKey(platform::VK_RETURN);
+        GameTicks(1);
+        if (Space.NameEntryActive) return 13;
+      }
+      if (Space.ScreenState != stGameOver) return 14;
+    }
     platform::CatchTerminationSignals();
     ::raise(SIGTERM);
     platform::Application::Instance().Run();
     return EndRun(*form_);
   }
+
+ protected:
+  // From the main menu: a new game given up at once with `score`, standing at the name box.
+  void GiveUpWith(int score) {
+    MenuTicks(300);
+    ClickButton(0);  // Новая игра
+    ASSERT_EQ(Space.ScreenState, stLevelIntro);
+    GameTicks(751);
+    Space.Score = score;
+    Esc();
+    GameTicks(1);
+    WaitForButtons();
+    ClickButton(1);  // Да: give up
+    ASSERT_EQ(Space.ScreenState, stGameOver);
+    GameTicks(300);
+    ASSERT_TRUE(Space.NameEntryActive);
+  }
 };
 
-TEST(ResultKeepingProcessTest, APlacedResultSurvivesATermSignalAndARestart) {
-  testsupport::TempDir dir;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ResultKeepingTest game;
-    ::_exit(game.PlaceThenTerminate(dir.Path()));
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      FAIL() << "the game did not end after the signal";
+// The system ends the game once it is over: placed and answered, while the name is typed, and
+// at the send question. Every time the result is in the table a new start reads, with its
+// replay, under the name typed so far.
+TEST(ResultKeepingProcessTest, AFinishedResultSurvivesATermSignalAndARestart) {
+  struct Case {
+    ResultKeepingTest::Stage stage;
+    std::string name;
+  };
+  const Case cases[] = {{ResultKeepingTest::Stage::Placed, kTerm},
+                        {ResultKeepingTest::Stage::TypingTheName, kTerm.substr(0, 2)},
+                        {ResultKeepingTest::Stage::AskedToSend, kTerm}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.stage));
+    testsupport::TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ResultKeepingTest game;
+      ::_exit(game.FinishThenTerminate(dir.Path(), c.stage));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal "
-                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no form, 11: not placed";
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the game did not end after the signal";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no form, 11: not placed, 12-14: not at game over";
 
-  // A new start finds the result in its row, with its replay.
-  ResetSharedState();
-  ResetHiScores();
-  LoadConfig(nullptr);
-  EXPECT_EQ(Space.HiScores[1].Name, kTerm);
-  EXPECT_EQ(Space.HiScores[1].Points, "3000");
-  EXPECT_EQ(Space.HiScores[2].Points, "1000");
-  const std::string replay = TableReplays()[1];
-  ASSERT_FALSE(replay.empty());
-  std::ifstream in(replay);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_NE(text.find("# entry 3000 "), std::string::npos);
-  ResetSharedState();
+    // A new start finds the result in its row, with its replay.
+    ResetSharedState();
+    ResetHiScores();
+    LoadConfig(nullptr);
+    EXPECT_EQ(Space.HiScores[1].Name, c.name);
+    EXPECT_EQ(Space.HiScores[1].Points, "3000");
+    EXPECT_EQ(Space.HiScores[2].Points, "1000");
+    const std::string replay = TableReplays()[1];
+    ASSERT_FALSE(replay.empty());
+    std::ifstream in(replay);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("# entry 3000 "), std::string::npos);
+    ResetSharedState();
+  }
 }
 
 TEST_F(ResultKeepingTest, TheRowsBelowMoveDownAndConfigIsWrittenAtOnce) {
