@@ -1,6 +1,7 @@
 // The main form: start-up, window events and shutdown; the shared game state.
 #include "shell/Unit_space.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,9 +219,11 @@ void TForm1::PlaySound(const std::string& name) {
 }
 
 void TForm1::StartMusic(const std::string& name) {
+  if (std::find(brokenModules_.begin(), brokenModules_.end(), name) != brokenModules_.end()) return;
   try {
     Sound3D->PlayModule(name);
   } catch (const std::exception& error) {
+    brokenModules_.push_back(name);
     platform::Application::Instance().HandleException(error);
   }
 }

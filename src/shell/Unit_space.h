@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/VornelSprite.h"
@@ -166,6 +167,7 @@ class TForm1 : public engine::TComponentOwner {
 
   // Plays a sound item by name; the callers check SoundOn.
   void PlaySound(const std::string& name);
+  // A module that failed to load is shown once and not tried again for the run.
   void StartMusic(const std::string& name);
   void StopMusic(const std::string& name);
   // Lets the music component service its song list (menu loop, while music is on).
@@ -173,6 +175,7 @@ class TForm1 : public engine::TComponentOwner {
 
  private:
   std::unique_ptr<TShareScreen> shareScreen_;
+  std::vector<std::string> brokenModules_;
 };
 
 extern TForm1* Form1;

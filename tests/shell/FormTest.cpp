@@ -7,6 +7,7 @@
 
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
+#include "platform/MessageBox.h"
 #include "platform/PlatformState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "publisher/ShareScreen.h"
@@ -117,6 +118,20 @@ TEST_F(FormTest, ExitConfirmationEndsTheProgramWithoutPromotionContent) {
   EnterScreen(stExitScreen);
   EXPECT_EQ(Space.ScreenState, stExitScreen);
   EXPECT_TRUE(Application::Instance().Terminated());
+}
+
+// A module that cannot be loaded (none here) is shown once, not again at every start of it nor
+// at the shutdown, which starts each module to close it.
+TEST_F(FormTest, AModuleThatFailsIsShownOnce) {
+  form_->FormCreate();
+  form_->FormShow();
+  form_->StartMusic("menumusic");
+  form_->FormDestroy();
+  int shown = 0;
+  for (const platform::ShownMessage& message : platform::ShownMessages()) {
+    shown += message.text.find("1.xm") != std::string::npos;
+  }
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(FormTest, OnlyOneTimerRunsAfterSwitchingLoops) {

@@ -2,6 +2,9 @@
 // build's own files pass, and a damaged in-game archive ends the program only after the
 // player's settings and results are in Config.cfg.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +133,27 @@ TEST(InstallCheckTest, EveryDamagedMenuArchiveIsNamedWithWhatIsWrong) {
     const std::string message = platform::Cp1251ToUtf8(DescribeInstallProblems(problems));
     EXPECT_NE(message.find("Data/data.oil: "), std::string::npos) << c.what << ": " << message;
   }
+}
+
+// Data/ there but closed to the player: the archive is unreadable, not missing.
+TEST(InstallCheckTest, AFolderThatMayNotBeEnteredIsNoMissingFile) {
+  testsupport::TempDir dir;
+  LinkInstallation();
+  ::chmod(".", 0755);
+  ::chmod("Data", 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    const std::vector<InstallProblem> problems = MenuArchiveProblems();
+    if (problems.size() != 1) ::_exit(1);
+    const std::string what = platform::Cp1251ToUtf8(problems[0].what);
+    ::_exit(what.find("файл не читается (нет доступа)") != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod("Data", 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "1: not one problem, 2: other words; status " << status;
 }
 
 TEST(InstallCheckTest, AnArchiveWithoutAPictureTheScreensDrawIsIncomplete) {
