@@ -244,7 +244,19 @@ void TForm1::VornelTimer1Timer() {
   publisher::PollOnline();
 }
 
+void TForm1::WindowKey(std::uint16_t key, bool down) {
+  if (key < windowHeld_.size()) windowHeld_[key] = down;
+}
+
 void TForm1::GameTimerTimer() {
+  // The level's end lets go of every key; one the player still holds (a pad's fire button
+  // gives no repeat) is held again once play resumes, as a key pressed between two ticks, so a
+  // recording holds it too.
+  if (Space.ScreenState == stPlaying) {
+    for (std::uint16_t key = 1; key < windowHeld_.size(); ++key) {
+      if (windowHeld_[key] && !Space.KeyHeld[key] && key != platform::VK_ESCAPE) FormKeyDown(key);
+    }
+  }
   if (TapBeforeGameTick()) return;
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
@@ -316,10 +328,14 @@ void ConnectFormEvents(TForm1& form) {
   platform::WindowEvents events;
   auto screenshots = std::make_shared<TScreenshotKey>(form);
   events.keyDown = [&form, screenshots](std::uint16_t key) {
-    if (!screenshots->KeyDown(key)) form.FormKeyDown(key);
+    if (screenshots->KeyDown(key)) return;
+    form.WindowKey(key, true);
+    form.FormKeyDown(key);
   };
   events.keyUp = [&form, screenshots](std::uint16_t key) {
-    if (!screenshots->KeyUp(key)) form.FormKeyUp(key);
+    if (screenshots->KeyUp(key)) return;
+    form.WindowKey(key, false);
+    form.FormKeyUp(key);
   };
   events.mouseDown = [&form](platform::MouseButton button, int x, int y) {
     form.FormMouseDown(button, x, y);

@@ -169,6 +169,9 @@ class TForm1 : public engine::TComponentOwner {
   void PlaySound(const std::string& name);
   // A module that failed to load is shown once and not tried again for the run.
   void StartMusic(const std::string& name);
+  // The keyboard and pad as the window reports them (not as a replay drives the form): what
+  // the player holds down now, whatever the game has cleared since.
+  void WindowKey(std::uint16_t key, bool down);
   void StopMusic(const std::string& name);
   // Lets the music component service its song list (menu loop, while music is on).
   void ServiceMusic();
@@ -176,6 +179,7 @@ class TForm1 : public engine::TComponentOwner {
  private:
   std::unique_ptr<TShareScreen> shareScreen_;
   std::vector<std::string> brokenModules_;
+  std::array<bool, 256> windowHeld_{};
 };
 
 extern TForm1* Form1;

@@ -143,23 +143,32 @@ TEST_F(MenuScreensTest, ConfirmationButtonsHiddenUntilThePanelArrives) {
   EXPECT_TRUE(form_->Buttons[1]->Visible);
 }
 
-TEST_F(MenuScreensTest, EscOnOptionsRestoresSettingsAfterWritingTheCancelledOnes) {
-  Ticks(300);
-  ClickButton(1);  // Настройки
-  ASSERT_EQ(Space.ScreenState, stOptions);
-  ClickButton(2);  // music toggle
-  EXPECT_FALSE(Space.MusicOn);
-  Esc();
-  Ticks(1);
-  EXPECT_EQ(Space.ScreenState, stMainMenu);
-  EXPECT_TRUE(Space.MusicOn) << "the setting found on entry is back";
-  // The file was written on leaving, before the restore: it holds the cancelled setting.
-  std::ifstream file("Config.cfg", std::ios::binary);
-  std::string line1, line2;
-  std::getline(file, line1);
-  std::getline(file, line2);
-  if (!line2.empty() && line2.back() == '\r') line2.pop_back();
-  EXPECT_EQ(DecodeLine(line2), "false");
+// Esc and "Отмена" put back the settings found on entry, and the file holds those: a cancelled
+// change never reaches Config.cfg.
+TEST_F(MenuScreensTest, CancelAndEscOnOptionsRestoreSettingsAndNeverSaveTheCancelledOnes) {
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "Отмена");
+    Ticks(300);
+    ClickButton(1);  // Настройки
+    ASSERT_EQ(Space.ScreenState, stOptions);
+    ClickButton(2);  // music toggle
+    EXPECT_FALSE(Space.MusicOn);
+    if (esc) {
+      Esc();
+      Ticks(1);
+    } else {
+      Ticks(30);
+      ClickButton(4);  // Отмена
+    }
+    EXPECT_EQ(Space.ScreenState, stMainMenu);
+    EXPECT_TRUE(Space.MusicOn) << "the setting found on entry is back";
+    std::ifstream file("Config.cfg", std::ios::binary);
+    std::string line1, line2;
+    std::getline(file, line1);
+    std::getline(file, line2);
+    if (!line2.empty() && line2.back() == '\r') line2.pop_back();
+    EXPECT_EQ(DecodeLine(line2), std::string("\0true", 5)) << "the file holds the restored setting";
+  }
 }
 
 TEST_F(MenuScreensTest, ApplyKeepsTheNewSettingsAndTheTypedText) {

@@ -18,6 +18,9 @@ namespace {
 bool g_inControls = false;
 // The language chosen on the screen, not yet applied.
 publisher::TLanguage g_language = publisher::TLanguage::Russian;
+// Set by cancel and Esc: the way out writes Config.cfg only once the settings found on entry
+// are back, so a cancelled change never reaches the file.
+bool g_cancelling = false;
 
 void SaveSettings() {
   Space.SavedSoundOn = Space.SoundOn;
@@ -96,11 +99,19 @@ void Apply() {
   SaveSettings();
 }
 
-void Cancel() {
+// Leaves for the main menu with the settings found on entry back in force and in the file.
+void LeaveCancelled() {
+  g_cancelling = true;
   LeaveScreen(stOptions);
+  g_cancelling = false;
+  RestoreSettings();
+  SaveConfig();
+}
+
+void Cancel() {
+  LeaveCancelled();
   ClickSound();
   EnterScreen(stMainMenu);
-  RestoreSettings();
 }
 
 void OpenControls() {
@@ -144,21 +155,21 @@ void Tick() {
   }
   if (engine::TVornelEdit* edit = Form1->EditBox) DriveEditBox(*edit);
   if (TakeEsc()) {
-    LeaveScreen(stOptions);
-    RestoreSettings();
+    LeaveCancelled();
     EnterScreen(stMainMenu);
     return;
   }
   DrawPanelScreen();
 }
 
-// Every way out (apply, cancel, Esc) writes Config.cfg here, before any restore.
+// Every way out writes Config.cfg: apply and the controls screen here, cancel and Esc after
+// their restore.
 void Leave() {
   if (Form1->EditBox) {
     Space.AddInfo = Form1->EditBox->Text;
     Form1->EditBox->Unfocus();
   }
-  SaveConfig();
+  if (!g_cancelling) SaveConfig();
   FreeGUIPage();
   KillCursor();
   KillPanel();

@@ -195,6 +195,32 @@ TEST_F(GameLoopTest, LevelCompleteFliesIntoTheNextLevelsIntro) {
   EXPECT_EQ(Space.Player->LevelLength, 80.0);
 }
 
+// The level's end lets go of every key; fire still held in the window (a pad's button, which
+// never repeats) fires again from the next level's first tick of play, and one let go does not.
+TEST_F(GameLoopTest, AKeyStillHeldThroughTheLevelsEndIsHeldAgainInPlay) {
+  TPlayer& player = StartPlaying(10);
+  for (const std::uint16_t key : {platform::VK_SPACE, platform::VK_LEFT}) {
+    platform::QueueKeyDown(key);
+  }
+  platform::Application::Instance().ProcessMessages();
+  player.Distance = player.LevelLength + 10;
+  Ticks(1);
+  ASSERT_EQ(Space.ScreenState, stLevelComplete);
+  EXPECT_FALSE(Space.KeyHeld[platform::VK_SPACE]);
+  platform::QueueKeyUp(platform::VK_LEFT);
+  platform::Application::Instance().ProcessMessages();
+  int ticks = 0;
+  while (Space.ScreenState != stPlaying && ticks < 3000) {
+    Ticks(1);
+    ++ticks;
+  }
+  ASSERT_EQ(Space.ScreenState, stPlaying);
+  EXPECT_FALSE(Space.KeyHeld[platform::VK_SPACE]) << "not before play resumes";
+  Ticks(1);
+  EXPECT_TRUE(Space.KeyHeld[platform::VK_SPACE]);
+  EXPECT_FALSE(Space.KeyHeld[platform::VK_LEFT]);
+}
+
 TEST_F(GameLoopTest, ALaterFirstLevelTakesThePatternRollOfTheLevelsBefore) {
   const struct {
     int level, rollA, rollB;
