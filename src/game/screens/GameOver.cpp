@@ -66,6 +66,8 @@ void TakeName(engine::TVornelEdit& edit) {
   if (!Space.KeyReleased[platform::VK_RETURN] || edit.Text.empty()) return;
   Space.KeyReleased[platform::VK_RETURN] = false;
   Space.NameEntryActive = false;
+  // An Esc of the name entry is no answer to the question that follows.
+  Space.KeyReleased[platform::VK_ESCAPE] = false;
   Space.PlayerName = edit.Text;
   edit.Unfocus();
   for (engine::TVornelButton* button : {Form1->Buttons[0], Form1->Buttons[1]}) {
@@ -73,6 +75,13 @@ void TakeName(engine::TVornelEdit& edit) {
   }
   edit.Visible = false;
   if (Space.Cursor) Space.Cursor->Visible = true;
+  // The question after the name is answered by Enter at once: the frame stands on "Да", shown.
+  engine::TVornelGUI& gui = *Form1->VornelGUI1;
+  if (engine::TVornelButton* yes = Form1->Buttons[0]) {
+    SetDefaultFocus(yes);
+    gui.SetFocusID(yes->ID);
+    gui.FocusShown = true;
+  }
   SetPanelImage("scr_send");
   if (Form1->MenuScreen) Form1->MenuScreen->SetName("yourscoreis");
 }
@@ -98,6 +107,9 @@ void Tick() {
     DriveEditBox(*edit);
     if (Space.ScreenFrame == 0) Space.ScreenFrame = 1;
     TakeName(*edit);
+  } else if (!Space.NameEntryActive && !Space.GameOverSliding && TakeEsc()) {
+    // Esc (a pad's B or Start) answers the send question "Нет".
+    GameOverNoSend();
   }
   // A button has already handed the game back to the menus.
   if (Space.ReturnToMenu) {

@@ -15,6 +15,7 @@
 
 #include "platform/App.h"
 #include "platform/Termination.h"
+#include "publisher/Online.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
@@ -200,6 +201,29 @@ TEST(ResultKeepingProcessTest, AFinishedResultSurvivesATermSignalAndARestart) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("# entry 3000 "), std::string::npos);
     ResetSharedState();
+  }
+}
+
+// The send question after the name: Enter answers "Да" at once (the frame stands there), Esc
+// (a pad's B or Start) answers "Нет"; either way the result is placed.
+TEST_F(ResultKeepingTest, TheSendQuestionTakesEnterAsYesAndEscAsNo) {
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter" : "Esc");
+    GiveUpWith(3000);
+    ASSERT_FALSE(HasFatalFailure());
+    form_->EditBox->Text.clear();
+    Type(kTerm);
+    PressKey(platform::VK_RETURN);
+    GameTicks(1);
+    ASSERT_FALSE(Space.NameEntryActive);
+    WaitForButtons();
+    PressKey(enter ? platform::VK_RETURN : platform::VK_ESCAPE);
+    GameTicks(1);
+    EXPECT_EQ(Space.ScreenState, stHiScores);
+    EXPECT_EQ(Space.HiScores[1].Name, kTerm);
+    publisher::WaitOnline();
+    EXPECT_EQ(publisher::PollOnline().has_value(), enter) << "sent only on Enter";
+    TableToMenu();
   }
 }
 
