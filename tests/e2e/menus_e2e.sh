@@ -131,7 +131,7 @@ for g in 1 2 3; do
   key Return
   sleep 1.5
   shot kb_send_question
-  key Return                    # "Нет", where the focus starts
+  key Escape                    # "Нет" (the frame stands on "Да": Enter would send)
   sleep 2
   [ "$(entered 7)" -ge 1 ] && break
   wait_settled 3 $((g + 2))

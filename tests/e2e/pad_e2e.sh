@@ -88,7 +88,7 @@ for g in 1 2 3; do
   tap a                         # the name taken
   sleep 1
   shot pad_send_question
-  tap a                         # "Нет", where the focus starts
+  tap b                         # "Нет" (the frame stands on "Да": A would send)
   for _ in $(seq 1 50); do
     [ "$(entered 7)" -ge 1 ] && break
     [ "$(entered 3)" -ge $((g + 2)) ] && break

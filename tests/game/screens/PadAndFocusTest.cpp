@@ -123,9 +123,9 @@ TEST_P(NameByPadTest, QuitPanelAndNameEntryWithoutTypingReachTheTable) {
   Ticks(1);
   ASSERT_FALSE(Space.NameEntryActive);
   EXPECT_EQ(Space.PlayerName, "\xc1\xc0");
-  // The send question: "Нет" first.
+  // The send question: "Да" first, framed, so that Enter (A) sends at once.
   Ticks(30);
-  EXPECT_EQ(walker.Focused(), form_->Buttons[1]) << "no";
+  EXPECT_EQ(walker.Focused(), form_->Buttons[0]) << "yes";
   walker.Press(platform::VK_RETURN);
   for (int tick = 0; tick < 5 && Space.ScreenState != stHiScores; ++tick) {
     Ticks(1);
