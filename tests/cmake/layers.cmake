@@ -10,7 +10,8 @@
 #     platform/headless includes the headless headers;
 #   - engine, publisher, shell and game never include platform/Backend.h;
 #   - no circle of includes in game/ (a file and its header counted as one);
-# and, by game_calls.py beside it, no circle of calls in game/.
+# and, by game_calls.py beside it, no circle of calls among the files of game/ (each family of
+# game objects a unit of its own there).
 # This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>
 # -DGRAPH=<the link graph written at generation time>.
 if(CMAKE_SCRIPT_MODE_FILE)
