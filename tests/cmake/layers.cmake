@@ -167,6 +167,11 @@ add_test(NAME layers
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
     -DGRAPH=${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake -P ${CMAKE_CURRENT_LIST_FILE})
 
+# The call check itself, on a two-file game of its own that it must find a circle in.
+add_test(NAME layers_calls_check
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls_test.py
+    ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls.py)
+
 # No circle of calls inside the game either: read from the compiled objects and their line
 # tables, so only trees built with debugging lines (the test tree's -g1) run it.
 if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")

@@ -221,6 +221,27 @@ TEST_F(MeteoritesTest, IslandRollMakesNothingWhileAnIslandIsActive) {
   EXPECT_EQ(Count<TIslandBack>(), 0);
 }
 
+// An island from the roll takes the field's refill along: at the wall its slot gets new content,
+// a meteorite or another island, as a meteorite's slot does.
+TEST_F(MeteoritesTest, IslandFromTheRollRefillsItsSlotAtTheWall) {
+  player_->ContentMode = 2;
+  std::uint32_t seed = 1;
+  for (;; ++seed) {
+    RandSeed(seed);
+    if (Random(120) > 100) break;
+  }
+  RandSeed(seed);
+  SpawnMeteor(-200);
+  const auto backs = All<TIslandBack>();
+  ASSERT_EQ(backs.size(), 1u);
+  EXPECT_EQ(backs.front()->RefillSlot, &SpawnMeteor);
+  EXPECT_EQ(Count<TBomb>(), 0);
+  auto* wall = new TLastWall(&Engine(), 850);
+  backs.front()->OnCollision(wall, 0, 0);
+  EXPECT_TRUE(backs.front()->Dead);
+  EXPECT_EQ(Count<TBomb>() + Count<TIslandBack>(), 1);
+}
+
 TEST_F(MeteoritesTest, FieldPlacesAColumnOfSlotsAboveTheScreen) {
   const struct {
     std::int32_t Slots;
