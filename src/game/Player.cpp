@@ -1,5 +1,5 @@
-// The player's ship and its companion sprites: steering, the distance schedule of stations and
-// the level's end, the four weapons, damage, lives and the timed bonuses.
+// The player's ship and its companion sprites: steering, the distance that drives the level's
+// station schedule and ends the level, the four weapons, damage, lives and the timed bonuses.
 #include "game/Player.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The player's ship and the sprites that belong to it: the gun overlay, the shield, the engine
 // trail, the muzzle flashes and the bullets. The ship steers (shifting the world near the middle
 // of the level), fires its four weapons, takes damage, loses lives, and counts the distance that
-// brings stations, the mega-station and the end of the level.
+// ends the level and drives the level's schedule of stations and the mega-station.
 //
 // The ship refers to its gun, shield and trail but does not own them: the sprite engine does.
 #pragma once
