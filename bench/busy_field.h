@@ -53,7 +53,7 @@ inline void BuildField(int n) {
   Space.HealthBar = new TBlood(e);
   Space.Player = new TPlayer(e, 350, 450);
   new TMegaStation(e, 250, 40, 1, 3, 900);
-  MakeIsland(3, 560, 120);
+  MakeIsland(3, 560, 120, &SpawnMeteor);
   int i = 0;
   while (e->SpriteCount() < n) {
     const double x = Random(780);

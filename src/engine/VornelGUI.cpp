@@ -12,6 +12,17 @@
 
 namespace engine {
 
+using platform::VK_BACK;
+using platform::VK_DELETE;
+using platform::VK_DOWN;
+using platform::VK_END;
+using platform::VK_HOME;
+using platform::VK_LEFT;
+using platform::VK_RETURN;
+using platform::VK_RIGHT;
+using platform::VK_SPACE;
+using platform::VK_UP;
+
 namespace {
 // Round half to even, as the window coordinates are rounded.
 std::int32_t RoundToWindow(double value) {
@@ -54,7 +65,7 @@ bool IsLatin(char c) {
 }
 
 bool IsArrow(std::uint16_t key) {
-  return key >= 37 && key <= 40;
+  return key >= VK_LEFT && key <= VK_DOWN;
 }
 }  // namespace
 
@@ -152,7 +163,7 @@ void TVornelButton::Click() {
 
 void TVornelButton::KeyPress(int mode, std::uint16_t& key) {
   TVornelGUIComponent::KeyPress(mode, key);
-  if (mode == 0 && (key == 13 || key == 32)) Click();
+  if (mode == 0 && (key == VK_RETURN || key == VK_SPACE)) Click();
 }
 
 void TVornelButton::Draw() {
@@ -234,13 +245,13 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
       CaretPos = std::max(last, 0);
     }
     switch (key) {
-      case 37:
+      case VK_LEFT:
         CaretPos = std::max(CaretPos - 1, 0);
         break;
-      case 39:
+      case VK_RIGHT:
         CaretPos = std::min(CaretPos + 1, std::max(last, 0));
         break;
-      case 38:
+      case VK_UP:
         CycleCharacter(1);
         break;
       default:
@@ -260,19 +271,19 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   const int length = TextLength();
   if (mode == 0) {
     switch (key) {
-      case 37:
+      case VK_LEFT:
         CaretPos = std::max(CaretPos, 1) - 1;
         break;
-      case 39:
+      case VK_RIGHT:
         CaretPos = std::min(CaretPos + 1, length);
         break;
-      case 35:
+      case VK_END:
         CaretPos = length;
         break;
-      case 36:
+      case VK_HOME:
         CaretPos = 0;
         break;
-      case 46:
+      case VK_DELETE:
         if (length > 0 && CaretPos != length && CaretPos >= 0 && CaretPos < length) {
           Text.erase(static_cast<std::size_t>(CaretPos), 1);
         }
@@ -282,14 +293,15 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
     }
     return;
   }
-  if (key == 8) {
+  // Characters from here on: Backspace and Enter type the codes of their keys.
+  if (key == VK_BACK) {
     if (CaretPos > 0) {
       if (CaretPos <= length) Text.erase(static_cast<std::size_t>(CaretPos - 1), 1);
       --CaretPos;
     }
     return;
   }
-  if (key == 13 || key > 255) return;
+  if (key == VK_RETURN || key > 255) return;
   if (MaxLength >= 0 && length >= MaxLength) return;
   const char c = static_cast<char>(key);
   if (!Font || Font->Characters().find(c) == std::string::npos) return;
@@ -479,7 +491,8 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
   TVornelGUIComponent* focused = FocusedWidget();
   if (!focused) return false;
   const bool arrow = IsArrow(key);
-  const int dx = key == 37 ? -1 : key == 39 ? 1 : 0, dy = key == 38 ? -1 : key == 40 ? 1 : 0;
+  const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+  const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
   if (focused->TakesText()) {
     // A text box sees its keys first, as ever; an arrow it leaves moves the focus on.
     focused->KeyPress(0, key);
@@ -487,7 +500,7 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
     if (arrow && key != 0) MoveFocus(dx, dy);
     return true;
   }
-  const bool press = key == 13 || key == 32;
+  const bool press = key == VK_RETURN || key == VK_SPACE;
   if (!press && !arrow) return false;
   // A press is the button's alone: the window does not see it (nor does a key capture that the
   // button starts).

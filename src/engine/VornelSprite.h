@@ -2,9 +2,10 @@
 // keeps all sprites in one list ordered by Z and runs the frame's passes over it: free the killed
 // sprites, draw, test colliding pairs, move.
 //
-// Ownership: the engine owns every sprite. A sprite created with `new Derived(&engine)` puts
-// itself into the engine's list; `delete sprite` (or RemoveDead after Kill) unlinks and frees it;
-// the engine's destructor frees those left. A sprite refers to its image item and does not own it.
+// Ownership: the engine owns every sprite. `engine.Spawn<Derived>(...)` creates one in the
+// engine's list and hands back a reference; Kill marks it and the next RemoveDead frees it, and
+// the engine's destructor frees those left. Whatever else keeps a sprite holds a TSpriteRef,
+// which reads null once the sprite is gone. A sprite refers to its image item and does not own it.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -26,6 +28,7 @@ int EngineRound(double value);
 
 class TSprite {
  public:
+  // Puts the sprite into the engine's list, which owns it from then on (see Spawn).
   explicit TSprite(TVornelSprite* engine);
   virtual ~TSprite();
   TSprite(const TSprite&) = delete;
@@ -95,7 +98,8 @@ class TSprite {
 
 // A reference to a sprite kept by something that does not own it (the engine owns every
 // sprite): it reads null once the sprite is freed, so it never dangles. Live() also reads null
-// from the moment the sprite is killed.
+// from the moment the sprite is killed. Only setting one needs T's definition; a reference of a
+// class that is merely declared can still be read.
 template <class T>
 class TSpriteRef {
  public:
@@ -104,14 +108,16 @@ class TSpriteRef {
   TSpriteRef(T* sprite) { *this = sprite; }
   TSpriteRef& operator=(std::nullptr_t) {
     cell_.reset();
+    sprite_ = nullptr;
     return *this;
   }
   TSpriteRef& operator=(T* sprite) {
     cell_ = sprite ? sprite->RefCell() : nullptr;
+    sprite_ = sprite;
     return *this;
   }
 
-  T* Get() const { return cell_ ? static_cast<T*>(*cell_) : nullptr; }
+  T* Get() const { return cell_ && *cell_ ? sprite_ : nullptr; }
   T* Live() const {
     T* sprite = Get();
     return sprite && !sprite->Dead ? sprite : nullptr;
@@ -120,7 +126,9 @@ class TSpriteRef {
   T* operator->() const { return Get(); }
 
  private:
+  // The cell says whether the sprite still exists; the typed pointer is what it was set to.
   std::shared_ptr<TSprite*> cell_;
+  T* sprite_ = nullptr;
 };
 
 // Result of the per-pixel test of two sprites over the overlap of their rectangles.
@@ -145,6 +153,14 @@ class TVornelSprite : public TComponent {
   void DrawAll();
   void CollideAll();
   TSprite* GetSprite(int index) const;
+  // Creates a sprite of class T in this engine, `T(this, args...)`, and hands back a reference
+  // to it; the engine keeps it until RemoveDead frees it after Kill (or the engine goes).
+  template <class T, class... Args>
+  T& Spawn(Args&&... args) {
+    // The sprite's constructor puts it into the list (which owns it from then on) before the
+    // derived constructor runs, which fixes its place among equal Z against the sprites it makes.
+    return *new T(this, std::forward<Args>(args)...);
+  }
   int SpriteCount() const { return static_cast<int>(sprites_.size()); }
   // Killed sprites not yet freed, in the order they were killed.
   const std::vector<TSprite*>& DeadList() const { return deadList_; }

@@ -78,7 +78,7 @@ void SpawnBirds() {
   const auto odds = static_cast<int>(std::nearbyint(1000.0 / player->BirdLimit));
   if (Random(odds) != 1) return;
   const int x = Random(650);
-  new TPtitsa(&Sprites(), x, 800);
+  Sprites().Spawn<TPtitsa>(x, 800);
   Space.BirdCount += 1;
 }
 
@@ -89,7 +89,7 @@ void SpawnFish() {
   for (int i = 0; i < n; ++i) {
     player->FishCount += 1;
     player->FishActive = true;
-    new TFish(&Sprites());
+    Sprites().Spawn<TFish>();
   }
 }
 

@@ -82,7 +82,7 @@ TEnemyShip::TEnemyShip(engine::TVornelSprite* engine, double x, double y, std::i
   if (shipType == 1) AimSector = 1;
   if (shipType == 2 || shipType == 3) AimSector = 0;
 
-  if (IsScanPattern(Pattern)) ScanArea = new TScanArea(engine, x, y, 0);
+  if (IsScanPattern(Pattern)) ScanArea = &engine->Spawn<TScanArea>(x, y, 0);
   if (Pattern == kPatternBandWander || Pattern == kPatternScanBand)
     PatternCounter = Random(200) + 1;
   if (Pattern == kPatternWander) PatternCounter = Random(100) + 1;
@@ -120,7 +120,8 @@ struct TShipMover {
   void AddX(double d) const { s.SetX(static_cast<float>(s.X + d)); }
   void AddY(double d) const { s.SetY(static_cast<float>(s.Y + d)); }
   void Shift() const { AddX(WorldShift()); }
-  void SideStep(double step) const { AddX(s.Dir ? step : -step); }
+  // Sideways by `step` the way the ship faces (Dir: rightwards).
+  void StepAlongDir(double step) const { AddX(s.Dir ? step : -step); }
   void Bounce(double right) const {
     if (s.X > right) s.Dir = false;
     if (s.X < 50) s.Dir = true;
@@ -134,13 +135,16 @@ struct TShipMover {
     }
   }
   void CentreScanArea() const {
-    if (!s.ScanArea) return;
-    s.ScanArea->SetX(static_cast<float>(s.X + s.Width / 2.0 - s.ScanArea->Width / 2.0));
-    s.ScanArea->SetY(static_cast<float>(s.Y + s.Height / 2.0 - s.ScanArea->Height / 2.0));
+    TScanArea* area = s.ScanArea;
+    if (!area) return;
+    area->SetX(static_cast<float>(s.X + s.Width / 2.0 - area->Width / 2.0));
+    area->SetY(static_cast<float>(s.Y + s.Height / 2.0 - area->Height / 2.0));
   }
-  void Sidestep(double kick) const {
-    if (s.ScanArea && s.ScanArea->Alert == 1) s.Dodge = kick;
-    if (s.ScanArea && s.ScanArea->Alert == -1) s.Dodge = -kick;
+  // Jumps away from a bullet the scan area has seen, `kick` pixels a frame, slowing down.
+  void DodgeBullets(double kick) const {
+    TScanArea* area = s.ScanArea;
+    if (area && area->Alert == 1) s.Dodge = kick;
+    if (area && area->Alert == -1) s.Dodge = -kick;
     // Decays by 0.2 a frame and ends at exactly 0: in doubles the steps leave a remainder that
     // would otherwise swing around 0 and creep the ship sideways for ever.
     if (std::abs(s.Dodge) <= kDodgeDecay + 1e-9) {
@@ -151,7 +155,7 @@ struct TShipMover {
       s.Dodge += kDodgeDecay;
     }
     if (s.X > 0 && s.X < 750) AddX(s.Dodge);
-    if (s.ScanArea) s.ScanArea->Alert = 0;
+    if (area) area->Alert = 0;
   }
   // Holds the band TurnY..TurnY+Range from above and below.
   void HoldBand() const {
@@ -159,6 +163,14 @@ struct TShipMover {
       AddY(s.Vy);
     } else if (s.Y > s.TurnY + s.Range) {
       AddY(-s.Vy);
+    }
+  }
+  // Back from the field's sides by `step`.
+  void KeepOffSides(double step) const {
+    if (s.X > 750) {
+      AddX(-step);
+    } else if (s.X < 50) {
+      AddX(step);
     }
   }
   // Takes the band's edges too: a ship that lands exactly on one (Vy 1.0 onto an integer
@@ -192,183 +204,184 @@ struct TShipMover {
       s.SubDir = Random(directions);
     }
   }
+  // The way down every pattern but the hovering ones starts with.
+  void Descend() const {
+    AddY(s.Vy);
+    AddX(s.Vx);
+    Shift();
+  }
+  // Past the line TurnY (+ Lead): Engaged for good, and the descent stops.
+  void EngageAndHalt(double line) const {
+    if (s.Y > line) {
+      s.Engaged = true;
+      s.Vy = 0;
+    }
+  }
 };
+
+// One frame of each movement pattern, in the order of TMovePattern.
+
+void Dive(TEnemyShip&, const TShipMover& m) {
+  m.Descend();
+}
+
+void Weave(TEnemyShip& s, const TShipMover& m) {
+  if (s.Y > 0) s.PatternCounter += 1;
+  m.Descend();
+  m.StepAlongDir(std::sin(s.PatternCounter * std::numbers::pi / 180.0) * s.Amp);
+}
+
+void Swerve(TEnemyShip& s, const TShipMover& m) {
+  if (s.Y > s.TurnY) s.PatternCounter += 1;
+  m.Descend();
+  if (s.Y > s.TurnY) {
+    const double t = s.PatternCounter / 100.0;
+    m.StepAlongDir(s.Amp / (std::numbers::pi * (1 + t * t)));
+  }
+}
+
+void Swoop(TEnemyShip& s, const TShipMover& m) {
+  if (s.Engaged) s.PatternCounter += 1;
+  if (s.Y > s.TurnY) s.Engaged = true;
+  m.Descend();
+  if (s.Engaged) {
+    const double t = s.PatternCounter / 100.0 - s.Amp;
+    s.SetY(static_cast<float>(s.Y - (0.01 * t * t - 4 * t) / 3));
+    m.StepAlongDir(0.2);
+  }
+}
+
+void HoverSweep(TEnemyShip& s, const TShipMover& m) {
+  if (s.Y > s.TurnY) s.Engaged = true;
+  m.AddY(s.Vy);
+  m.Shift();
+  if (!s.Engaged) return;
+  m.AddY(-s.Vy);
+  m.GuardedSweep(750, 50);
+  m.Bounce(700);
+  s.Amp += s.Vx;
+  if (std::abs(s.Amp) > s.Range) {
+    m.AddY(s.Vy);
+    m.StepAlongDir(s.Vx);
+  }
+}
+
+void Patrol(TEnemyShip& s, const TShipMover& m) {
+  m.EngageAndHalt(s.TurnY + s.Lead);
+  m.AddY(s.Vy);
+  m.Shift();
+  if (!s.Engaged) return;
+  m.StepAlongDir(s.Vx);
+  m.Bounce(700);
+  s.Amp += s.Vx;
+}
+
+void Switcher(TEnemyShip& s, const TShipMover& m) {
+  m.Descend();
+  if (s.Y > s.TurnY) {
+    s.Pattern = Random(5) + kPatternWeave;
+    if (s.Pattern <= kPatternSwoop) {
+      s.Amp = Random(20) / 10.0;
+    } else {
+      s.Amp = Random(200) + 200;
+    }
+  }
+}
+
+void Wander(TEnemyShip& s, const TShipMover& m) {
+  m.Shift();
+  m.AddY(s.Vy);
+  m.AddX(s.Vx);
+  if (s.Y > s.TurnY + s.Lead) {
+    s.Vy = 0;
+    s.Vx = 0;
+  }
+  m.KeepOffSides(s.Amp);
+  if (s.X > 50 && s.X < 750) {
+    if (s.SubDir == 0) m.AddX(s.Amp);
+    if (s.SubDir == 1) m.AddX(-s.Amp);
+  }
+  m.NextSpurt(100, 2);
+}
+
+void Track(TEnemyShip& s, const TShipMover& m) {
+  m.EngageAndHalt(s.TurnY);
+  m.AddY(s.Vy);
+  m.Shift();
+  const TPlayer* player = Space.Player;
+  if (!s.Engaged || !player) return;
+  const double playerCentre = player->X + player->Width / 2.0;
+  const double centre = s.X + s.Width / 2.0;
+  if (playerCentre > centre) {
+    m.AddX(s.Vx);
+  } else if (playerCentre < centre) {
+    m.AddX(-s.Vx);
+  }
+}
+
+void BandWander(TEnemyShip& s, const TShipMover& m) {
+  m.Shift();
+  m.HoldBand();
+  m.KeepOffSides(s.Amp);
+  m.BandWanderStep();
+  m.NextSpurt(200, 4);
+}
+
+void ScanPatrol(TEnemyShip& s, const TShipMover& m) {
+  m.CentreScanArea();
+  m.EngageAndHalt(s.TurnY + s.Lead);
+  m.AddY(s.Vy);
+  m.Shift();
+  m.GuardedSweep(760, 0);
+  m.Bounce(750);
+  m.DodgeBullets(2.0);
+}
+
+void ScanBob(TEnemyShip& s, const TShipMover& m) {
+  m.CentreScanArea();
+  if (s.Y > s.TurnY + s.Lead) s.Engaged = true;
+  m.AddY(s.Vy);
+  m.Shift();
+  if (s.Engaged) {
+    s.Amp += s.Vy;
+    if (s.Amp > s.Range || s.Amp < 0) s.Vy = -s.Vy;
+  }
+  m.GuardedSweep(760, 0);
+  m.Bounce(750);
+  m.DodgeBullets(2.0);
+}
+
+void ScanBand(TEnemyShip& s, const TShipMover& m) {
+  m.CentreScanArea();
+  m.Shift();
+  m.HoldBand();
+  m.KeepOffSides(2 * s.Amp);
+  m.BandWanderStep();
+  m.NextSpurt(200, 4);
+  m.DodgeBullets(2.4);
+}
+
+using TPatternStep = void (*)(TEnemyShip&, const TShipMover&);
+
+// clang-format off
+constexpr std::array<TPatternStep, kPatternCount> kPatternSteps{
+    Dive, Weave, Swerve, Swoop, HoverSweep, Patrol, Switcher,
+    Wander, Track, BandWander, ScanPatrol, ScanBob, ScanBand,
+};
+// clang-format on
 
 }  // namespace
 
 void TEnemyShip::StepPattern() {
-  const TShipMover m{*this};
-  switch (Pattern) {
-    case kPatternDive:
-      m.AddY(Vy);
-      m.AddX(Vx);
-      m.Shift();
-      break;
-    case kPatternWeave:
-      if (Y > 0) PatternCounter += 1;
-      m.AddY(Vy);
-      m.AddX(Vx);
-      m.Shift();
-      m.SideStep(std::sin(PatternCounter * std::numbers::pi / 180.0) * Amp);
-      break;
-    case kPatternSwerve: {
-      if (Y > TurnY) PatternCounter += 1;
-      m.AddY(Vy);
-      m.AddX(Vx);
-      m.Shift();
-      if (Y > TurnY) {
-        const double t = PatternCounter / 100.0;
-        m.SideStep(Amp / (std::numbers::pi * (1 + t * t)));
-      }
-      break;
-    }
-    case kPatternSwoop:
-      if (Engaged) PatternCounter += 1;
-      if (Y > TurnY) Engaged = true;
-      m.AddY(Vy);
-      m.AddX(Vx);
-      m.Shift();
-      if (Engaged) {
-        const double t = PatternCounter / 100.0 - Amp;
-        SetY(static_cast<float>(Y - (0.01 * t * t - 4 * t) / 3));
-        m.SideStep(0.2);
-      }
-      break;
-    case kPatternHoverSweep:
-      if (Y > TurnY) Engaged = true;
-      m.AddY(Vy);
-      m.Shift();
-      if (Engaged) {
-        m.AddY(-Vy);
-        m.GuardedSweep(750, 50);
-        m.Bounce(700);
-        Amp += Vx;
-        if (std::abs(Amp) > Range) {
-          m.AddY(Vy);
-          m.SideStep(Vx);
-        }
-      }
-      break;
-    case kPatternPatrol:
-      if (Y > TurnY + Lead) {
-        Engaged = true;
-        Vy = 0;
-      }
-      m.AddY(Vy);
-      m.Shift();
-      if (Engaged) {
-        m.SideStep(Vx);
-        m.Bounce(700);
-        Amp += Vx;
-      }
-      break;
-    case kPatternSwitcher:
-      m.AddY(Vy);
-      m.AddX(Vx);
-      m.Shift();
-      if (Y > TurnY) {
-        Pattern = Random(5) + kPatternWeave;
-        if (Pattern <= kPatternSwoop) {
-          Amp = Random(20) / 10.0;
-        } else {
-          Amp = Random(200) + 200;
-        }
-      }
-      break;
-    case kPatternWander:
-      m.Shift();
-      m.AddY(Vy);
-      m.AddX(Vx);
-      if (Y > TurnY + Lead) {
-        Vy = 0;
-        Vx = 0;
-      }
-      if (X > 750) {
-        m.AddX(-Amp);
-      } else if (X < 50) {
-        m.AddX(Amp);
-      }
-      if (X > 50 && X < 750) {
-        if (SubDir == 0) m.AddX(Amp);
-        if (SubDir == 1) m.AddX(-Amp);
-      }
-      m.NextSpurt(100, 2);
-      break;
-    case kPatternTrack:
-      if (Y > TurnY) {
-        Engaged = true;
-        Vy = 0;
-      }
-      m.AddY(Vy);
-      m.Shift();
-      if (Engaged && Space.Player) {
-        const double playerCentre = Space.Player->X + Space.Player->Width / 2.0;
-        const double centre = X + Width / 2.0;
-        if (playerCentre > centre) {
-          m.AddX(Vx);
-        } else if (playerCentre < centre) {
-          m.AddX(-Vx);
-        }
-      }
-      break;
-    case kPatternBandWander:
-      m.Shift();
-      m.HoldBand();
-      if (X > 750) {
-        m.AddX(-Amp);
-      } else if (X < 50) {
-        m.AddX(Amp);
-      }
-      m.BandWanderStep();
-      m.NextSpurt(200, 4);
-      break;
-    case kPatternScanPatrol:
-      m.CentreScanArea();
-      if (Y > TurnY + Lead) {
-        Engaged = true;
-        Vy = 0;
-      }
-      m.AddY(Vy);
-      m.Shift();
-      m.GuardedSweep(760, 0);
-      m.Bounce(750);
-      m.Sidestep(2.0);
-      break;
-    case kPatternScanBob:
-      m.CentreScanArea();
-      if (Y > TurnY + Lead) Engaged = true;
-      m.AddY(Vy);
-      m.Shift();
-      if (Engaged) {
-        Amp += Vy;
-        if (Amp > Range || Amp < 0) Vy = -Vy;
-      }
-      m.GuardedSweep(760, 0);
-      m.Bounce(750);
-      m.Sidestep(2.0);
-      break;
-    case kPatternScanBand:
-      m.CentreScanArea();
-      m.Shift();
-      m.HoldBand();
-      if (X > 750) {
-        m.AddX(-2 * Amp);
-      } else if (X < 50) {
-        m.AddX(2 * Amp);
-      }
-      m.BandWanderStep();
-      m.NextSpurt(200, 4);
-      m.Sidestep(2.4);
-      break;
-    default:
-      break;
-  }
+  // Patterns outside the table do not move the ship.
+  if (Pattern < 0 || Pattern >= kPatternCount) return;
+  kPatternSteps[static_cast<std::size_t>(Pattern)](*this, TShipMover{*this});
 }
 
 void TEnemyShip::Fire() {
   const double cx = X + Width / 2.0;
   auto bullet = [this](double x, double y, double course, std::int32_t kind) {
-    new TFortPula(Engine, x, y, course, 2, kind);
+    Engine->Spawn<TFortPula>(x, y, course, 2, kind);
   };
   switch (ShipType) {
     case 0:

@@ -38,7 +38,8 @@ class TEnemyShip : public engine::TSprite {
   double Amp = 0;
   bool Dir = false;
   bool Engaged = false;
-  TScanArea* ScanArea = nullptr;
+  // Its sensor (patterns 10 to 12), killed with the ship.
+  engine::TSpriteRef<TScanArea> ScanArea;
   double Dodge = 0;
   double Lead = 0;
 };

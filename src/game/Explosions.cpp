@@ -27,7 +27,7 @@ void Explode(std::int32_t kind, double x, double y) {
   // An unknown kind has no picture: it would leave a blank sprite behind a sound.
   if (!KnownKind(kind)) return;
   PlayGameSound(kind == 0 ? "bombexp" : "miniexp");
-  new TExplosion(&Sprites(), x, y, kind);
+  Sprites().Spawn<TExplosion>(x, y, kind);
 }
 
 TExplosion::TExplosion(engine::TVornelSprite* engine, double x, double y, std::int32_t kind)

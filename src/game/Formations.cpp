@@ -70,8 +70,8 @@ void TEnemySeries::SpawnFormation() {
     const TShapeMember& member = shape.Member[static_cast<std::size_t>(i)];
     const std::int32_t shipType = Random(std::min(player->ShipTypeCount, 4));
     const std::int32_t grade = Random(std::min(player->GradeCount, 5));
-    new TEnemyShip(Engine, x0 + member.Dx, member.Y, shipType, grade,
-                   patterns[static_cast<std::size_t>(i)], i, member.Lead);
+    Engine->Spawn<TEnemyShip>(x0 + member.Dx, member.Y, shipType, grade,
+                              patterns[static_cast<std::size_t>(i)], i, member.Lead);
     event.Members.push_back({shipType, grade});
   }
   ReportSpawn(event);

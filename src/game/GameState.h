@@ -41,9 +41,9 @@ struct TBonusIndicator {
 
 // The island in play with its cannons (at most one island is active at a time).
 struct TIslandRecord {
-  TIslandPushka* Cannon1 = nullptr;
-  TIslandPushka* Cannon2 = nullptr;
-  TIslandPushka* Cannon3 = nullptr;
+  engine::TSpriteRef<TIslandPushka> Cannon1;
+  engine::TSpriteRef<TIslandPushka> Cannon2;
+  engine::TSpriteRef<TIslandPushka> Cannon3;
   bool Alive1 = false;
   bool Alive2 = false;
   bool Alive3 = false;
@@ -81,7 +81,7 @@ struct TPlayState {
   std::int32_t IslandFirePeriod = kNewGameTuning.IslandFirePeriod;
   std::int32_t NextIslandGun = 1;
 
-  TEnemySeries* EnemySeries = nullptr;
+  engine::TSpriteRef<TEnemySeries> EnemySeries;
   std::array<TFormationRow, 11> FormationRows{};
 
   std::vector<TBonusIndicator> BonusIndicators;
@@ -90,7 +90,7 @@ struct TPlayState {
 
   engine::TSpriteRef<TStation> CurrentStation;
   engine::TSpriteRef<TMegaStation> CurrentMegaStation;
-  TLastWall* LastWall = nullptr;
+  engine::TSpriteRef<TLastWall> LastWall;
   TIslandRecord Island;
 
   // Our own addition: the game's hooks, emptied with the rest of the state.

@@ -1,5 +1,5 @@
-// The head-up display: captions of level, score, lives and health, and the health bar whose
-// picture is cut to the ship's health.
+// The head-up display: captions of level, score, lives and health, the health bar whose
+// picture is cut to the ship's health, and the indicators of the running weapon bonus.
 #include "game/Hud.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "engine/VornelFont.h"
 #include "game/GameKit.h"
+#include "game/Player.h"
 #include "publisher/Texts.h"
 
 namespace {
@@ -34,7 +35,7 @@ int LevelCaptionLeft(const engine::TVornelFont& font, const std::string& text) {
 }  // namespace
 
 TBlood::TBlood(engine::TVornelSprite* engine) : TSprite(engine) {
-  Back = new TBloodBack(engine);
+  Back = &engine->Spawn<TBloodBack>();
   UseImage(*this, "blood");
   SetName("blood");
   SetPatternIndex(0);
@@ -73,4 +74,103 @@ void DrawHud() {
   // made for moves it left rather than under the bar.
   const int healthLeft = std::min(590, 678 - font.TextWidth(Text(TText::HudHealth)));
   HudText(font, healthLeft, 568, Text(TText::HudHealth));
+}
+
+TPlayerPriz::TPlayerPriz(engine::TVornelSprite* engine, double x, double y, std::int32_t group,
+                         std::int32_t indicatorKind)
+    : TSprite(engine) {
+  SetName("priz1");
+  SetX(static_cast<float>(x));
+  SetY(static_cast<float>(y));
+  SetZ(400);
+  Visible = true;
+  if (group == 1 && indicatorKind >= 1 && indicatorKind <= 3) {
+    UseImage(*this, "priz" + std::to_string(indicatorKind));
+  }
+}
+
+void AddBonusIndicator(std::int32_t group, std::int32_t indicatorKind) {
+  auto& list = Play.BonusIndicators;
+  for (;;) {
+    if (list.empty()) {
+      TPlayerPriz& icon = Sprites().Spawn<TPlayerPriz>(15, 515, group, indicatorKind);
+      list.push_back({&icon, group, indicatorKind});
+      return;
+    }
+    std::int32_t last = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].Group == group) last = static_cast<std::int32_t>(i);
+    }
+    if (last < 0) break;
+    if (list[static_cast<std::size_t>(last)].IndicatorKind == indicatorKind) return;
+    Play.FoundIndicator = last;
+    RemoveBonusIndicator();
+  }
+  const double y = 515 + 100.0 * static_cast<double>(list.size());
+  TPlayerPriz& icon = Sprites().Spawn<TPlayerPriz>(15, y, group, indicatorKind);
+  list.push_back({&icon, group, indicatorKind});
+}
+
+std::int32_t FindBonusIndicator(std::int32_t group, std::int32_t indicatorKind) {
+  const auto& list = Play.BonusIndicators;
+  Play.FoundIndicator = -1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Group == group && list[i].IndicatorKind == indicatorKind) {
+      Play.FoundIndicator = static_cast<std::int32_t>(i);
+    }
+  }
+  return Play.FoundIndicator;
+}
+
+void RemoveBonusIndicator() {
+  auto& list = Play.BonusIndicators;
+  const std::int32_t found = Play.FoundIndicator;
+  // Nothing was found: there is no entry to remove.
+  if (found < 0 || static_cast<std::size_t>(found) >= list.size()) return;
+  // The icons stay in their places; each takes the look of the entry that moves up into it.
+  for (std::size_t i = static_cast<std::size_t>(found); i + 1 < list.size(); ++i) {
+    TPlayerPriz* icon = list[i].Icon;
+    const TPlayerPriz* next = list[i + 1].Icon;
+    if (icon && next) {
+      if (next->Image) icon->SetImage(next->Image);
+      icon->SetWidth(next->Width);
+      icon->SetHeight(next->Height);
+      icon->SetPatternIndex(next->PatternIndex);
+    }
+    list[i].Group = list[i + 1].Group;
+    list[i].IndicatorKind = list[i + 1].IndicatorKind;
+  }
+  if (list.back().Icon) list.back().Icon->Kill();
+  list.pop_back();
+  Play.FoundIndicator = -1;
+}
+
+std::int32_t BonusIndicatorNumber() {
+  return Space.Player ? RoundHalfEven(Space.Player->PowerTime) / 10 : 0;
+}
+
+void DrawBonusIndicators() {
+  if (!Space.Player || !Form1 || !Form1->VornelFont1) return;
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  for (const TBonusIndicator& entry : Play.BonusIndicators) {
+    if (entry.Group != 1 || !entry.Icon) continue;
+    const std::string text = std::to_string(BonusIndicatorNumber());
+    const int x = RoundHalfEven(entry.Icon->X) + RoundHalfEven(entry.Icon->Width / 2.0) -
+                  font.TextWidth(text) / 2;
+    font.TextOut(x, RoundHalfEven(entry.Icon->Y) + 49, text);
+  }
+}
+
+void HideBonusIndicators() {
+  for (const TBonusIndicator& entry : Play.BonusIndicators) {
+    if (entry.Icon) entry.Icon->Visible = false;
+  }
+}
+
+void ClearBonusIndicators() {
+  for (const TBonusIndicator& entry : Play.BonusIndicators) {
+    if (entry.Icon) entry.Icon->Kill();
+  }
+  Play.BonusIndicators.clear();
+  Play.FoundIndicator = -1;
 }

@@ -8,7 +8,6 @@
 
 #include "game/Explosions.h"
 #include "game/GameKit.h"
-#include "game/Meteorites.h"
 #include "game/Player.h"
 #include "game/SpawnEvents.h"
 #include "game/Stations.h"
@@ -22,7 +21,7 @@ void SinkAndShift(engine::TSprite& sprite) {
   sprite.SetX(static_cast<float>(sprite.X + Space.Player->WorldShiftX));
 }
 
-TIslandPushka*& RecordCannon(std::int32_t index) {
+engine::TSpriteRef<TIslandPushka>& RecordCannon(std::int32_t index) {
   if (index == 1) return Play.Island.Cannon1;
   if (index == 2) return Play.Island.Cannon2;
   return Play.Island.Cannon3;
@@ -76,7 +75,7 @@ void TIslandBack::OnCollision(engine::TSprite* other, int, int) {
   if (Dead || !dynamic_cast<TLastWall*>(other)) return;
   // Only the island in the record is the active one; an older island going by changes nothing.
   if (Play.Island.Back == this) Play.Island.Active = false;
-  SpawnMeteor(SlotY - (other->Y - Y));
+  if (RefillSlot) RefillSlot(SlotY - (other->Y - Y));
   Kill();
 }
 
@@ -186,18 +185,19 @@ void TIslandPushka::OnCollision(engine::TSprite* other, int, int) {
 
 // --- The island record ---
 
-void MakeIsland(std::int32_t cannonCount, double x, double y) {
+void MakeIsland(std::int32_t cannonCount, double x, double y, TRefillSlot refillSlot) {
   auto island = std::make_shared<TIsland>();
-  engine::TVornelSprite* engine = &Sprites();
-  auto* back = new TIslandBack(engine, x, y);
-  auto* core = new TIslandRound(engine, x, y);
-  back->Island = island;
-  core->Island = island;
-  island->Back = back;
-  island->Core = core;
+  engine::TVornelSprite& engine = Sprites();
+  TIslandBack& back = engine.Spawn<TIslandBack>(x, y);
+  TIslandRound& core = engine.Spawn<TIslandRound>(x, y);
+  back.Island = island;
+  back.RefillSlot = refillSlot;
+  core.Island = island;
+  island->Back = &back;
+  island->Core = &core;
   Play.Island = TIslandRecord{};
-  Play.Island.Back = back;
-  Play.Island.Core = core;
+  Play.Island.Back = &back;
+  Play.Island.Core = &core;
 
   static constexpr TCannonPlace kOne[] = {{1, 60, 75}};
   static constexpr TCannonPlace kTwo[] = {{1, 32, 75}, {2, 82, 75}};
@@ -207,13 +207,13 @@ void MakeIsland(std::int32_t cannonCount, double x, double y) {
   const bool sweeping = Space.Player && Space.Player->IslandFireMode > 2;
   for (std::int32_t i = 0; i < count; ++i) {
     const TCannonPlace& place = places[i];
-    auto* cannon = new TIslandPushka(engine, x + place.Dx, y + place.Dy, place.Index);
-    cannon->Island = island;
-    cannon->Sweeping = sweeping;
+    TIslandPushka& cannon = engine.Spawn<TIslandPushka>(x + place.Dx, y + place.Dy, place.Index);
+    cannon.Island = island;
+    cannon.Sweeping = sweeping;
     const auto slot = static_cast<std::size_t>(place.Index - 1);
-    island->Cannons[slot] = cannon;
+    island->Cannons[slot] = &cannon;
     island->Alive[slot] = true;
-    RecordCannon(place.Index) = cannon;
+    RecordCannon(place.Index) = &cannon;
     RecordAlive(place.Index) = true;
   }
   Play.Island.Active = true;

@@ -1,6 +1,7 @@
 // Islands: an indestructible island with one to three cannons that fire volleys, and an
 // invisible core that hurts the ship once when rammed. An island comes from a meteorite slot and
-// leaves at the last wall below the field.
+// leaves at the last wall below the field, where it has its slot refilled by the routine its
+// maker handed in (the meteorite field's), so islands need not know what fills a slot.
 //
 // Each island's back, core and cannons share one TIsland (held by shared_ptr, so it outlives
 // whichever of them the engine frees first): when the core reaches the wall it ends its own
@@ -22,11 +23,14 @@ class TIslandPushka;
 struct TIsland {
   engine::TSpriteRef<TIslandBack> Back;
   engine::TSpriteRef<TIslandRound> Core;
-  std::array<TIslandPushka*, 3> Cannons{};
+  std::array<engine::TSpriteRef<TIslandPushka>, 3> Cannons{};
   std::array<bool, 3> Alive{};
   // The core has hurt the ship; kept here so that it still holds once the back has gone.
   bool Rammed = false;
 };
+
+// Fills a meteorite slot again, given the slot's height.
+using TRefillSlot = void (*)(double slotY);
 
 class TIslandBack : public engine::TSprite {
  public:
@@ -35,6 +39,8 @@ class TIslandBack : public engine::TSprite {
   void OnCollision(engine::TSprite* other, int x, int y) override;
 
   double SlotY = 0;
+  // What refills the island's slot at the wall; none leaves the slot empty.
+  TRefillSlot RefillSlot = nullptr;
   std::shared_ptr<TIsland> Island;
 };
 
@@ -61,8 +67,9 @@ class TIslandPushka : public engine::TSprite {
   std::shared_ptr<TIsland> Island;
 };
 
-// Builds an island at (x, y) with 1..3 cannons and makes it the one that fires.
-void MakeIsland(std::int32_t cannonCount, double x, double y);
+// Builds an island at (x, y) with 1..3 cannons and makes it the one that fires; `refillSlot`
+// refills its slot once it has passed the last wall.
+void MakeIsland(std::int32_t cannonCount, double x, double y, TRefillSlot refillSlot = nullptr);
 // One volley of the active island by the level's IslandFireMode.
 void FireIslandCannons();
 // The game loop's per-frame step while an island is active: counts Play.Island.FireCounter and

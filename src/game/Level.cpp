@@ -1,15 +1,40 @@
 // Level set-up and difficulty: every level's parameters are read from its row of the level
-// table when the level starts; a few difficulty values run through the whole game.
+// table when the level starts; a few difficulty values run through the whole game. The level's
+// station schedule, which the ship's flown distance drives, is plugged into the ship here.
 #include "game/Level.h"
 
 #include "game/GameKit.h"
 #include "game/Islands.h"
 #include "game/Player.h"
+#include "game/Stations.h"
+#include "shell/ScreenStates.h"
 
 namespace {
 
 constexpr std::int32_t L = kLeftAlone;
 constexpr std::int32_t R = kIslandFireRoll;
+
+// A station every StationGap of distance while the level is played, up to MaxStations of them
+// and never while one slows the ship down; the mega-station once, at MegaStationAt.
+void RunStationSchedule(TPlayer& ship) {
+  // A tick moves the distance on by Speed / 100: each window is one tick wide.
+  const double tick = ship.Speed / 100;
+  if (ship.NextStationAt <= ship.Distance && ship.Distance <= ship.NextStationAt + tick &&
+      Space.ScreenState == stPlaying && ship.MaxStations > ship.StationsSpawned &&
+      !ship.SlowingDown) {
+    ship.NextStationAt += ship.StationGap;
+    ++ship.StationsSpawned;
+    SpawnStation();
+    ship.SlowingDown = true;
+  }
+  // One mega-station per level: the window can hold two ticks when the speed changes.
+  if (ship.MegaStationEnabled && !ship.MegaStationSpawned && ship.MegaStationAt <= ship.Distance &&
+      ship.Distance <= ship.MegaStationAt + tick) {
+    ship.MegaStationSpawned = true;
+    SpawnMegaStation();
+    ship.SlowingDown = true;
+  }
+}
 
 }  // namespace
 
@@ -70,6 +95,7 @@ void SetupLevel() {
   TPlayer& p = *player;
   p.MegaStationSpawned = false;
   p.LevelCompleted = false;
+  p.Schedule = &RunStationSchedule;
   const TLevelSetup row = LevelSetupFor(Space.Level);
   ClearIslandRecord();
   if (Space.Level > 1) {

@@ -37,5 +37,6 @@ void NewGameTuning();
 // The pattern roll's change from one level to the next, for k = the new level less one (k >= 1).
 // The only tuning a level takes relative to the level before it.
 void AdvancePatternRoll(std::int32_t k);
-// Writes the level's parameters into the new level's ship and the game's tuning; needs Player.
+// Writes the level's parameters into the new level's ship and the game's tuning, and plugs the
+// level's station schedule into the ship; needs Player.
 void SetupLevel();

@@ -55,7 +55,7 @@ TBomb::TBomb(engine::TVornelSprite* engine, double y, std::int32_t kind) : TSpri
   const TBombKind* look = BombKind(kind);
   if (look) UseImage(*this, look->Image);
   if (look && look->TrailImage) {
-    Trail = new TBombShleif(engine, x + look->TrailDX, y + look->TrailDY, kind);
+    Trail = &engine->Spawn<TBombShleif>(x + look->TrailDX, y + look->TrailDY, kind);
     Trail->Angle = static_cast<float>(-std::atan(DriftX / Speed) * 180.0 / std::numbers::pi);
   }
   SetName("meteorit");
@@ -167,18 +167,18 @@ void SpawnMeteor(double y) {
   TPlayer* player = Space.Player;
   if (!player || !Form1) return;
   if (player->Distance >= player->LevelLength + 5) return;
-  engine::TVornelSprite* engine = &Sprites();
+  engine::TVornelSprite& engine = Sprites();
   if (player->ContentMode == 1) {
     const std::int32_t kind = Random(3);
-    new TBomb(engine, y, kind);
+    engine.Spawn<TBomb>(y, kind);
   } else if (player->ContentMode == 2) {
     const int roll = Random(120);
     if (roll <= 100) {
       const std::int32_t kind = Random(3);
-      new TBomb(engine, y, kind);
+      engine.Spawn<TBomb>(y, kind);
     } else if (!Play.Island.Active && !player->SlowingDown) {
       const int x = Random(500);
-      MakeIsland(player->IslandCannonCount, x, -300);
+      MakeIsland(player->IslandCannonCount, x, -300, &SpawnMeteor);
     }
   }
 }

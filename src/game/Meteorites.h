@@ -24,7 +24,7 @@ class TBomb : public engine::TSprite {
   // The height of the meteorite's slot: it was created there, and its replacement comes there.
   double SpawnY = 0;
   std::int32_t Kind = 0;  // 0 plain, 1 fire, 2 ice
-  TBombShleif* Trail = nullptr;
+  engine::TSpriteRef<TBombShleif> Trail;
 };
 
 class TBombShleif : public engine::TSprite {
@@ -35,8 +35,9 @@ class TBombShleif : public engine::TSprite {
   std::int32_t FrameCounter = 0;
 };
 
-// One meteorite (or, with islands in the level, sometimes an island) for the slot at height y.
-// Nothing near the level's end or without a ship.
+// One meteorite (or, with islands in the level, sometimes an island, which is handed this same
+// routine to refill its slot when it goes) for the slot at height y. Nothing near the level's end
+// or without a ship.
 void SpawnMeteor(double y);
 // The level's first meteorites, in a column of heights above the field (ContentSlots of them).
 void PlaceMeteorField();

@@ -1,5 +1,5 @@
-// The player's ship and its companion sprites: steering, the distance schedule of stations and
-// the level's end, the four weapons, damage, lives and the timed bonuses.
+// The player's ship and its companion sprites: steering, the distance that drives the level's
+// station schedule and ends the level, the four weapons, damage, lives and the timed bonuses.
 #include "game/Player.h"
 
 #include <cmath>
@@ -9,12 +9,11 @@
 #include "game/Enemies.h"
 #include "game/Explosions.h"
 #include "game/GameKit.h"
-#include "platform/Geometry.h"
 #include "game/Hud.h"
 #include "game/Islands.h"
 #include "game/Meteorites.h"
-#include "game/Prizes.h"
 #include "game/Stations.h"
+#include "platform/Geometry.h"
 #include "shell/ScreenStates.h"
 
 namespace {
@@ -37,9 +36,9 @@ std::int32_t DamagePattern(std::int32_t health) {
 }  // namespace
 
 TPlayer::TPlayer(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
-  Trail = new TShleif(engine, 930, 990);
-  Gun = new TPlayerGun(engine, x, y, 0);
-  Shield = new TPlayerShield(engine, 10, 10);
+  Trail = &engine->Spawn<TShleif>(930, 990);
+  Gun = &engine->Spawn<TPlayerGun>(x, y, 0);
+  Shield = &engine->Spawn<TPlayerShield>(10, 10);
   Shield->Collide = false;
 
   UseImage(*this, "player");
@@ -108,21 +107,7 @@ void TPlayer::Move(float) {
 
   Distance += Speed / 100;
 
-  if (NextStationAt <= Distance && Distance <= NextStationAt + Speed / 100 &&
-      Space.ScreenState == stPlaying && MaxStations > StationsSpawned && !SlowingDown) {
-    NextStationAt += StationGap;
-    ++StationsSpawned;
-    SpawnStation();
-    SlowingDown = true;
-  }
-
-  // One mega-station per level: the window can hold two ticks when the speed changes.
-  if (MegaStationEnabled && !MegaStationSpawned && MegaStationAt <= Distance &&
-      Distance <= MegaStationAt + Speed / 100) {
-    MegaStationSpawned = true;
-    SpawnMegaStation();
-    SlowingDown = true;
-  }
+  if (Schedule) Schedule(*this);
 
   // The level ends only from play, and once; a tick may step over any narrow window.
   if (!LevelCompleted && Space.ScreenState == stPlaying && Distance >= LevelLength + 10) {
@@ -169,7 +154,7 @@ void TPlayer::Move(float) {
 }
 
 void TPlayer::Fire() {
-  engine::TVornelSprite* sprites = Engine;
+  engine::TVornelSprite& sprites = *Engine;
   const double x = X;
   const double y = Y;
   switch (Play.PowerLevel) {
@@ -177,34 +162,34 @@ void TPlayer::Fire() {
       if (Space.ShotTimer < 20) return;
       PlayGameSound("shot");
       if (Space.GunSide) {
-        new TPlayerPula(sprites, x + 10, y + 20, 1, 0);
-        new TShootFire(sprites, x + 5, y + 5, true);
+        sprites.Spawn<TPlayerPula>(x + 10, y + 20, 1, 0);
+        sprites.Spawn<TShootFire>(x + 5, y + 5, true);
         Space.GunSide = false;
       } else {
-        new TPlayerPula(sprites, x + 100, y + 20, 1, 0);
-        new TShootFire(sprites, x + 92, y + 5, false);
+        sprites.Spawn<TPlayerPula>(x + 100, y + 20, 1, 0);
+        sprites.Spawn<TShootFire>(x + 92, y + 5, false);
         Space.GunSide = true;
       }
       break;
     case 0:
       if (Space.ShotTimer < 20) return;
       PlayGameSound("shot");
-      new TPlayerPula(sprites, x + 100, y + 20, 1, 0);
-      new TShootFire(sprites, x + 5, y + 5, true);
+      sprites.Spawn<TPlayerPula>(x + 100, y + 20, 1, 0);
+      sprites.Spawn<TShootFire>(x + 5, y + 5, true);
       PlayGameSound("shot");
-      new TPlayerPula(sprites, x + 10, y + 20, 1, 0);
-      new TShootFire(sprites, x + 92, y + 5, false);
+      sprites.Spawn<TPlayerPula>(x + 10, y + 20, 1, 0);
+      sprites.Spawn<TShootFire>(x + 92, y + 5, false);
       break;
     case 1:
       if (Space.ShotTimer < 12) return;
       PlayGameSound("shot2");
-      new TPlayerPula(sprites, x + 47, y + 50, 3, 0);
+      sprites.Spawn<TPlayerPula>(x + 47, y + 50, 3, 0);
       Space.GunSide = !Space.GunSide;
       break;
     case 2:
       if (Space.ShotTimer < 12) return;
       PlayGameSound("shot3");
-      new TPlayerPula(sprites, Space.GunSide ? x + 40 : x + 76, y - 10, 2, 0);
+      sprites.Spawn<TPlayerPula>(Space.GunSide ? x + 40 : x + 76, y - 10, 2, 0);
       Space.GunSide = !Space.GunSide;
       break;
     default:

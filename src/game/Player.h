@@ -1,7 +1,7 @@
 // The player's ship and the sprites that belong to it: the gun overlay, the shield, the engine
 // trail, the muzzle flashes and the bullets. The ship steers (shifting the world near the middle
 // of the level), fires its four weapons, takes damage, loses lives, and counts the distance that
-// brings stations, the mega-station and the end of the level.
+// ends the level and drives the level's schedule of stations and the mega-station.
 //
 // The ship refers to its gun, shield and trail but does not own them: the sprite engine does.
 #pragma once
@@ -10,9 +10,16 @@
 
 #include "engine/VornelSprite.h"
 
+class TPlayer;
 class TPlayerGun;
 class TPlayerShield;
 class TShleif;
+
+// What the flown distance brings into a level: its stations and its mega-station. The ship only
+// counts the distance and keeps the schedule's figures; the level's set-up plugs the schedule in
+// (Level.cpp), so that the ship, which everything else hits, calls no spawner itself. Called from
+// the ship's Move once the distance of the tick has been added.
+using TDistanceSchedule = void (*)(TPlayer& ship);
 
 class TPlayer : public engine::TSprite {
  public:
@@ -44,6 +51,8 @@ class TPlayer : public engine::TSprite {
   std::int32_t StationsSpawned = 0;
   bool MegaStationEnabled = false;
   double MegaStationAt = 0;
+  // The level's schedule of stations, plugged in by its set-up; none brings nothing.
+  TDistanceSchedule Schedule = nullptr;
   engine::TSpriteRef<TPlayerGun> Gun;
   engine::TSpriteRef<TPlayerShield> Shield;
   engine::TSpriteRef<TShleif> Trail;

@@ -61,9 +61,12 @@ void SetUpCannon(engine::TSprite& cannon, double& sweepLimit, double& sweepSpeed
   cannon.Angle = static_cast<float>(Random(40) + 70);
 }
 
+template <typename Cannon, std::size_t N>
+using TCannons = std::array<engine::TSpriteRef<Cannon>, N>;
+
 // Both kinds of station share the volley rules; only the cannon count differs.
 template <typename Cannon, std::size_t N>
-void FireVolley(std::int32_t fireMode, std::int32_t& nextGun, const std::array<Cannon*, N>& cannons,
+void FireVolley(std::int32_t fireMode, std::int32_t& nextGun, const TCannons<Cannon, N>& cannons,
                 const std::array<bool, N>& alive) {
   if (fireMode == 1 || fireMode == 3) {
     if (nextGun >= 0 && nextGun < static_cast<std::int32_t>(N) &&
@@ -84,14 +87,14 @@ void FireVolley(std::int32_t fireMode, std::int32_t& nextGun, const std::array<C
 }
 
 template <typename Cannon, std::size_t N>
-void KillLiveCannons(const std::array<Cannon*, N>& cannons, const std::array<bool, N>& alive) {
+void KillLiveCannons(const TCannons<Cannon, N>& cannons, const std::array<bool, N>& alive) {
   for (std::size_t i = 0; i < N; ++i) {
     if (alive[i] && cannons[i]) cannons[i]->Kill();
   }
 }
 
 template <typename Cannon, std::size_t N>
-void AdvanceCannonTiles(const std::array<Cannon*, N>& cannons, const std::array<bool, N>& alive) {
+void AdvanceCannonTiles(const TCannons<Cannon, N>& cannons, const std::array<bool, N>& alive) {
   for (std::size_t i = 0; i < N; ++i) {
     if (alive[i] && cannons[i]) cannons[i]->SetPatternIndex(cannons[i]->PatternIndex + 1);
   }
@@ -122,8 +125,8 @@ void RamCore(engine::TSprite& core, engine::TSprite* other, bool* rammed, int x,
 void FireCannon(const engine::TSprite& cannon) {
   const double a = cannon.Angle;
   const double radians = -a * std::numbers::pi / 180.0;
-  new TFortPula(cannon.Engine, cannon.X + 11 + 30 * std::cos(radians),
-                cannon.Y - 5 - 30 * std::sin(radians), -a, 2, 0);
+  cannon.Engine->Spawn<TFortPula>(cannon.X + 11 + 30 * std::cos(radians),
+                                  cannon.Y - 5 - 30 * std::sin(radians), -a, 2, 0);
 }
 
 // --- What both kinds share ---
@@ -173,8 +176,9 @@ TStationBody<Station, CannonT, CoreT, N>::TStationBody(engine::TVornelSprite* en
     : TSprite(engine) {
   using Kind = TStationKind<Station>;
   for (std::size_t i = 0; i < N; ++i) {
-    Cannons[i] = new CannonT(engine, x + Kind::CannonsAtCreation[i].X,
-                             y + Kind::CannonsAtCreation[i].Y, static_cast<std::int32_t>(i));
+    Cannons[i] =
+        &engine->Spawn<CannonT>(x + Kind::CannonsAtCreation[i].X, y + Kind::CannonsAtCreation[i].Y,
+                                static_cast<std::int32_t>(i));
     Cannons[i]->Sweeping = fireMode > 2;
     CannonAlive[i] = true;
   }
@@ -186,7 +190,7 @@ TStationBody<Station, CannonT, CoreT, N>::TStationBody(engine::TVornelSprite* en
   UseImage(*this, Kind::Image + std::to_string(stationType + 1));
   SetX(static_cast<float>(x));
   SetY(static_cast<float>(y));
-  Core = new CoreT(engine, x + Width / 2.0, y + Height / 2.0, self);
+  Core = &engine->Spawn<CoreT>(x + Width / 2.0, y + Height / 2.0, self);
   SetName(Kind::Name);
   Collide = true;
   PixelCheck = true;
@@ -386,7 +390,7 @@ void TFortRound::Move(float) {
 
 void TFortRound::OnCollision(engine::TSprite* other, int x, int y) {
   if (Dead) return;
-  TStation* station = Owner ? Owner : Play.CurrentStation.Get();
+  TStation* station = Owner ? Owner.Get() : Play.CurrentStation.Get();
   if (dynamic_cast<TPlayer*>(other)) {
     RamCore(*this, other, station ? &station->Rammed : nullptr, x, y);
     return;
@@ -411,7 +415,7 @@ void TMegaStationRound::Move(float) {
 
 void TMegaStationRound::OnCollision(engine::TSprite* other, int x, int y) {
   if (Dead) return;
-  TMegaStation* station = Owner ? Owner : Play.CurrentMegaStation.Get();
+  TMegaStation* station = Owner ? Owner.Get() : Play.CurrentMegaStation.Get();
   if (dynamic_cast<TPlayer*>(other)) {
     RamCore(*this, other, station ? &station->Rammed : nullptr, x, y);
     return;
@@ -433,14 +437,14 @@ template <typename Station>
 Station* SpawnAboveField(const char* kind, std::int32_t hitPoints) {
   const std::int32_t a = Random(600);
   const std::int32_t b = Random(3);
-  auto* station = new Station(&Sprites(), a + 50, -500, b, 3, hitPoints);
+  Station& station = Sprites().Spawn<Station>(a + 50, -500, b, 3, hitPoints);
   TSpawnEvent event;
   event.Kind = kind;
   event.Variant = b;
   event.X = a + 50;
   event.Y = -500;
   ReportSpawn(event);
-  return station;
+  return &station;
 }
 
 }  // namespace

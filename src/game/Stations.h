@@ -27,12 +27,12 @@ class TStationBody : public engine::TSprite {
   void Fire();
 
   bool Rammed = false;
-  std::array<CannonT*, N> Cannons{};
+  std::array<engine::TSpriteRef<CannonT>, N> Cannons{};
   std::array<bool, N> CannonAlive{};
   std::int32_t FireMode = 0;
   std::int32_t NextGun = 1;
   std::int32_t FireCounter = 0;
-  CoreT* Core = nullptr;
+  engine::TSpriteRef<CoreT> Core;
   std::int32_t MaxHitPoints = 0;
   std::int32_t HitPoints = 0;
   std::int32_t DeathCounter = 0;
@@ -87,7 +87,7 @@ class TFortRound : public engine::TSprite {
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
 
-  TStation* Owner = nullptr;
+  engine::TSpriteRef<TStation> Owner;
 };
 
 class TMegaStationRound : public engine::TSprite {
@@ -97,12 +97,12 @@ class TMegaStationRound : public engine::TSprite {
   void Move(float factor) override;
   void OnCollision(engine::TSprite* other, int x, int y) override;
 
-  TMegaStation* Owner = nullptr;
+  engine::TSpriteRef<TMegaStation> Owner;
 };
 
 // Fires one cannon's bullet along its barrel (stations and islands alike).
 void FireCannon(const engine::TSprite& cannon);
-// The station schedule of the ship creates these (X from Random(600), then the variant from
+// The level's station schedule creates these (X from Random(600), then the variant from
 // Random(3)) and keeps them as the current ones; the caller sets SlowingDown.
 TStation* SpawnStation();
 TMegaStation* SpawnMegaStation();

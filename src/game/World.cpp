@@ -112,7 +112,7 @@ void TPlanet::Move(float) {
   if (Y > kFieldHeight) {
     const int x = Random(900) - 100;
     const double y = Y - 1000 - Random(600);
-    new TPlanet(Engine, x, y);
+    Engine->Spawn<TPlanet>(x, y);
     Kill();
   }
 }
@@ -133,16 +133,16 @@ TLastWall::TLastWall(engine::TVornelSprite* engine, std::int32_t y) : TSprite(en
 void TLastWall::OnCollision(engine::TSprite*, int, int) {}
 
 void CreateSeaLayers(engine::TVornelSprite* engine) {
-  for (const double y : {0.0, -599.0, -1198.0}) new TMore(engine, -209, y, 0);
-  new TMore(engine, -309, 0, 2);
-  new TMore(engine, -239, -599, 2);
-  new TMore(engine, -239, -1198, 2);
+  for (const double y : {0.0, -599.0, -1198.0}) engine->Spawn<TMore>(-209, y, 0);
+  engine->Spawn<TMore>(-309, 0, 2);
+  engine->Spawn<TMore>(-239, -599, 2);
+  engine->Spawn<TMore>(-239, -1198, 2);
 }
 
 void CreateLevelPlanets(engine::TVornelSprite* engine) {
   for (int i = 0; i < 2; ++i) {
     const int x = Random(900) - 100;
     const int y = -600 - Random(600);
-    new TPlanet(engine, x, y);
+    engine->Spawn<TPlanet>(x, y);
   }
 }

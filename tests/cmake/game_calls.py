@@ -8,10 +8,13 @@ works on batched (unity) objects too:
   - a symbol belongs to the file its definition's line names (`nm -l`);
   - a reference from code belongs to the file of the instruction that makes it, and a reference
     from data (a vtable, a table of handlers) to the file of the object holding it;
+  - a direct call or jump the assembler resolved itself (a tail call within one batched object
+    carries no relocation) counts as a reference to the function it names;
   - code of one file inlined into a function of another counts as a call between them.
-A unit is a source file with its header; the families of game objects directly in game/ are one
-unit together, as in the include check. Weakly emitted symbols (inline functions, templates)
-belong to whoever uses them and are left to the include check.
+A unit is a source file with its header, each family of game objects one of its own (a reaction
+to another family's object may include its header, but calls run one way only). Weakly emitted
+symbols (inline functions, templates, vtables) belong to whoever uses them and are left to the
+include check.
 
     game_calls.py SOURCE_DIR OBJECT...     the repository and the objects of zv_game, as built
 """
@@ -24,6 +27,7 @@ import sys
 STRONG = set("TDBR")
 LINE = re.compile(r"^(/[^:\s]+):\d+")
 LABEL = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
+DIRECT = re.compile(r"^\s*[0-9a-f]+:\s+(?:call|jmp)\w*\s+[0-9a-f]+ <([^>+]+)>$")
 RELOC = re.compile(r"^\s*([0-9a-f]+):\s+R_\S+\s+([^\s+-]+)")
 
 
@@ -40,8 +44,7 @@ class Units:
         path = os.path.realpath(path)
         if not path.startswith(self.game):
             return None
-        name = re.sub(r"\.(h|cpp)$", "", path[len(self.game):])
-        return "game/(object families)" if "/" not in name else "game/" + name
+        return "game/" + re.sub(r"\.(h|cpp)$", "", path[len(self.game):])
 
 
 def defined_symbols(obj, units):
@@ -96,9 +99,9 @@ def references(obj, units, homes, spans):
             elif current and home != "-" and current != home:
                 inlined.add((home, current))
             continue
-        reloc = RELOC.match(line)
+        reloc = RELOC.match(line) or DIRECT.match(line)
         if reloc and current:
-            refs.add((current, reloc.group(2)))
+            refs.add((current, reloc.group(reloc.lastindex)))
     if not saw_lines:
         sys.exit(f"game_calls: {obj} has no line tables: build the tree with -g1 or more")
     section = None

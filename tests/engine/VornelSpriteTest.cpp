@@ -81,6 +81,27 @@ TEST(VornelSprite, ZOrderAndOwnership) {
   EXPECT_EQ(log, (std::vector<std::string>{"free high", "free c", "free a", "free low"}));
 }
 
+// Spawn puts the sprite into the engine by the same Z rule and hands back the sprite itself,
+// which the engine then frees like any other.
+TEST(VornelSprite, SpawnLinksTheSpriteAndHandsItBack) {
+  std::vector<std::string> log;
+  {
+    TVornelSprite engine;
+    Probe& a = engine.Spawn<Probe>("a", log, 5);
+    Probe& b = engine.Spawn<Probe>("b", log, 5);
+    Probe& low = engine.Spawn<Probe>("low", log, -1);
+    EXPECT_EQ(a.Engine, &engine);
+    EXPECT_EQ(engine.GetSprite(0), &low);
+    EXPECT_EQ(Order(engine), (std::vector<std::string>{"low", "b", "a"}));
+    b.Kill();
+    engine.RemoveDead();
+    EXPECT_EQ(log, std::vector<std::string>{"free b"});
+    EXPECT_EQ(Order(engine), (std::vector<std::string>{"low", "a"}));
+    log.clear();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"free a", "free low"}));
+}
+
 TEST(VornelSprite, KilledSpriteMovesAndDrawsButNeverCollides) {
   std::vector<std::string> log;
   TVornelSprite engine;

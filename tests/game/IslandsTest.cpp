@@ -7,6 +7,7 @@
 
 #include "game/EnemyBullet.h"
 #include "game/Islands.h"
+#include "game/Meteorites.h"
 #include "game/PlayFixture.h"
 #include "game/SpawnEvents.h"
 #include "game/World.h"
@@ -220,7 +221,7 @@ TEST_F(IslandTest, IslandSinksToTheWallAndRefillsItsSlot) {
   player_->Speed = 1.5;  // one pixel a frame
   player_->SetX(700);
   player_->SetY(100);
-  MakeIsland(1, 100, 500);
+  MakeIsland(1, 100, 500, &SpawnMeteor);
   TIslandBack* back = Play.Island.Back;
   int frames = 0;
   while (Play.Island.Active && frames < 1000) {
@@ -229,6 +230,7 @@ TEST_F(IslandTest, IslandSinksToTheWallAndRefillsItsSlot) {
   }
   ASSERT_LT(frames, 1000);
   EXPECT_TRUE(back->Dead);
+  EXPECT_EQ(Count<TBomb>(), 1) << "the slot's refill";
   Step(400);
   // Nothing of the island is left in play.
   EXPECT_EQ(Count<TIslandBack>(), 0);

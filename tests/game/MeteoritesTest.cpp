@@ -31,6 +31,15 @@ class MeteoritesTest : public PlayFixture {
     bomb->SetY(static_cast<float>(y));
     return bomb;
   }
+  // Seeds the generator so that the next slot's roll (Random(120) over 100) asks for an island.
+  void SeedTheIslandRoll() {
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+      RandSeed(seed);
+      if (Random(120) > 100) break;
+    }
+    RandSeed(seed);
+  }
   TPlayer* player_ = nullptr;
 };
 
@@ -210,15 +219,26 @@ TEST_F(MeteoritesTest, NoNewMeteoritesNearTheLevelsEnd) {
 TEST_F(MeteoritesTest, IslandRollMakesNothingWhileAnIslandIsActive) {
   player_->ContentMode = 2;
   Play.Island.Active = true;
-  std::uint32_t seed = 1;
-  for (;; ++seed) {
-    RandSeed(seed);
-    if (Random(120) > 100) break;
-  }
-  RandSeed(seed);
+  SeedTheIslandRoll();
   SpawnMeteor(-200);
   EXPECT_EQ(Count<TBomb>(), 0);
   EXPECT_EQ(Count<TIslandBack>(), 0);
+}
+
+// An island from the roll takes the field's refill along: at the wall its slot gets new content,
+// a meteorite or another island, as a meteorite's slot does.
+TEST_F(MeteoritesTest, IslandFromTheRollRefillsItsSlotAtTheWall) {
+  player_->ContentMode = 2;
+  SeedTheIslandRoll();
+  SpawnMeteor(-200);
+  const auto backs = All<TIslandBack>();
+  ASSERT_EQ(backs.size(), 1u);
+  EXPECT_EQ(backs.front()->RefillSlot, &SpawnMeteor);
+  EXPECT_EQ(Count<TBomb>(), 0);
+  auto* wall = new TLastWall(&Engine(), 850);
+  backs.front()->OnCollision(wall, 0, 0);
+  EXPECT_TRUE(backs.front()->Dead);
+  EXPECT_EQ(Count<TBomb>() + Count<TIslandBack>(), 1);
 }
 
 TEST_F(MeteoritesTest, FieldPlacesAColumnOfSlotsAboveTheScreen) {

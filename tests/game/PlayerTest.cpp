@@ -354,6 +354,24 @@ TEST_F(PlayerTest, StationWindowSpawnsOnceAndIsNotRetriedWhileSlowing) {
   EXPECT_EQ(player->NextStationAt, 60);
 }
 
+// The ship counts the distance; what it brings comes from the schedule the level plugs in.
+TEST_F(PlayerTest, StationsComeFromTheLevelsSchedule) {
+  TPlayer* player = MakePlayer();
+  Space.Level = 3;
+  SetupLevel();
+  ASSERT_NE(player->Schedule, nullptr);
+  const TDistanceSchedule schedule = player->Schedule;
+  player->Schedule = nullptr;
+  player->Distance = 29.995;
+  player->Move(1);
+  EXPECT_EQ(player->StationsSpawned, 0);
+  EXPECT_EQ(Count<TStation>(), 0);
+  player->Schedule = schedule;
+  player->Distance = 29.995;
+  player->Move(1);
+  EXPECT_EQ(Count<TStation>(), 1);
+}
+
 TEST_F(PlayerTest, StationsComeOnlyWhilePlaying) {
   TPlayer* player = MakePlayer();
   SetupLevel();

@@ -23,13 +23,13 @@ class StationTest : public PlayFixture {
 
   // Points every barrel straight down, so that a bullet starts 11 pixels right of its cannon.
   template <typename Cannon, std::size_t N>
-  void AimDown(const std::array<Cannon*, N>& cannons) {
+  void AimDown(const std::array<engine::TSpriteRef<Cannon>, N>& cannons) {
     for (Cannon* cannon : cannons) cannon->Angle = 90;
   }
 
   // Which cannon each new bullet came from (barrels aimed down).
   template <typename Cannon, std::size_t N>
-  std::vector<int> Shooters(const std::array<Cannon*, N>& cannons) {
+  std::vector<int> Shooters(const std::array<engine::TSpriteRef<Cannon>, N>& cannons) {
     std::vector<int> shooters;
     for (TFortPula* bullet : All<TFortPula>()) {
       for (std::size_t i = 0; i < N; ++i) {
