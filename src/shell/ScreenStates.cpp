@@ -2,7 +2,9 @@
 #include "shell/ScreenStates.h"
 
 #include <array>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/VornelGUI.h"
 #include "platform/Gamepad.h"
@@ -10,11 +12,39 @@
 #include "shell/Unit_space.h"
 
 namespace {
-std::array<TScreenRoutines, 256> g_screens{};
+// The screens registered, the one shown of each state, and those left during the call that is
+// still running (they go once it has returned).
+struct TScreenTable {
+  std::array<TScreenFactory, 256> factories{};
+  std::array<std::unique_ptr<TScreen>, 256> shown;
+  std::vector<std::unique_ptr<TScreen>> left;
+  int depth = 0;
+};
+TScreenTable g_screens;
 TScreenRoutine g_newGame = nullptr;
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
+}
+
+// Runs `call` on the state's screen, made now if the state has none shown (a state left and
+// then called again, as the game's end leaves play after the game-over panel), and lets go of
+// the screens it left once nothing of theirs runs any more.
+template <class TCall>
+void OnScreen(std::uint8_t state, TCall call) {
+  std::unique_ptr<TScreen>& screen = g_screens.shown[state];
+  if (!screen) {
+    if (!g_screens.factories[state]) return;
+    screen = g_screens.factories[state]();
+  }
+  ++g_screens.depth;
+  call(*screen);
+  if (--g_screens.depth == 0) g_screens.left.clear();
+}
+
+void LetGo(std::uint8_t state) {
+  if (g_screens.shown[state]) g_screens.left.push_back(std::move(g_screens.shown[state]));
+  if (g_screens.depth == 0) g_screens.left.clear();
 }
 
 // A screen counts as settled once its panel and its widgets have stood still, the same ones,
@@ -63,24 +93,32 @@ void NoteSettling(std::uint8_t state) {
 }
 }  // namespace
 
-void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines) {
-  g_screens[state] = routines;
+void RegisterScreen(std::uint8_t state, TScreenFactory factory) {
+  g_screens.factories[state] = factory;
 }
 
 void ClearScreenTable() {
-  g_screens.fill({});
+  for (std::unique_ptr<TScreen>& screen : g_screens.shown) screen.reset();
+  g_screens.factories.fill(nullptr);
   g_newGame = nullptr;
+}
+
+TScreen* ShownScreen(std::uint8_t state) {
+  return g_screens.shown[state].get();
 }
 
 void EnterScreen(std::uint8_t state) {
   // A new entry settles anew.
   g_settling = Settling{};
   if (Space.Observers.ScreenEntry) Space.Observers.ScreenEntry(state);
-  Run(g_screens[state].Enter);
+  // Entered again without being left: the new entry starts from a new screen.
+  LetGo(state);
+  OnScreen(state, [](TScreen& screen) { screen.Enter(); });
 }
 
 void LeaveScreen(std::uint8_t state) {
-  Run(g_screens[state].Leave);
+  OnScreen(state, [](TScreen& screen) { screen.Leave(); });
+  LetGo(state);
 }
 
 namespace {
@@ -93,21 +131,21 @@ void SetPadMode() {
 void TickScreen(std::uint8_t state) {
   // Before and after: a click or a tick may change the state, and the pad follows at once.
   SetPadMode();
-  Run(g_screens[state].Tick);
+  OnScreen(state, [](TScreen& screen) { screen.Tick(); });
   SetPadMode();
   if (Space.Observers.ScreenSettled && Space.ScreenState == state) NoteSettling(state);
 }
 
 void ScreenFocusLost(std::uint8_t state) {
-  Run(g_screens[state].FocusLost);
+  OnScreen(state, [](TScreen& screen) { screen.FocusLost(); });
 }
 
 void ScreenCloseBox(std::uint8_t state) {
-  Run(g_screens[state].CloseBox);
+  OnScreen(state, [](TScreen& screen) { screen.CloseBox(); });
 }
 
 void ScreenTerminate(std::uint8_t state) {
-  Run(g_screens[state].Terminate);
+  OnScreen(state, [](TScreen& screen) { screen.Terminate(); });
 }
 
 bool IsMenuState(std::uint8_t state) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 enum TScreenStateId : std::uint8_t {
   stInGameMenu = 0,
@@ -26,25 +27,37 @@ enum TScreenStateId : std::uint8_t {
 
 using TScreenRoutine = void (*)();
 
-// A routine left empty does nothing (the level intro has no leave, the exit screen is never
-// left). FocusLost runs when the main window loses the focus while the state is current;
-// CloseBox when the window's close box is used and the window refuses to close (everywhere but
-// the exit screen): the screen leads the player into the way out instead. Terminate when the
-// system ends the program (a termination signal) while the state is current, before the
-// settings are saved: the screen keeps what the player has earned.
-struct TScreenRoutines {
-  TScreenRoutine Enter = nullptr;
-  TScreenRoutine Tick = nullptr;
-  TScreenRoutine Leave = nullptr;
-  TScreenRoutine FocusLost = nullptr;
-  TScreenRoutine CloseBox = nullptr;
-  TScreenRoutine Terminate = nullptr;
+// A screen: one state's behaviour, with whatever it keeps while it is shown as its members. The
+// table makes a new one when the state is entered and lets it go once it is left (after the
+// call that left it has returned, so a screen may leave itself). FocusLost runs when the main
+// window loses the focus while the state is current; CloseBox when the window's close box is
+// used and the window refuses to close (everywhere but the exit screen): the screen leads the
+// player into the way out instead; Terminate when the system ends the program (a termination
+// signal) while the state is current, before the settings are saved: the screen keeps what the
+// player has earned. What a screen does not override does nothing.
+class TScreen {
+ public:
+  virtual ~TScreen() = default;
+  virtual void Enter() {}
+  virtual void Tick() {}
+  virtual void Leave() {}
+  virtual void FocusLost() {}
+  virtual void CloseBox() {}
+  virtual void Terminate() {}
 };
 
+using TScreenFactory = std::unique_ptr<TScreen> (*)();
+
 // Fills the table's row of `state`; a second call for the same state replaces the first.
-void RegisterScreen(std::uint8_t state, const TScreenRoutines& routines);
-// Empties the table (tests).
+void RegisterScreen(std::uint8_t state, TScreenFactory factory);
+template <class TKind>
+void RegisterScreen(std::uint8_t state) {
+  RegisterScreen(state, [] { return std::unique_ptr<TScreen>(std::make_unique<TKind>()); });
+}
+// Empties the table and lets every screen go (tests, a fresh program).
 void ClearScreenTable();
+// The screen shown of `state`, or nullptr while it has none (never entered, or left).
+TScreen* ShownScreen(std::uint8_t state);
 
 // `Space.Observers.ScreenEntry` sees the state before its enter routine runs.
 void EnterScreen(std::uint8_t state);

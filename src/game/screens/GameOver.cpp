@@ -20,7 +20,15 @@
 
 namespace {
 
-void Enter() {
+class TGameOverScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+  void Terminate() override;
+};
+
+void TGameOverScreen::Enter() {
   TForm1& form = *Form1;
   ClearKeyReleased();
   if (Space.MusicOn) {
@@ -86,7 +94,7 @@ void TakeName(engine::TVornelEdit& edit) {
   if (Form1->MenuScreen) Form1->MenuScreen->SetName("yourscoreis");
 }
 
-void Tick() {
+void TGameOverScreen::Tick() {
   if (Space.GameOverSliding && Space.ScreenFrame >= -1 && Space.ScreenFrame < 300) {
     HideLights();
     SlidePanel(180);
@@ -130,7 +138,7 @@ void Tick() {
 
 // The system ends the game before a button was pressed: the result is placed all the same, with
 // the name typed so far, else the one the box began with, else the default pilot's.
-void Terminate() {
+void TGameOverScreen::Terminate() {
   if (ViewingReplay()) return;
   engine::TVornelEdit* edit = Form1->EditBox;
   if (Space.NameEntryActive && edit && !edit->Text.empty()) Space.PlayerName = edit->Text;
@@ -139,7 +147,7 @@ void Terminate() {
   PlaceFinishedGame();
 }
 
-void Leave() {
+void TGameOverScreen::Leave() {
   KillPanel();
   KillLights();
   KillCursor();
@@ -150,8 +158,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines GameOverScreen() {
-  TScreenRoutines routines{Enter, Tick, Leave};
-  routines.Terminate = Terminate;
-  return routines;
+std::unique_ptr<TScreen> GameOverScreen() {
+  return std::make_unique<TGameOverScreen>();
 }

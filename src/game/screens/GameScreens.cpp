@@ -14,14 +14,13 @@ void PressEsc() {
   Form1->FormKeyUp(platform::VK_ESCAPE);
 }
 
-// In play the close box opens the quit panel as Esc does; a replay being watched is left as
-// Esc leaves it.
+}  // namespace
+
 void CloseBoxInPlay() {
   PressEsc();
 }
 
-// Esc means nothing before the level is in play (its intro, the end of the one before): the
-// quit panel opens as soon as play begins.
+// Esc means nothing before the level is in play: the quit panel waits for play.
 void CloseBoxBeforePlay() {
   if (ViewingReplay()) {
     PressEsc();
@@ -30,20 +29,13 @@ void CloseBoxBeforePlay() {
   }
 }
 
-TScreenRoutines WithCloseBox(TScreenRoutines routines, TScreenRoutine closeBox) {
-  routines.CloseBox = closeBox;
-  return routines;
-}
-
-}  // namespace
-
 // The quit panel and the game-over panel already ask their question: the close box adds none.
 void RegisterGameScreens() {
-  RegisterScreen(stLevelIntro, WithCloseBox(LevelIntroScreen(), CloseBoxBeforePlay));
-  RegisterScreen(stPlaying, WithCloseBox(PlayingScreen(), CloseBoxInPlay));
-  RegisterScreen(stInGameMenu, InGameMenuScreen());
-  RegisterScreen(stGameOver, GameOverScreen());
-  RegisterScreen(stLevelComplete, WithCloseBox(LevelCompleteScreen(), CloseBoxBeforePlay));
+  RegisterScreen(stLevelIntro, LevelIntroScreen);
+  RegisterScreen(stPlaying, PlayingScreen);
+  RegisterScreen(stInGameMenu, InGameMenuScreen);
+  RegisterScreen(stGameOver, GameOverScreen);
+  RegisterScreen(stLevelComplete, LevelCompleteScreen);
   RegisterNewGame(StartNewGame);
   InstallReplayHooks();
 }

@@ -5,15 +5,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "game/screens/NewGame.h"
 #include "shell/ScreenStates.h"
 
-TScreenRoutines LevelIntroScreen();
-TScreenRoutines PlayingScreen();
-TScreenRoutines InGameMenuScreen();
-TScreenRoutines GameOverScreen();
-TScreenRoutines LevelCompleteScreen();
+std::unique_ptr<TScreen> LevelIntroScreen();
+std::unique_ptr<TScreen> PlayingScreen();
+std::unique_ptr<TScreen> InGameMenuScreen();
+std::unique_ptr<TScreen> GameOverScreen();
+std::unique_ptr<TScreen> LevelCompleteScreen();
+
+// The close box in play opens the quit panel as Esc does (a replay being watched is left as Esc
+// leaves it); before the level is in play (its intro, the end of the one before) the panel
+// opens as soon as play begins.
+void CloseBoxInPlay();
+void CloseBoxBeforePlay();
 
 void RegisterGameScreens();
-

@@ -8,7 +8,14 @@
 
 namespace {
 
-void Enter() {
+class TInGameMenuScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void TInGameMenuScreen::Enter() {
   TForm1& form = *Form1;
   ClearKeyReleased();
   Space.ScreenState = stInGameMenu;
@@ -37,7 +44,7 @@ void Enter() {
   }
 }
 
-void Tick() {
+void TInGameMenuScreen::Tick() {
   SlideQuestionPanel();
   if (TakeEsc()) {
     LeaveScreen(stInGameMenu);
@@ -54,7 +61,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void TInGameMenuScreen::Leave() {
   KillPanel();
   KillLights();
   KillCursor();
@@ -64,6 +71,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines InGameMenuScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> InGameMenuScreen() {
+  return std::make_unique<TInGameMenuScreen>();
 }

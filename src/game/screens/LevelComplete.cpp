@@ -15,7 +15,15 @@ void AddAlpha(engine::TSprite* sprite, int delta) {
   if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
 }
 
-void Enter() {
+class TLevelCompleteScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+  void CloseBox() override { CloseBoxBeforePlay(); }
+};
+
+void TLevelCompleteScreen::Enter() {
   TForm1& form = *Form1;
   Space.KeyReleased.fill(false);
   Space.KeyHeld.fill(false);
@@ -44,7 +52,7 @@ void Enter() {
   if (player) player->WorldShiftX = 0;
 }
 
-void Tick() {
+void TLevelCompleteScreen::Tick() {
   TForm1& form = *Form1;
   TPlayer* player = Space.Player;
   if (player) player->SetY(player->Y - 1);
@@ -75,13 +83,13 @@ void Tick() {
   }
 }
 
-void Leave() {
+void TLevelCompleteScreen::Leave() {
   KillPanel();
   Sprites().RemoveDead();
 }
 
 }  // namespace
 
-TScreenRoutines LevelCompleteScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> LevelCompleteScreen() {
+  return std::make_unique<TLevelCompleteScreen>();
 }

@@ -18,7 +18,14 @@ void AddAlpha(engine::TSprite* sprite, int delta) {
   if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
 }
 
-void Enter() {
+class TLevelIntroScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void CloseBox() override { CloseBoxBeforePlay(); }
+};
+
+void TLevelIntroScreen::Enter() {
   TForm1& form = *Form1;
   Space.ScreenState = stLevelIntro;
   CreateSeaLayers(&Sprites());
@@ -45,7 +52,7 @@ void Enter() {
   ClearKeyReleased();
 }
 
-void Tick() {
+void TLevelIntroScreen::Tick() {
   TForm1& form = *Form1;
   TPlayer* player = Space.Player;
   const int frame = Space.IntroFrame;
@@ -80,6 +87,6 @@ void Tick() {
 }  // namespace
 
 // The intro has nothing of its own to tear down: the level's sprites stay for play.
-TScreenRoutines LevelIntroScreen() {
-  return {Enter, Tick, nullptr};
+std::unique_ptr<TScreen> LevelIntroScreen() {
+  return std::make_unique<TLevelIntroScreen>();
 }

@@ -28,7 +28,16 @@ bool Held(std::uint8_t a, std::uint8_t b) {
   return Space.KeyHeld[a] || Space.KeyHeld[b];
 }
 
-void Enter() {
+class TPlayingScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+  void FocusLost() override;
+  void CloseBox() override { CloseBoxInPlay(); }
+};
+
+void TPlayingScreen::Enter() {
   TForm1& form = *Form1;
   ClearKeyReleased();
   Space.ScreenState = stPlaying;
@@ -70,7 +79,7 @@ void SteerAndFire(TPlayer& player) {
   }
 }
 
-void Tick() {
+void TPlayingScreen::Tick() {
   if (TakeEsc()) {
     EnterScreen(stInGameMenu);
     return;
@@ -96,13 +105,13 @@ void Tick() {
 // A player who switches away finds the game waiting under the quit panel: the window's focus
 // going is Esc pressed, through the form like a real key, so a recorded run holds it too.
 // A replay being watched is not the player's game: it runs on.
-void FocusLost() {
+void TPlayingScreen::FocusLost() {
   if (ViewingReplay()) return;
   Form1->FormKeyDown(platform::VK_ESCAPE);
   Form1->FormKeyUp(platform::VK_ESCAPE);
 }
 
-void Leave() {
+void TPlayingScreen::Leave() {
   KillAllSprites();
   Sprites().RemoveDead();
   Space.Player = nullptr;
@@ -118,6 +127,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines PlayingScreen() {
-  return {Enter, Tick, Leave, FocusLost};
+std::unique_ptr<TScreen> PlayingScreen() {
+  return std::make_unique<TPlayingScreen>();
 }

@@ -15,7 +15,15 @@ void BackToTable() {
   EnterScreen(stHiScores);
 }
 
-void Enter() {
+class TClearHiScoresScreen final : public TMenuScreenBase {
+ public:
+  TClearHiScoresScreen() : TMenuScreenBase(stClearHiScores) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void TClearHiScoresScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stClearHiScores;
   NewGUIPage();
@@ -37,7 +45,7 @@ void Enter() {
       new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
 }
 
-void Tick() {
+void TClearHiScoresScreen::Tick() {
   SlideQuestionPanel();
   if (TakeEsc()) {
     LeaveScreen(stClearHiScores);
@@ -55,7 +63,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void TClearHiScoresScreen::Leave() {
   KillCursor();
   KillPanel();
   Sprites().RemoveDead();
@@ -65,6 +73,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines ClearHiScoresScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> ClearHiScoresScreen() {
+  return std::make_unique<TClearHiScoresScreen>();
 }

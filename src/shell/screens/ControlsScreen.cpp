@@ -50,37 +50,56 @@ struct TScreenState {
   bool leftWasDown = false;
   std::string note;  // Windows-1251
 };
-TScreenState g_screen;
+
+class TControlsScreen final : public TMenuScreenBase {
+ public:
+  TControlsScreen() : TMenuScreenBase(stControls) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+  const std::string& Note() const { return state_.note; }
+
+ private:
+  void StopCapture();
+  void ListenForKey();
+  void StartCapture(TAction action, int slot);
+  void TakeCaught();
+  void RestoreDefaults();
+  void DriveSliders();
+  void DrawSlots();
+
+  TScreenState state_;
+};
 
 using publisher::Text;
 using publisher::TText;
 
-void StopCapture() {
-  g_screen.capturing.reset();
+void TControlsScreen::StopCapture() {
+  state_.capturing.reset();
   Form1->VornelGUI1->KeyNavigation = true;
   CaptureNextKey(nullptr);
   platform::SetGamepadCaptureListener(nullptr);
 }
 
-void ListenForKey() {
-  CaptureNextKey([](std::uint16_t key) { g_screen.caughtKey = key; });
+void TControlsScreen::ListenForKey() {
+  CaptureNextKey([this](std::uint16_t key) { state_.caughtKey = key; });
 }
 
-void StartCapture(TAction action, int slot) {
+void TControlsScreen::StartCapture(TAction action, int slot) {
   ClickSound();
-  g_screen.capturing = {action, slot};
+  state_.capturing = {action, slot};
   // The key pressed now is the one to bind, not a move of the focus.
   Form1->VornelGUI1->KeyNavigation = false;
-  g_screen.caughtKey.reset();
-  g_screen.caughtPad.reset();
+  state_.caughtKey.reset();
+  state_.caughtPad.reset();
   // Esc cancels a pad capture too, so the keyboard is listened to either way.
   ListenForKey();
   if (slot == kPadSlot) {
-    g_screen.note = Text(TText::PressPad);
+    state_.note = Text(TText::PressPad);
     platform::SetGamepadCaptureListener(
-        [](platform::PadControl control) { g_screen.caughtPad = control; });
+        [this](platform::PadControl control) { state_.caughtPad = control; });
   } else {
-    g_screen.note = Text(TText::PressKey);
+    state_.note = Text(TText::PressKey);
   }
 }
 
@@ -95,15 +114,15 @@ void Rebound() {
 }
 
 // What the listeners caught since the last tick.
-void TakeCaught() {
-  if (!g_screen.capturing) return;
-  const auto [action, slot] = *g_screen.capturing;
-  if (g_screen.caughtKey) {
-    const std::uint16_t key = *g_screen.caughtKey;
-    g_screen.caughtKey.reset();
+void TControlsScreen::TakeCaught() {
+  if (!state_.capturing) return;
+  const auto [action, slot] = *state_.capturing;
+  if (state_.caughtKey) {
+    const std::uint16_t key = *state_.caughtKey;
+    state_.caughtKey.reset();
     if (key == platform::VK_ESCAPE) {
       StopCapture();
-      g_screen.note = Text(TText::Cancelled);
+      state_.note = Text(TText::Cancelled);
       return;
     }
     if (slot == kPadSlot) {
@@ -115,14 +134,14 @@ void TakeCaught() {
                          : key == platform::VK_RETURN ? "Enter"
                                                       : "Backspace";
       const TText owner = key == platform::VK_F12 ? TText::KeptForScreenshot : TText::KeptForMenus;
-      g_screen.note = Text(TText::KeyWord) + name + Text(TText::KeptFor) + Text(owner) +
-                      Text(TText::ChooseAnother);
+      state_.note = Text(TText::KeyWord) + name + Text(TText::KeptFor) + Text(owner) +
+                    Text(TText::ChooseAnother);
       ListenForKey();
       return;
     }
     const TBindOutcome outcome = BindKey(Controls(), action, slot, static_cast<std::uint8_t>(key));
     StopCapture();
-    g_screen.note =
+    state_.note =
         outcome.Result == TBindResult::Moved
             ? MovedNote(Text(TText::KeyWord) + KeyCaption(static_cast<std::uint8_t>(key)) +
                             Text(TText::KeyTaken),
@@ -131,12 +150,12 @@ void TakeCaught() {
     Rebound();
     return;
   }
-  if (g_screen.caughtPad && slot == kPadSlot) {
-    const platform::PadControl control = *g_screen.caughtPad;
-    g_screen.caughtPad.reset();
+  if (state_.caughtPad && slot == kPadSlot) {
+    const platform::PadControl control = *state_.caughtPad;
+    state_.caughtPad.reset();
     const TBindOutcome outcome = BindPad(Controls(), action, control);
     StopCapture();
-    g_screen.note =
+    state_.note =
         outcome.Result == TBindResult::Moved
             ? MovedNote(Text(TText::PadAssignment) + PadCaption(control) + Text(TText::PadTaken),
                         outcome.From)
@@ -145,7 +164,7 @@ void TakeCaught() {
   }
 }
 
-void RestoreDefaults() {
+void TControlsScreen::RestoreDefaults() {
   StopCapture();
   const TControls defaults = DefaultControls();
   TControls& controls = Controls();
@@ -154,7 +173,7 @@ void RestoreDefaults() {
   controls.EffectsVolume = defaults.EffectsVolume;
   Form1->Sound3D->SetMusicVolume(controls.MusicVolume);
   Form1->Sound3D->SetEffectsVolume(controls.EffectsVolume);
-  g_screen.note = Text(TText::DefaultsRestored);
+  state_.note = Text(TText::DefaultsRestored);
   Rebound();
 }
 
@@ -192,20 +211,20 @@ bool OnTrack(TSlider slider, int x, int y) {
 }
 
 // A press on a track or its knob takes the slider until the button is let go.
-void DriveSliders() {
+void TControlsScreen::DriveSliders() {
   const engine::TVornelGUI::TState& mouse = Form1->VornelGUI1->Current;
-  const bool pressed = mouse.LeftDown && !g_screen.leftWasDown;
-  g_screen.leftWasDown = mouse.LeftDown;
+  const bool pressed = mouse.LeftDown && !state_.leftWasDown;
+  state_.leftWasDown = mouse.LeftDown;
   if (!mouse.LeftDown) {
-    g_screen.dragging.reset();
+    state_.dragging.reset();
     return;
   }
   if (pressed) {
     for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
-      if (OnTrack(slider, mouse.MouseX, mouse.MouseY)) g_screen.dragging = slider;
+      if (OnTrack(slider, mouse.MouseX, mouse.MouseY)) state_.dragging = slider;
     }
   }
-  if (g_screen.dragging) DragTo(*g_screen.dragging, mouse.MouseX);
+  if (state_.dragging) DragTo(*state_.dragging, mouse.MouseX);
 }
 
 void Back() {
@@ -226,29 +245,29 @@ engine::TVornelButton* MakeHitArea(int x, int y, int w, int h, std::function<voi
   return widget;
 }
 
-void Enter() {
+void TControlsScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stControls;
-  g_screen = TScreenState{};
-  g_screen.leftWasDown = true;  // the click that brought us here is not a press on a slider
+  state_ = TScreenState{};
+  state_.leftWasDown = true;  // the click that brought us here is not a press on a slider
   NewGUIPage();
-  MakeButton(0, "b_defaults", 94, 515, RestoreDefaults);
+  MakeButton(0, "b_defaults", 94, 515, [this] { RestoreDefaults(); });
   MakeButton(1, "b_back", 560, 515, Back);
   for (int a = 0; a < kActionCount; ++a) {
     const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
     for (int slot = 0; slot <= kPadSlot; ++slot) {
       MakeHitArea(kSlotX[slot], top, kSlotW[slot], kSlotH,
-                  [a, slot] { StartCapture(static_cast<TAction>(a), slot); });
+                  [this, a, slot] { StartCapture(static_cast<TAction>(a), slot); });
     }
   }
   for (const TSlider slider : {TSlider::Music, TSlider::Effects}) {
     // A click too short for the tick to see the button down still sets the volume.
     engine::TVornelButton* track =
         MakeHitArea(kTrackLeft - kKnobW, kTrackY[static_cast<int>(slider)] - kKnobH / 2,
-                    kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [slider] {
+                    kTrackRight - kTrackLeft + 2 * kKnobW, kKnobH, [this, slider] {
                       // Enter on a focused slider is no click on it: the pointer may be anywhere.
                       const engine::TVornelGUI::TState& mouse = Form1->VornelGUI1->Current;
-                      if (!g_screen.dragging && OnTrack(slider, mouse.MouseX, mouse.MouseY)) {
+                      if (!state_.dragging && OnTrack(slider, mouse.MouseX, mouse.MouseY)) {
                         DragTo(slider, mouse.MouseX);
                       }
                     });
@@ -272,15 +291,14 @@ bool Hovered(int x, int y, int w, int h) {
   return mouse.MouseX >= x && mouse.MouseX < x + w && mouse.MouseY >= y && mouse.MouseY < y + h;
 }
 
-void DrawSlots() {
+void TControlsScreen::DrawSlots() {
   engine::TVornelFont& font = *Form1->VornelFont1;
   for (int a = 0; a < kActionCount; ++a) {
     const TActionBinding& binding = Controls().Actions[static_cast<std::size_t>(a)];
     const int top = kFirstRowY + kRowStep * a - kSlotH / 2;
     for (int slot = 0; slot <= kPadSlot; ++slot) {
-      const bool waiting = g_screen.capturing &&
-                           g_screen.capturing->first == static_cast<TAction>(a) &&
-                           g_screen.capturing->second == slot;
+      const bool waiting = state_.capturing && state_.capturing->first == static_cast<TAction>(a) &&
+                           state_.capturing->second == slot;
       std::string text = slot == kPadSlot
                              ? PadCaption(binding.Pad)
                              : KeyCaption(binding.Keys[static_cast<std::size_t>(slot)]);
@@ -296,7 +314,7 @@ void DrawSlots() {
     const int volume = VolumeOf(slider);
     const int knobX = KnobCentre(volume) - kKnobW / 2;
     const bool lit =
-        g_screen.dragging == slider || Hovered(knobX, centreY - kKnobH / 2, kKnobW, kKnobH);
+        state_.dragging == slider || Hovered(knobX, centreY - kKnobH / 2, kKnobW, kKnobH);
     if (engine::TImageListItem* knob = FindImage("b_knob"); knob && knob->Renderer) {
       knob->DrawPattern(knobX, centreY - kKnobH / 2, lit ? 1 : 0);
     }
@@ -304,14 +322,14 @@ void DrawSlots() {
     font.TextOut(kTrackRight + 24, centreY - font.TextHeight("0") / 2,
                  std::to_string(volume) + " %");
   }
-  if (!g_screen.note.empty()) {
+  if (!state_.note.empty()) {
     font.SetColor(0xFFFFD040);
-    CentredText(font, g_screen.note, 400, kNoteY);
+    CentredText(font, state_.note, 400, kNoteY);
   }
   font.SetColor(0xFFFFFFFF);
 }
 
-void Tick() {
+void TControlsScreen::Tick() {
   TakeCaught();
   DriveSliders();
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 1000) Space.ScreenFrame += 1;
@@ -321,7 +339,7 @@ void Tick() {
     EnterScreen(stOptions);
     return;
   }
-  DrawFrame([] {
+  DrawFrame([this] {
     DrawSpritesBelowPanel();
     DrawImage("mainback", 0, 0);
     DrawLights();
@@ -333,7 +351,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void TControlsScreen::Leave() {
   StopCapture();
   SaveControls();
   FreeGUIPage();
@@ -345,9 +363,10 @@ void Leave() {
 }  // namespace
 
 std::string ControlsScreenNote() {
-  return g_screen.note;
+  const auto* screen = dynamic_cast<const TControlsScreen*>(ShownScreen(stControls));
+  return screen ? screen->Note() : std::string();
 }
 
-TScreenRoutines ControlsScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> ControlsScreen() {
+  return std::make_unique<TControlsScreen>();
 }

@@ -7,7 +7,14 @@
 
 namespace {
 
-void Enter() {
+class TExitConfirmScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void TExitConfirmScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stExitConfirm;
   NewGUIPage();
@@ -30,7 +37,7 @@ void Enter() {
   StepSprites();
 }
 
-void Tick() {
+void TExitConfirmScreen::Tick() {
   SlideQuestionPanel();
   if (TakeEsc()) {
     LeaveScreen(stExitConfirm);
@@ -46,7 +53,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void TExitConfirmScreen::Leave() {
   FreeGUIPage();
   KillPanel();
   // The next screen makes its own cursor; keeping this one would leave one more cursor sprite
@@ -58,6 +65,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines ExitConfirmScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> ExitConfirmScreen() {
+  return std::make_unique<TExitConfirmScreen>();
 }

@@ -12,7 +12,13 @@
 
 namespace {
 
-void Enter() {
+class TExitScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+};
+
+void TExitScreen::Enter() {
   Space.ScreenState = stExitScreen;
   // The desktop's pointer shows again, as on the way out of any program.
   Form1->VornelScreen1->ShowMouseCursor = true;
@@ -44,7 +50,7 @@ void Enter() {
   Form1->Close();
 }
 
-void Tick() {
+void TExitScreen::Tick() {
   TShareScreen* share = Space.ShareScreen;
   if (share && share->Countdown > 0) share->Countdown -= 1;
   DrawFrame([share] {
@@ -62,6 +68,6 @@ void Tick() {
 }  // namespace
 
 // State 19 is never left.
-TScreenRoutines ExitScreen() {
-  return {Enter, Tick, nullptr};
+std::unique_ptr<TScreen> ExitScreen() {
+  return std::make_unique<TExitScreen>();
 }

@@ -80,7 +80,15 @@ void Previous() {
   ClickSound();
 }
 
-void Enter() {
+class THelpScreen final : public TMenuScreenBase {
+ public:
+  THelpScreen() : TMenuScreenBase(stHelp) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void THelpScreen::Enter() {
   ClearKeyReleased();
   Form1->HelpPage = 1;
   Space.ScreenState = stHelp;
@@ -100,7 +108,7 @@ void Enter() {
   StepSprites();
 }
 
-void Tick() {
+void THelpScreen::Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
     for (int i = 0; i < 3; ++i) {
       engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(i)];
@@ -117,7 +125,7 @@ void Tick() {
   DrawPanelScreen();
 }
 
-void Leave() {
+void THelpScreen::Leave() {
   FreeGUIPage();
   KillCursor();
   KillPanel();
@@ -126,6 +134,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines HelpScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> HelpScreen() {
+  return std::make_unique<THelpScreen>();
 }

@@ -19,47 +19,62 @@ namespace {
 // "»": the mark of a row with a replay, right of its points.
 constexpr const char* kReplayMark = "\xbb";
 constexpr int kMarkX = 668;
-std::array<std::string, 11> g_replays;
 
 int RowTop(int row) {
   return 180 + 23 * row;
 }
 
-void PlayRow(int row) {
+class THiScoresScreen final : public TMenuScreenBase {
+ public:
+  THiScoresScreen() : TMenuScreenBase(stHiScores) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+
+ private:
+  void PlayRow(int row);
+  void AddReplayRows();
+  void DrawReplayMarks() const;
+
+  // The replay file of each row, empty where it has none.
+  std::array<std::string, 11> replays_;
+};
+
+void THiScoresScreen::PlayRow(int row) {
   // The row's widget goes with the table when the replay begins.
-  const std::string path = g_replays[static_cast<std::size_t>(row)];
+  const std::string path = replays_[static_cast<std::size_t>(row)];
   if (path.empty()) return;
   const THiScoreEntry entry = Space.HiScores[static_cast<std::size_t>(row)];
   ClickSound();
   // A file that cannot be played loses its mark.
-  if (!ViewReplay(path, entry.Name, entry.Points)) g_replays[static_cast<std::size_t>(row)].clear();
+  if (!ViewReplay(path, entry.Name, entry.Points)) replays_[static_cast<std::size_t>(row)].clear();
 }
 
-void AddReplayRows() {
-  g_replays = TableReplays();
+void THiScoresScreen::AddReplayRows() {
+  replays_ = TableReplays();
   for (int row = 1; row <= 10; ++row) {
-    if (g_replays[static_cast<std::size_t>(row)].empty()) continue;
+    if (replays_[static_cast<std::size_t>(row)].empty()) continue;
     auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
     widget->Caption.clear();
     widget->X = 120;
     widget->Y = RowTop(row);
     widget->Width = 580;
     widget->Height = 22;
-    widget->OnClick = [row](engine::TVornelGUIComponent&) { PlayRow(row); };
+    widget->OnClick = [this, row](engine::TVornelGUIComponent&) { PlayRow(row); };
   }
 }
 
-void DrawReplayMarks() {
+void THiScoresScreen::DrawReplayMarks() const {
   engine::TVornelFont& font = *Form1->VornelFont1;
   font.SetColor(0xFFFFD040);
   for (int row = 1; row <= 10; ++row) {
-    if (2 * row >= Space.ScreenFrame || g_replays[static_cast<std::size_t>(row)].empty()) continue;
+    if (2 * row >= Space.ScreenFrame || replays_[static_cast<std::size_t>(row)].empty()) continue;
     font.TextOut(kMarkX, RowTop(row), kReplayMark);
   }
   font.SetColor(0xFFFFFFFF);
 }
 
-void Enter() {
+void THiScoresScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stHiScores;
   NewGUIPage();
@@ -85,7 +100,7 @@ void Enter() {
   StepSprites();
 }
 
-void Tick() {
+void THiScoresScreen::Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
     auto& b = Form1->Buttons;
     if (b[0]) {
@@ -107,7 +122,7 @@ void Tick() {
     EnterScreen(stMainMenu);
     return;
   }
-  DrawFrame([] {
+  DrawFrame([this] {
     Sprites().DrawAll();
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
@@ -119,7 +134,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void THiScoresScreen::Leave() {
   FreeGUIPage();
   KillSprites("scrHiscr");
   KillCursor();
@@ -128,6 +143,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines HiScoresScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> HiScoresScreen() {
+  return std::make_unique<THiScoresScreen>();
 }

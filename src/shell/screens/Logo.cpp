@@ -7,7 +7,15 @@
 
 namespace {
 
-void Enter() {
+class TLogoScreen final : public TMenuScreenBase {
+ public:
+  TLogoScreen() : TMenuScreenBase(stLogo) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void TLogoScreen::Enter() {
   Space.ScreenState = stLogo;
   engine::TImageListItem* logo = FindImage("logo");
   const int w = logo ? logo->TileWidth : 0;
@@ -18,7 +26,7 @@ void Enter() {
 }
 
 // No key skips the logo.
-void Tick() {
+void TLogoScreen::Tick() {
   TMenuScreen* logo = Form1->MenuScreen;
   if (logo && Space.ScreenFrame > 30 && Space.ScreenFrame < 115) logo->SetAlpha(logo->Alpha + 3);
   if (logo && Space.ScreenFrame > 290 && Space.ScreenFrame < 340) logo->SetAlpha(logo->Alpha - 5);
@@ -30,7 +38,7 @@ void Tick() {
   }
 }
 
-void Leave() {
+void TLogoScreen::Leave() {
   KillAllSprites();
   Sprites().RemoveDead();
   BuildMenuBackground();
@@ -38,6 +46,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines LogoScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> LogoScreen() {
+  return std::make_unique<TLogoScreen>();
 }

@@ -18,7 +18,15 @@ void GoTo(std::uint8_t state) {
   EnterScreen(state);
 }
 
-void Enter() {
+class TMainMenuScreen final : public TMenuScreenBase {
+ public:
+  TMainMenuScreen() : TMenuScreenBase(stMainMenu) {}
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+};
+
+void TMainMenuScreen::Enter() {
   Space.ScreenState = stMainMenu;
   Form1->MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
   Space.ScreenFrame = 0;
@@ -61,7 +69,7 @@ void Enter() {
   Space.Lives = kNewGameLives;
 }
 
-void Tick() {
+void TMainMenuScreen::Tick() {
   // Each button slides in from the right during its window of frames.
   constexpr struct {
     int from, to, step;
@@ -96,7 +104,7 @@ void Tick() {
   });
 }
 
-void Leave() {
+void TMainMenuScreen::Leave() {
   FreeGUIPage();
   KillCursor();
   KillPanel();
@@ -105,6 +113,6 @@ void Leave() {
 
 }  // namespace
 
-TScreenRoutines MainMenuScreen() {
-  return {Enter, Tick, Leave};
+std::unique_ptr<TScreen> MainMenuScreen() {
+  return std::make_unique<TMainMenuScreen>();
 }

@@ -18,9 +18,22 @@ namespace {
 bool g_inControls = false;
 // The language chosen on the screen, not yet applied.
 publisher::TLanguage g_language = publisher::TLanguage::Russian;
-// Set by cancel and Esc: the way out writes Config.cfg only once the settings found on entry
-// are back, so a cancelled change never reaches the file.
-bool g_cancelling = false;
+
+class TOptionsScreen final : public TScreen {
+ public:
+  void Enter() override;
+  void Tick() override;
+  void Leave() override;
+  void CloseBox() override;
+
+ private:
+  void Cancel();
+  void LeaveCancelled();
+
+  // Set by cancel and Esc: the way out writes Config.cfg only once the settings found on entry
+  // are back, so a cancelled change never reaches the file.
+  bool cancelling_ = false;
+};
 
 void SaveSettings() {
   Space.SavedSoundOn = Space.SoundOn;
@@ -100,15 +113,15 @@ void Apply() {
 }
 
 // Leaves for the main menu with the settings found on entry back in force and in the file.
-void LeaveCancelled() {
-  g_cancelling = true;
+void TOptionsScreen::LeaveCancelled() {
+  cancelling_ = true;
   LeaveScreen(stOptions);
-  g_cancelling = false;
+  cancelling_ = false;
   RestoreSettings();
   SaveConfig();
 }
 
-void Cancel() {
+void TOptionsScreen::Cancel() {
   LeaveCancelled();
   ClickSound();
   EnterScreen(stMainMenu);
@@ -121,14 +134,14 @@ void OpenControls() {
   EnterScreen(stControls);
 }
 
-void Enter() {
+void TOptionsScreen::Enter() {
   const bool back = g_inControls;
   g_inControls = false;
   ClearKeyReleased();
   Space.ScreenState = stOptions;
   NewGUIPage();
   MakeButton(0, "b_apply", 94, 600, Apply);
-  MakeButton(4, "b_cancel", 345, 600, Cancel);
+  MakeButton(4, "b_cancel", 345, 600, [this] { Cancel(); });
   MakeButton(5, "b_controls", 586, 600, OpenControls);
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
@@ -145,7 +158,7 @@ void Enter() {
   NewCursor();
 }
 
-void Tick() {
+void TOptionsScreen::Tick() {
   if (Space.ScreenFrame >= 0 && Space.ScreenFrame < 200) {
     for (const int i : {0, 4, 5}) {
       engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(i)];
@@ -164,12 +177,12 @@ void Tick() {
 
 // Every way out writes Config.cfg: apply and the controls screen here, cancel and Esc after
 // their restore.
-void Leave() {
+void TOptionsScreen::Leave() {
   if (Form1->EditBox) {
     Space.AddInfo = Form1->EditBox->Text;
     Form1->EditBox->Unfocus();
   }
-  if (!g_cancelling) SaveConfig();
+  if (!cancelling_) SaveConfig();
   FreeGUIPage();
   KillCursor();
   KillPanel();
@@ -178,7 +191,7 @@ void Leave() {
 
 // The close box: the settings not applied are put back as Esc does, and the file then holds the
 // ones in force before the exit question.
-void CloseBox() {
+void TOptionsScreen::CloseBox() {
   LeaveScreen(stOptions);
   RestoreSettings();
   SaveConfig();
@@ -187,6 +200,6 @@ void CloseBox() {
 
 }  // namespace
 
-TScreenRoutines OptionsScreen() {
-  return {Enter, Tick, Leave, nullptr, CloseBox};
+std::unique_ptr<TScreen> OptionsScreen() {
+  return std::make_unique<TOptionsScreen>();
 }
