@@ -25,6 +25,7 @@
 #include "publisher/Texts.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
+#include "shell/ShellState.h"
 #include "shell/Unit_space.h"
 
 namespace fs = std::filesystem;
@@ -49,12 +50,8 @@ constexpr const char* kOldTempName = "Config.cfg.new";
 
 // The lock of the running copy: held from start-up to exit.
 platform::FileLock& RunLock() {
-  static platform::FileLock lock;
-  return lock;
+  return Shell().Process.RunLock;
 }
-
-// Set for the whole process by a program that plays the game without being the player's game.
-bool g_playerFilesReadOnly = false;
 
 // The player's words for a failure (UTF-8, may be null) with the system's, in Windows-1251.
 std::string ReasonText(const char* reason, int error) {
@@ -197,7 +194,7 @@ bool WriteUserFile(const std::string& fileName, const std::string& data) {
 }  // namespace
 
 bool SaveConfig() {
-  if (g_playerFilesReadOnly) return false;
+  if (Shell().Process.PlayerFilesUntouched) return false;
   std::string data;
   for (const std::string& line : ConfigLines()) data += line + "\r\n";
   if (Space.ConfigUnreadable) return WriteUserFile(kSessionFile, data);
@@ -208,16 +205,16 @@ bool SaveConfig() {
 }
 
 bool SaveUserFile(const std::string& fileName, const std::string& data) {
-  if (g_playerFilesReadOnly) return false;
+  if (Shell().Process.PlayerFilesUntouched) return false;
   return WriteUserFile(fileName, data);
 }
 
 void KeepPlayerFilesUntouched(bool keep) {
-  g_playerFilesReadOnly = keep;
+  Shell().Process.PlayerFilesUntouched = keep;
 }
 
 bool PlayerFilesUntouched() {
-  return g_playerFilesReadOnly;
+  return Shell().Process.PlayerFilesUntouched;
 }
 
 ConfigFolderClaim ClaimConfigFolder() {

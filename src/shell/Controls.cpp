@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "publisher/Texts.h"
 #include "shell/Config.h"
+#include "shell/ShellState.h"
 
 namespace {
 
@@ -111,18 +112,6 @@ const PadName kPadNames[] = {
     {platform::PadStickControl(PadStick::Up), "StickUp", nullptr, TText::PadStickUp},
     {platform::PadStickControl(PadStick::Down), "StickDown", nullptr, TText::PadStickDown},
 };
-
-TControls g_controls = DefaultControls();
-
-// The key map's memory: what each key held now was pressed as, how many keys hold each of the
-// form's keys, and the keys whose press went to a capture.
-struct KeyMapState {
-  std::array<std::uint16_t, 256> pressedAs{};
-  std::array<int, 256> holders{};
-  std::array<bool, 256> captured{};
-  std::function<void(std::uint16_t)> capture;
-};
-KeyMapState g_keyMap;
 
 bool IsGameKey(std::uint16_t key) {
   switch (key) {
@@ -393,11 +382,11 @@ TControls ParseControls(const std::string& text) {
 }
 
 TControls& Controls() {
-  return g_controls;
+  return Shell().Run.Controls;
 }
 
 void LoadControls() {
-  g_controls = DefaultControls();
+  Shell().Run.Controls = DefaultControls();
   std::string text;
   switch (ReadUserFile(kControlsFile, text, kMaxFileBytes)) {
     case UserFileRead::Missing:
@@ -411,16 +400,16 @@ void LoadControls() {
     case UserFileRead::Read:
       break;
   }
-  g_controls = ParseControls(text);
+  Shell().Run.Controls = ParseControls(text);
 }
 
 bool SaveControls() {
-  return SaveUserFile(kControlsFile, FormatControls(g_controls));
+  return SaveUserFile(kControlsFile, FormatControls(Shell().Run.Controls));
 }
 
 std::uint16_t MapKey(std::uint16_t key, bool down) {
   if (key > 255) return key;
-  KeyMapState& state = g_keyMap;
+  TKeyMapState& state = Shell().Run.KeyMap;
   if (down && state.capture) {
     state.captured[key] = true;
     std::function<void(std::uint16_t)> listener = std::move(state.capture);
@@ -441,7 +430,7 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
   if (!ReservedKey(key)) {
     as = 0;
     for (int a = 0; a < kActionCount; ++a) {
-      const auto& keys = g_controls.Actions[a].Keys;
+      const auto& keys = Shell().Run.Controls.Actions[a].Keys;
       if (std::find(keys.begin(), keys.end(), key) != keys.end()) as = kActions[a].key;
     }
     if (as == 0 && !IsGameKey(key)) as = key;
@@ -457,17 +446,17 @@ void ApplyControls() {
   platform::Application::Instance().SetKeyMap(MapKey);
   std::vector<platform::PadBinding> bindings;
   for (int a = 0; a < kActionCount; ++a) {
-    const PadControl pad = g_controls.Actions[a].Pad;
+    const PadControl pad = Shell().Run.Controls.Actions[a].Pad;
     if (pad.kind != PadControl::Kind::None) bindings.push_back({pad, kActions[a].key});
   }
   platform::SetGamepadPlayBindings(std::move(bindings));
 }
 
 void CaptureNextKey(std::function<void(std::uint16_t key)> listener) {
-  g_keyMap.capture = std::move(listener);
+  Shell().Run.KeyMap.capture = std::move(listener);
 }
 
 void ResetControls() {
-  g_controls = DefaultControls();
-  g_keyMap = KeyMapState{};
+  Shell().Run.Controls = DefaultControls();
+  Shell().Run.KeyMap = TKeyMapState{};
 }

@@ -66,7 +66,8 @@ std::string CheckFile(const std::string& file, bool archive) {
   if (::stat(path.c_str(), &info) != 0) {
     // A folder on the way that may not be entered hides a file that may well be there.
     if (errno == ENOENT || errno == ENOTDIR) return Text(TText::FileNotFound);
-    return Text(TText::FileUnreadable) + " (" + platform::Utf8ToCp1251(publisher::SystemReasonUtf8(errno)) + ")";
+    return Text(TText::FileUnreadable) + " (" +
+           platform::Utf8ToCp1251(publisher::SystemReasonUtf8(errno)) + ")";
   }
   if (!S_ISREG(info.st_mode)) return Text(TText::NotAFile);
   int error = 0;

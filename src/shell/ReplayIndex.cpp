@@ -19,6 +19,7 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "shell/Config.h"
+#include "shell/ShellState.h"
 #include "shell/Unit_space.h"
 
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ bool ReplaysOff() {
   if (platform::UserDataFolder().empty()) return true;
   std::error_code code;
   if (!fs::is_symlink(fs::symlink_status(ReplayFolder(), code))) return false;
-  static bool told = false;
+  bool& told = Shell().Run.ReplayLinkTold;
   if (!told) {
     told = true;
     Warn(ReplayFolder() + ": a symbolic link, not a folder of the game's: replays are off");

@@ -9,53 +9,46 @@
 #include "engine/VornelGUI.h"
 #include "platform/Gamepad.h"
 #include "shell/MenuSprites.h"
+#include "shell/ShellState.h"
 #include "shell/Unit_space.h"
 
 namespace {
-// The screens registered, the one shown of each state, and those left during the call that is
-// still running (they go once it has returned).
-struct TScreenTable {
-  std::array<TScreenFactory, 256> factories{};
-  std::array<std::unique_ptr<TScreen>, 256> shown;
-  std::vector<std::unique_ptr<TScreen>> left;
-  int depth = 0;
-};
-TScreenTable g_screens;
-TScreenRoutine g_newGame = nullptr;
+TScreenTable& Table() {
+  return Shell().Screens;
+}
 
 void Run(TScreenRoutine routine) {
   if (routine) routine();
 }
 
 // Runs `call` on the state's screen, made now if the state has none shown (a state left and
-// then called again, as the game's end leaves play after the game-over panel), and lets go of
-// the screens it left once nothing of theirs runs any more.
+// then called again, as the game's end leaves play after the game-over panel).
 template <class TCall>
 void OnScreen(std::uint8_t state, TCall call) {
-  std::unique_ptr<TScreen>& screen = g_screens.shown[state];
+  std::unique_ptr<TScreen>& screen = Table().shown[state];
   if (!screen) {
-    if (!g_screens.factories[state]) return;
-    screen = g_screens.factories[state]();
+    if (!Table().factories[state]) return;
+    screen = Table().factories[state]();
   }
-  ++g_screens.depth;
+  ++Table().depth;
   call(*screen);
-  if (--g_screens.depth == 0) g_screens.left.clear();
+  --Table().depth;
 }
 
+// A screen left may still be running the call that left it (its tick, a button of its page):
+// it goes at the start of the next tick, when nothing of it runs any more.
 void LetGo(std::uint8_t state) {
-  if (g_screens.shown[state]) g_screens.left.push_back(std::move(g_screens.shown[state]));
-  if (g_screens.depth == 0) g_screens.left.clear();
+  if (Table().shown[state]) Table().left.push_back(std::move(Table().shown[state]));
+}
+
+void ForgetLeftScreens() {
+  if (Table().depth == 0) Table().left.clear();
 }
 
 // A screen counts as settled once its panel and its widgets have stood still, the same ones,
 // for a quarter of a second: what slides in has arrived, so a click lands where it is aimed.
 // The ScreenSettled observer hears of it once an entry.
 constexpr int kSettledTicks = 15;
-struct Settling {
-  std::uint64_t look = 0;
-  int stillTicks = 0;
-  bool told = false;
-} g_settling;
 
 std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
   return (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
@@ -81,35 +74,36 @@ std::uint64_t LookOfScreen() {
 }
 
 void NoteSettling(std::uint8_t state) {
-  if (g_settling.told) return;
+  TSettling& settling = Shell().Run.Settling;
+  if (settling.told) return;
   const std::uint64_t look = LookOfScreen();
   // The game-over panel rests a while before it asks for the name: still on its way.
   const bool onItsWay = Space.GameOverSliding;
-  g_settling.stillTicks = look == g_settling.look && !onItsWay ? g_settling.stillTicks + 1 : 0;
-  g_settling.look = look;
-  if (g_settling.stillTicks < kSettledTicks) return;
-  g_settling.told = true;
+  settling.stillTicks = look == settling.look && !onItsWay ? settling.stillTicks + 1 : 0;
+  settling.look = look;
+  if (settling.stillTicks < kSettledTicks) return;
+  settling.told = true;
   Space.Observers.ScreenSettled(state);
 }
 }  // namespace
 
 void RegisterScreen(std::uint8_t state, TScreenFactory factory) {
-  g_screens.factories[state] = factory;
+  Table().factories[state] = factory;
 }
 
 void ClearScreenTable() {
-  for (std::unique_ptr<TScreen>& screen : g_screens.shown) screen.reset();
-  g_screens.factories.fill(nullptr);
-  g_newGame = nullptr;
+  for (std::unique_ptr<TScreen>& screen : Table().shown) screen.reset();
+  Table().factories.fill(nullptr);
+  Table().newGame = nullptr;
 }
 
 TScreen* ShownScreen(std::uint8_t state) {
-  return g_screens.shown[state].get();
+  return Table().shown[state].get();
 }
 
 void EnterScreen(std::uint8_t state) {
   // A new entry settles anew.
-  g_settling = Settling{};
+  Shell().Run.Settling = TSettling{};
   if (Space.Observers.ScreenEntry) Space.Observers.ScreenEntry(state);
   // Entered again without being left: the new entry starts from a new screen.
   LetGo(state);
@@ -129,6 +123,7 @@ void SetPadMode() {
 }  // namespace
 
 void TickScreen(std::uint8_t state) {
+  ForgetLeftScreens();
   // Before and after: a click or a tick may change the state, and the pad follows at once.
   SetPadMode();
   OnScreen(state, [](TScreen& screen) { screen.Tick(); });
@@ -179,11 +174,11 @@ bool IsGameState(std::uint8_t state) {
 }
 
 void RegisterNewGame(TScreenRoutine startNewGame) {
-  g_newGame = startNewGame;
+  Table().newGame = startNewGame;
 }
 
 void RunNewGame() {
-  Run(g_newGame);
+  Run(Table().newGame);
 }
 
 void ClearKeyReleased() {

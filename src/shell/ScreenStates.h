@@ -28,8 +28,8 @@ enum TScreenStateId : std::uint8_t {
 using TScreenRoutine = void (*)();
 
 // A screen: one state's behaviour, with whatever it keeps while it is shown as its members. The
-// table makes a new one when the state is entered and lets it go once it is left (after the
-// call that left it has returned, so a screen may leave itself). FocusLost runs when the main
+// table makes a new one when the state is entered and lets it go once it is left (at the next
+// tick, so a screen may leave itself from its tick or a button of its page). FocusLost runs when the main
 // window loses the focus while the state is current; CloseBox when the window's close box is
 // used and the window refuses to close (everywhere but the exit screen): the screen leads the
 // player into the way out instead; Terminate when the system ends the program (a termination

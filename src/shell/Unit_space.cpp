@@ -36,13 +36,23 @@
 #include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
+#include "shell/ShellState.h"
 
-TSharedState Space;
+TShellState& Shell() {
+  static TShellState state;
+  return state;
+}
+
+TSharedState& Space = Shell().Run.Space;
 TForm1* Form1 = nullptr;
 
 void ResetSharedState() {
-  Space = TSharedState{};
-  ResetControls();
+  TShellState& shell = Shell();
+  shell.Run = TShellState::TRun{};
+  // A screen may still be running a call (a button that starts the runner's next game).
+  for (std::unique_ptr<TScreen>& screen : shell.Screens.shown) {
+    if (screen) shell.Screens.left.push_back(std::move(screen));
+  }
 }
 
 int Random(int n) {

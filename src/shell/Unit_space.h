@@ -93,7 +93,8 @@ struct TSharedState {
   bool ConfigUnreadable = false;
 };
 
-extern TSharedState Space;
+// The shared state lives in the shell's state object (shell/ShellState.h); this is its name.
+extern TSharedState& Space;
 void ResetSharedState();
 
 // The one random generator of the game. Random(n) is uniform in 0..n-1 (0 when n <= 0).

@@ -1,13 +1,5 @@
-// The menu states' rows of the screen table, and the close box they share.
+// The menu states' rows of the screen table.
 #include "shell/screens/MenuScreens.h"
-
-#include "shell/Config.h"
-
-void TMenuScreenBase::CloseBox() {
-  SaveConfig();
-  LeaveScreen(state_);
-  EnterScreen(stExitConfirm);
-}
 
 void RegisterMenuScreens() {
   RegisterScreen(stLogo, LogoScreen);

@@ -9,15 +9,15 @@
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
+#include "shell/ShellState.h"
 #include "shell/screens/MenuScreens.h"
 
 namespace {
 
-// Set while the controls screen is open from here: coming back keeps the settings found on the
-// first entry, so cancel still puts them back.
-bool g_inControls = false;
-// The language chosen on the screen, not yet applied.
-publisher::TLanguage g_language = publisher::TLanguage::Russian;
+// The language chosen on the screen, not yet applied (kept across a visit to the controls).
+publisher::TLanguage& ChosenLanguage() {
+  return Shell().Run.OptionsLanguage;
+}
 
 class TOptionsScreen final : public TScreen {
  public:
@@ -82,9 +82,10 @@ void ToggleSound() {
 }
 
 void ToggleLanguage() {
-  g_language = g_language == publisher::TLanguage::Russian ? publisher::TLanguage::English
-                                                           : publisher::TLanguage::Russian;
-  SetToggleLook(*Form1->Buttons[6], "b_lang", g_language == publisher::TLanguage::Russian);
+  ChosenLanguage() = ChosenLanguage() == publisher::TLanguage::Russian
+                         ? publisher::TLanguage::English
+                         : publisher::TLanguage::Russian;
+  SetToggleLook(*Form1->Buttons[6], "b_lang", ChosenLanguage() == publisher::TLanguage::Russian);
   ClickSound();
 }
 
@@ -106,7 +107,7 @@ void Apply() {
   LeaveScreen(stOptions);
   if (Space.AppliedFullScreen != Space.FullScreen) Form1->VornelScreen1->ToggleFullScreen();
   ClickSound();
-  if (g_language != publisher::Language()) SwitchLanguage(g_language);
+  if (ChosenLanguage() != publisher::Language()) SwitchLanguage(ChosenLanguage());
   EnterScreen(stMainMenu);
   Space.AppliedFullScreen = Space.FullScreen;
   SaveSettings();
@@ -128,15 +129,15 @@ void TOptionsScreen::Cancel() {
 }
 
 void OpenControls() {
-  g_inControls = true;
+  Shell().Run.OptionsInControls = true;
   LeaveScreen(stOptions);
   ClickSound();
   EnterScreen(stControls);
 }
 
 void TOptionsScreen::Enter() {
-  const bool back = g_inControls;
-  g_inControls = false;
+  const bool back = Shell().Run.OptionsInControls;
+  Shell().Run.OptionsInControls = false;
   ClearKeyReleased();
   Space.ScreenState = stOptions;
   NewGUIPage();
@@ -146,8 +147,9 @@ void TOptionsScreen::Enter() {
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
   MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
-  if (!back) g_language = publisher::Language();
-  MakeToggle(6, "b_lang", 574, 78, g_language == publisher::TLanguage::Russian, ToggleLanguage);
+  if (!back) ChosenLanguage() = publisher::Language();
+  MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == publisher::TLanguage::Russian,
+             ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
