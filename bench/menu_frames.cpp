@@ -36,7 +36,7 @@
 #include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "platform/headless/HeadlessGraphics.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -274,12 +274,12 @@ int main(int argc, char** argv) {
   const std::optional<TReplay> busy = bench::LoadReplay("bench_menu_frames", argv[2]);
   if (!busy) return 2;
   if (mode == "shots" && argc > 4) {
-    publisher::TLanguage language{};
-    if (!publisher::LanguageFromCode(argv[4], language)) {
+    text::TLanguage language{};
+    if (!text::LanguageFromCode(argv[4], language)) {
       std::fprintf(stderr, "bench_menu_frames: the language is ru or en\n");
       return 2;
     }
-    publisher::SetLanguage(language);
+    text::SetLanguage(language);
   }
   if (!bench::OpenGameWindow(pixels ? platform::RunMode::Headless : platform::RunMode::Offscreen,
                              "menu bench")) {

@@ -1,5 +1,5 @@
 # The layers of src/ as static libraries, each linked only to the one below:
-#   platform <- engine <- publisher <- shell <- game <- the programs.
+#   platform <- engine <- text <- publisher <- shell <- game <- the programs.
 # A static library cannot call up a layer: the program would not link. The SDL back end is a
 # library of its own, the only one compiled against SDL and X; the platform layer reaches it
 # through the back-end contract (Backend.h), so the link between the two runs both ways.
@@ -19,7 +19,7 @@ target_link_libraries(zv_platform PRIVATE zv_platform_sdl PkgConfig::PNG ZLIB::Z
 add_library(zv_platform_sdl STATIC ${ZV_PLATFORM_SDL_SOURCES})
 target_link_libraries(zv_platform_sdl PRIVATE zv_platform PkgConfig::SDL2 PkgConfig::X11)
 
-foreach(pair engine:platform publisher:engine shell:publisher game:shell)
+foreach(pair engine:platform text:engine publisher:text shell:publisher game:shell)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 layer)
   list(GET pair 1 below)
@@ -30,7 +30,7 @@ endforeach()
 
 # Each layer compiles in batches of files: most sources include the same big headers, which a
 # batch then reads once (a fifth of the compile time on two cores).
-set_target_properties(zv_platform zv_platform_sdl zv_engine zv_publisher zv_shell zv_game
+set_target_properties(zv_platform zv_platform_sdl zv_engine zv_text zv_publisher zv_shell zv_game
   PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 # A screen keeps its routines (Enter, Tick, Leave...) under the same names as every other screen.
 file(GLOB_RECURSE ZV_SCREEN_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/*/screens/*.cpp)

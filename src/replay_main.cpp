@@ -34,7 +34,7 @@
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
 #include "publisher/PublisherState.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
@@ -64,7 +64,7 @@ struct TCommand {
   bool Help = false;
   std::optional<std::string> SendResult;
   // The words on the pictures and captions; Russian unless asked, whatever the player chose.
-  publisher::TLanguage Language = publisher::TLanguage::Russian;
+  text::TLanguage Language = text::TLanguage::Russian;
 };
 
 bool PositiveNumber(std::string_view text, std::int64_t& out) {
@@ -109,7 +109,7 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
       command.ShotsDir = value;
     } else if (option == "--language") {
       if (!needsValue()) return false;
-      if (!publisher::LanguageFromCode(value, command.Language)) {
+      if (!text::LanguageFromCode(value, command.Language)) {
         error = "--language takes ru or en";
         return false;
       }
@@ -233,8 +233,8 @@ int RunReplays(int argc, char** argv) {
   platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  publisher::SetLanguage(command.Language);
-  const std::string& title = publisher::Text(publisher::TText::Title);
+  text::SetLanguage(command.Language);
+  const std::string& title = text::Text(text::TText::Title);
   app.SetTitle(title);
   if (!app.CreateMainWindow(title, 800, 600)) {
     std::cerr << "zvezdolom: cannot open the game's window\n";
@@ -287,7 +287,7 @@ int RunReplays(int argc, char** argv) {
     platform::ResetPlatformState();
     engine::ResetEngineState();
     publisher::ResetPublisherState();
-    publisher::SetLanguage(command.Language);
+    text::SetLanguage(command.Language);
     // A replay that plays no tick would never reach the count.
     if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
   } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);

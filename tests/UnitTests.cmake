@@ -3,7 +3,7 @@
 set(ZV_TESTS_DIR ${ZV_SOURCE_DIR}/tests)
 file(GLOB_RECURSE ZV_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${ZV_TESTS_DIR}/platform/*.cpp
   ${ZV_TESTS_DIR}/engine/*.cpp ${ZV_TESTS_DIR}/shell/*.cpp ${ZV_TESTS_DIR}/game/*.cpp
-  ${ZV_TESTS_DIR}/publisher/*.cpp ${ZV_TESTS_DIR}/support/*.cpp)
+  ${ZV_TESTS_DIR}/text/*.cpp ${ZV_TESTS_DIR}/publisher/*.cpp ${ZV_TESTS_DIR}/support/*.cpp)
 # The game's object families: each of their tests is a level on the real form with every archive
 # loaded. The sanitizer tree leaves them out (ZV_UNIT_TESTS_WITHOUT_FAMILIES): the soak plays the
 # same objects under the same sanitizers, and here they would take half of its run, mostly

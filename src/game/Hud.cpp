@@ -8,12 +8,12 @@
 #include "engine/VornelFont.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 
 namespace {
 
-using publisher::Text;
-using publisher::TText;
+using text::Text;
+using text::TText;
 
 // A caption over a dark one-pixel rim, so that it stays readable over bright sprites.
 void HudText(engine::TVornelFont& font, int x, int y, const std::string& text) {

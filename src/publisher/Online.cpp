@@ -17,8 +17,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "publisher/TextCodec.h"
-#include "publisher/Texts.h"
+#include "text/TextCodec.h"
+#include "text/Texts.h"
 
 namespace publisher {
 namespace {
@@ -58,7 +58,7 @@ std::string Replaced(std::string text) {
 }
 
 void ShowCantConnect() {
-  platform::ShowMessageBox(kCantConnect, Text(TText::Title), platform::MessageButtons::Ok,
+  platform::ShowMessageBox(kCantConnect, text::Text(text::TText::Title), platform::MessageButtons::Ok,
                            platform::MessageIcon::Information);
 }
 

@@ -1,15 +1,12 @@
-// The publisher layer's state and its reset.
+// The reset of what the publisher layer stands on.
 #include "publisher/PublisherState.h"
+
+#include "text/TextState.h"
 
 namespace publisher {
 
-TPublisherState& Publisher() {
-  static TPublisherState state;
-  return state;
-}
-
 void ResetPublisherState() {
-  Publisher() = TPublisherState{};
+  text::ResetTextState();
 }
 
 }  // namespace publisher

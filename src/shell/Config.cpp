@@ -22,7 +22,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ShellState.h"
@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using publisher::Text;
-using publisher::TextUtf8;
-using publisher::TText;
+using text::Text;
+using text::TextUtf8;
+using text::TText;
 constexpr const char* kConfigFile = "Config.cfg";
 // Where the session's saves go while Config.cfg stands there unreadable.
 constexpr const char* kSessionFile = "Config.session.cfg";
@@ -55,7 +55,7 @@ platform::FileLock& RunLock() {
 
 // The player's words for a failure (UTF-8, may be null) with the system's, in Windows-1251.
 std::string ReasonText(const char* reason, int error) {
-  const std::string system = publisher::SystemReasonUtf8(error);
+  const std::string system = text::SystemReasonUtf8(error);
   return platform::Utf8ToCp1251(reason ? std::string(reason) + " (" + system + ")" : system);
 }
 
@@ -74,7 +74,7 @@ std::string SaveFailureReason(int error, const std::string& fileName) {
       reason = TextUtf8(TText::GameFolderReadOnly).c_str();
       break;
     case EISDIR:
-      return publisher::TextWith(TText::FileIsFolder, platform::Utf8ToCp1251(fileName));
+      return text::TextWith(TText::FileIsFolder, platform::Utf8ToCp1251(fileName));
     default:
       break;
   }
@@ -252,7 +252,7 @@ std::string LockFailureText() {
   struct stat info {};
   const std::string path = platform::UserDataPath(kRunLockFile);
   if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-  return publisher::TextWith(TText::LockUnavailable, platform::Utf8ToCp1251(path)) + ":\n" +
+  return text::TextWith(TText::LockUnavailable, platform::Utf8ToCp1251(path)) + ":\n" +
          ReasonText(nullptr, error) + ".";
 }
 
@@ -326,8 +326,8 @@ ConfigRead ReadConfigLines(const char* fileName, std::vector<std::string>& lines
 void ReportUnreadableConfig(int error) {
   const std::string path = platform::Utf8ToCp1251(platform::UserDataPath(kConfigFile));
   const std::string reason = error == EINVAL ? Text(TText::NotAFile) : ReasonText(nullptr, error);
-  platform::ShowMessageBox(publisher::TextWith(TText::ConfigUnreadable, path) + ":\n" + reason +
-                               publisher::TextWith(TText::ConfigKeptAside, kSessionFile),
+  platform::ShowMessageBox(text::TextWith(TText::ConfigUnreadable, path) + ":\n" + reason +
+                               text::TextWith(TText::ConfigKeptAside, kSessionFile),
                            Text(TText::Error), platform::MessageButtons::Ok,
                            platform::MessageIcon::Error);
 }

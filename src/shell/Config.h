@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "publisher/TextCodec.h"
+#include "text/TextCodec.h"
 #include "shell/Unit_space.h"
 
 // Writes Config.cfg from the shared state; once written, replays of rows it no longer holds go. The

@@ -10,7 +10,7 @@
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/ShellState.h"
 
@@ -19,8 +19,8 @@ namespace {
 using platform::PadButton;
 using platform::PadControl;
 using platform::PadStick;
-using publisher::Text;
-using publisher::TText;
+using text::Text;
+using text::TText;
 
 constexpr const char* kControlsFile = "controls.ini";
 // A file this long is not one the game wrote.

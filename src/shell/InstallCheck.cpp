@@ -17,8 +17,8 @@
 
 namespace {
 
-using publisher::Text;
-using publisher::TText;
+using text::Text;
+using text::TText;
 
 const std::vector<std::string> kMenuPictures = {
     "Edit",           "b_apply",    "b_back",     "b_back1",   "b_cancel",     "b_clrhiscr",
@@ -67,7 +67,7 @@ std::string CheckFile(const std::string& file, bool archive) {
     // A folder on the way that may not be entered hides a file that may well be there.
     if (errno == ENOENT || errno == ENOTDIR) return Text(TText::FileNotFound);
     return Text(TText::FileUnreadable) + " (" +
-           platform::Utf8ToCp1251(publisher::SystemReasonUtf8(errno)) + ")";
+           platform::Utf8ToCp1251(text::SystemReasonUtf8(errno)) + ")";
   }
   if (!S_ISREG(info.st_mode)) return Text(TText::NotAFile);
   int error = 0;

@@ -20,18 +20,18 @@ void Damaged() {
 
 }  // namespace
 
-std::optional<publisher::TLanguage> ParseLanguage(const std::string& text) {
-  std::optional<publisher::TLanguage> found;
+std::optional<text::TLanguage> ParseLanguage(const std::string& text) {
+  std::optional<text::TLanguage> found;
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   for (std::string line; std::getline(lines, line);) {
     line = TrimLine(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t equals = line.find('=');
-    publisher::TLanguage language{};
+    text::TLanguage language{};
     // One setting, said once: a second one or anything else makes the file untrustworthy.
     if (found || equals == std::string::npos || TrimLine(line.substr(0, equals)) != "Language" ||
-        !publisher::LanguageFromCode(TrimLine(line.substr(equals + 1)), language)) {
+        !text::LanguageFromCode(TrimLine(line.substr(equals + 1)), language)) {
       Damaged();
       return std::nullopt;
     }
@@ -41,12 +41,12 @@ std::optional<publisher::TLanguage> ParseLanguage(const std::string& text) {
   return found;
 }
 
-std::string FormatLanguage(publisher::TLanguage language) {
-  return std::string("Language=") + publisher::LanguageCode(language) + "\n";
+std::string FormatLanguage(text::TLanguage language) {
+  return std::string("Language=") + text::LanguageCode(language) + "\n";
 }
 
 void LoadLanguage() {
-  publisher::SetLanguage(publisher::SystemLanguage());
+  text::SetLanguage(text::SystemLanguage());
   std::string text;
   switch (ReadUserFile(kLanguageFile, text, kMaxLanguageFileBytes)) {
     case UserFileRead::Missing:
@@ -60,20 +60,20 @@ void LoadLanguage() {
     case UserFileRead::Read:
       break;
   }
-  if (const auto language = ParseLanguage(text)) publisher::SetLanguage(*language);
+  if (const auto language = ParseLanguage(text)) text::SetLanguage(*language);
 }
 
-bool SaveLanguage(publisher::TLanguage language) {
-  publisher::SetLanguage(language);
+bool SaveLanguage(text::TLanguage language) {
+  text::SetLanguage(language);
   return SaveUserFile(kLanguageFile, FormatLanguage(language));
 }
 
 std::string MenuArchive() {
-  return publisher::Language() == publisher::TLanguage::English ? kEnglishMenuArchive
+  return text::Language() == text::TLanguage::English ? kEnglishMenuArchive
                                                                 : kMenuArchive;
 }
 
 std::string GameArchive() {
-  return publisher::Language() == publisher::TLanguage::English ? kEnglishGameArchive
+  return text::Language() == text::TLanguage::English ? kEnglishGameArchive
                                                                 : kGameArchive;
 }

@@ -6,18 +6,18 @@
 #include <optional>
 #include <string>
 
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 
 // The setting a file's text holds; nullopt (after one line on stderr) when the text is damaged.
-std::optional<publisher::TLanguage> ParseLanguage(const std::string& text);
-std::string FormatLanguage(publisher::TLanguage language);
+std::optional<text::TLanguage> ParseLanguage(const std::string& text);
+std::string FormatLanguage(text::TLanguage language);
 
 // Sets the program's language from language.ini, or from the locale when the file is missing or
 // damaged (the file is then left as it is).
 void LoadLanguage();
 // Sets the program's language and writes language.ini as Config.cfg is written; false (after
 // telling the player) when the file could not be written.
-bool SaveLanguage(publisher::TLanguage language);
+bool SaveLanguage(text::TLanguage language);
 
 // The image archives of the program's language: Russian under Data\, English under Data\en\.
 std::string MenuArchive();

@@ -24,7 +24,7 @@
 #include "platform/Image.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/Unit_space.h"
 
@@ -88,19 +88,19 @@ std::string ReasonOf(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return publisher::TextUtf8(publisher::TText::ShotNoSpace) +
-             publisher::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotNoSpace) +
+             text::SystemReasonUtf8(error) + ")";
     case EACCES:
     case EPERM:
     case EROFS:
-      return publisher::TextUtf8(publisher::TText::ShotFolderReadOnly) +
-             publisher::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotFolderReadOnly) +
+             text::SystemReasonUtf8(error) + ")";
     case ENOTDIR:
     case EEXIST:
-      return publisher::TextUtf8(publisher::TText::ShotFolderIsFile) +
-             publisher::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotFolderIsFile) +
+             text::SystemReasonUtf8(error) + ")";
     default:
-      return publisher::SystemReasonUtf8(error);
+      return text::SystemReasonUtf8(error);
   }
 }
 
@@ -154,11 +154,11 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
   TScreenshotResult result;
   std::vector<std::uint8_t> png;
   if (!pixels || !platform::EncodePng(*pixels, png)) {
-    result.Reason = publisher::TextUtf8(publisher::TText::ShotUnreadable);
+    result.Reason = text::TextUtf8(text::TText::ShotUnreadable);
     return result;
   }
   if (folder.empty()) {
-    result.Reason = publisher::TextUtf8(publisher::TText::ShotNoFolder);
+    result.Reason = text::TextUtf8(text::TText::ShotNoFolder);
     return result;
   }
   std::error_code made;
@@ -182,13 +182,13 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
     result.FileName = name;
     return result;
   }
-  result.Reason = publisher::TextUtf8(publisher::TText::ShotTooMany);
+  result.Reason = text::TextUtf8(text::TText::ShotTooMany);
   return result;
 }
 
 std::string ScreenshotCaption(const TScreenshotResult& result) {
-  std::string text = publisher::TextUtf8(result.Saved ? publisher::TText::ShotSaved
-                                                      : publisher::TText::ShotNotSaved);
+  std::string text = text::TextUtf8(result.Saved ? text::TText::ShotSaved
+                                                      : text::TText::ShotNotSaved);
   text += result.Saved ? result.FileName : result.Reason;
   return platform::Utf8ToCp1251(text);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/InstanceLock.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Controls.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
@@ -53,7 +53,7 @@ struct TShellState {
     // Set while the controls screen is open from the options screen, with the language chosen
     // there and not yet applied: coming back keeps what the first entry found.
     bool OptionsInControls = false;
-    publisher::TLanguage OptionsLanguage = publisher::TLanguage::Russian;
+    text::TLanguage OptionsLanguage = text::TLanguage::Russian;
     // The replays folder was found to be a symbolic link and the player told so.
     bool ReplayLinkTold = false;
   } Run;

@@ -382,17 +382,17 @@ int RunZvezdolom() {
   platform::EnterDataFolder(ignored);
   // Every word from here on is in the player's language, the boxes of a failed start too.
   LoadLanguage();
-  const std::string& title = publisher::Text(publisher::TText::Title);
+  const std::string& title = text::Text(text::TText::Title);
   app.SetTitle(title);
   PrepareConfigFolder();
   switch (ClaimConfigFolder()) {
     case ConfigFolderClaim::AnotherCopyRuns:
       // One folder, one Config.cfg, one copy of the game.
-      platform::ShowMessageBox(publisher::Text(publisher::TText::SecondCopy), title,
+      platform::ShowMessageBox(text::Text(text::TText::SecondCopy), title,
                                platform::MessageButtons::Ok, platform::MessageIcon::Information);
       return 0;
     case ConfigFolderClaim::LockUnavailable:
-      platform::ShowMessageBox(LockFailureText(), publisher::Text(publisher::TText::Error),
+      platform::ShowMessageBox(LockFailureText(), text::Text(text::TText::Error),
                                platform::MessageButtons::Ok, platform::MessageIcon::Error);
       return 1;
     case ConfigFolderClaim::Owned:
@@ -402,9 +402,9 @@ int RunZvezdolom() {
   if (!app.CreateMainWindow(title, 800, 600)) {
     // Said on stderr too, where there is no display to show a box on.
     const std::string why = app.WindowError();
-    platform::ShowMessageBox(publisher::Text(publisher::TText::WindowFailed) +
+    platform::ShowMessageBox(text::Text(text::TText::WindowFailed) +
                                  platform::Utf8ToCp1251((why.empty() ? "" : ": " + why) + "."),
-                             publisher::Text(publisher::TText::Error), platform::MessageButtons::Ok,
+                             text::Text(text::TText::Error), platform::MessageButtons::Ok,
                              platform::MessageIcon::Error);
     return 1;
   }

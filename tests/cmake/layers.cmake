@@ -1,11 +1,12 @@
 # Layer rules of src/, checked on the targets' link graph:
 #   - each layer library links only the one below (zv_game -> zv_shell -> zv_publisher ->
-#     zv_engine -> zv_platform, and the program only zv_game); the SDL back end (zv_platform_sdl)
+#     zv_text -> zv_engine -> zv_platform, and the program only zv_game); the SDL back end (zv_platform_sdl)
 #     and the platform layer link each other;
 #   - only zv_platform_sdl links SDL and X, and no other layer compiles with their include paths;
 # and on every file's include lines and code (comments and string literals left out):
-#   - engine and platform include nothing of shell/, game/ or publisher/; platform nothing of
-#     engine/; publisher nothing of shell/ or game/; shell nothing of game/;
+#   - engine and platform include nothing of shell/, game/, publisher/ or text/; platform
+#     nothing of engine/; text nothing of publisher/, shell/ or game/; publisher nothing of
+#     shell/ or game/; shell nothing of game/;
 #   - only platform/sdl names SDL (its API, its headers, the platform/sdl/ headers), and only
 #     platform/headless includes the headless headers;
 #   - engine, publisher, shell and game never include platform/Backend.h;
@@ -27,7 +28,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # target -> the one layer library it may link
   set(below
     zv_platform_sdl:zv_platform zv_platform:zv_platform_sdl zv_engine:zv_platform
-    zv_publisher:zv_engine zv_shell:zv_publisher zv_game:zv_shell zvezdolom:zv_game)
+    zv_text:zv_engine zv_publisher:zv_text zv_shell:zv_publisher zv_game:zv_shell zvezdolom:zv_game)
   foreach(pair ${below})
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 target)
@@ -60,8 +61,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'" "\"\"" code "${code}")
     string(REGEX MATCHALL "#include [\"<][^\">]+[\">]" includes "${code}")
     set(broken "")
-    if(path MATCHES "^src/(engine|platform)/" AND includes MATCHES "[\"<](shell|game|publisher)/")
-      list(APPEND broken "includes shell, game or publisher")
+    if(path MATCHES "^src/(engine|platform)/" AND includes MATCHES "[\"<](shell|game|publisher|text)/")
+      list(APPEND broken "includes shell, game, publisher or text")
+    endif()
+    if(path MATCHES "^src/text/" AND includes MATCHES "[\"<](shell|game|publisher)/")
+      list(APPEND broken "includes publisher, shell or game")
     endif()
     if(path MATCHES "^src/platform/" AND includes MATCHES "[\"<]engine/")
       list(APPEND broken "includes engine")
@@ -79,7 +83,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT path MATCHES "^src/platform/headless/" AND includes MATCHES "platform/headless/")
       list(APPEND broken "includes a headless back-end header")
     endif()
-    if(path MATCHES "^src/(engine|publisher|shell|game)/|^src/main.cpp"
+    if(path MATCHES "^src/(engine|text|publisher|shell|game)/|^src/main.cpp"
        AND includes MATCHES "platform/Backend.h")
       list(APPEND broken "includes platform/Backend.h")
     endif()
@@ -156,7 +160,7 @@ endif()
 # The link graph as the generator sees it: each target's direct links, and the include
 # directories it compiles with (its own and those its links hand down).
 set(graph "set(sdl_includes \"${SDL2_INCLUDE_DIRS};${X11_INCLUDE_DIRS}\")\n")
-foreach(target zv_platform_sdl zv_platform zv_engine zv_publisher zv_shell zv_game zvezdolom)
+foreach(target zv_platform_sdl zv_platform zv_engine zv_text zv_publisher zv_shell zv_game zvezdolom)
   string(APPEND graph
     "set(links_${target} \"$<TARGET_PROPERTY:${target},LINK_LIBRARIES>\")\n"
     "set(includes_${target} \"$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\")\n")

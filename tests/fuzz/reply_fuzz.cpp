@@ -6,7 +6,7 @@
 #include <string>
 
 #include "publisher/Online.h"
-#include "publisher/TextCodec.h"
+#include "text/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string reply(reinterpret_cast<const char*>(data), size);

@@ -16,7 +16,7 @@
 #include "engine/VornelGUI.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
-#include "publisher/TextCodec.h"
+#include "text/TextCodec.h"
 #include "support/FormFixture.h"
 #include "support/TempDir.h"
 

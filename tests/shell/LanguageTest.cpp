@@ -18,7 +18,7 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "publisher/PublisherState.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/Controls.h"
 #include "shell/HiScores.h"
@@ -30,14 +30,14 @@
 
 namespace {
 
-using publisher::TLanguage;
-using publisher::TText;
+using text::TLanguage;
+using text::TText;
 
 constexpr TLanguage kLanguages[] = {TLanguage::Russian, TLanguage::English};
 
 // The language is program-wide: every test leaves it Russian, as a fresh program has it.
 struct LanguageGuard {
-  explicit LanguageGuard(TLanguage language) { publisher::SetLanguage(language); }
+  explicit LanguageGuard(TLanguage language) { text::SetLanguage(language); }
   ~LanguageGuard() { publisher::ResetPublisherState(); }
 };
 
@@ -89,9 +89,9 @@ TEST(TextTables, EveryKeyHasWordsInBothLanguagesThatTheGameCanShow) {
   for (int i = 0; i < static_cast<int>(TText::Count); ++i) {
     const TText key = static_cast<TText>(i);
     for (const TLanguage language : kLanguages) {
-      const char* words = publisher::TableEntry(language, key);
+      const char* words = text::TableEntry(language, key);
       ASSERT_NE(words, nullptr) << "key " << i << " missing in "
-                                << publisher::LanguageCode(language);
+                                << text::LanguageCode(language);
       EXPECT_NE(std::string(words), "") << "key " << i;
       // Every letter must have a Windows-1251 byte: the game's texts travel in that code page.
       const std::string bytes = platform::Utf8ToCp1251(words);
@@ -100,9 +100,9 @@ TEST(TextTables, EveryKeyHasWordsInBothLanguagesThatTheGameCanShow) {
   }
   // The lookup follows the language.
   LanguageGuard english(TLanguage::English);
-  EXPECT_EQ(publisher::Text(TText::HudScore), "Score: ");
-  publisher::SetLanguage(TLanguage::Russian);
-  EXPECT_EQ(publisher::Text(TText::HudScore), platform::Utf8ToCp1251("Очки: "));
+  EXPECT_EQ(text::Text(TText::HudScore), "Score: ");
+  text::SetLanguage(TLanguage::Russian);
+  EXPECT_EQ(text::Text(TText::HudScore), platform::Utf8ToCp1251("Очки: "));
 }
 
 TEST(LanguageSetting, LocaleGivesTheDefault) {
@@ -127,9 +127,9 @@ TEST(LanguageSetting, LocaleGivesTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") +
                  " " + (c.lang ? c.lang : "-"));
-    EXPECT_EQ(publisher::LanguageOfLocale(c.lcAll, c.lcMessages, c.lang), c.expected);
+    EXPECT_EQ(text::LanguageOfLocale(c.lcAll, c.lcMessages, c.lang), c.expected);
     LocaleGuard locale(c.lcAll, c.lcMessages, c.lang);
-    EXPECT_EQ(publisher::SystemLanguage(), c.expected);
+    EXPECT_EQ(text::SystemLanguage(), c.expected);
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(LanguageFileTest, SavedBesideConfigAndReadBackOverTheLocale) {
   LocaleGuard locale(nullptr, nullptr, "ru_RU.UTF-8");
   ASSERT_TRUE(SaveLanguage(TLanguage::English));
   EXPECT_EQ(FileText("language.ini"), "Language=en\n");
-  publisher::SetLanguage(TLanguage::Russian);
+  text::SetLanguage(TLanguage::Russian);
   LoadLanguage();
-  EXPECT_EQ(publisher::Language(), TLanguage::English);
+  EXPECT_EQ(text::Language(), TLanguage::English);
   EXPECT_EQ(MenuArchive(), kEnglishMenuArchive);
   EXPECT_EQ(GameArchive(), kEnglishGameArchive);
   EXPECT_EQ(FileText("Config.cfg"), "untouched\r\n");
@@ -207,12 +207,12 @@ TEST_F(LanguageFileTest, DamagedOrMissingFileLeavesTheLocaleToDecideAndTouchesNo
         std::filesystem::is_regular_file("language.ini") ? FileText("language.ini") : std::string();
     for (const TLanguage locale : kLanguages) {
       LocaleGuard guard(nullptr, nullptr, locale == TLanguage::Russian ? "ru_RU.UTF-8" : "C");
-      publisher::SetLanguage(locale == TLanguage::Russian ? TLanguage::English
+      text::SetLanguage(locale == TLanguage::Russian ? TLanguage::English
                                                           : TLanguage::Russian);
       testing::internal::CaptureStderr();
       LoadLanguage();
       const std::string errors = testing::internal::GetCapturedStderr();
-      EXPECT_EQ(publisher::Language(), locale);
+      EXPECT_EQ(text::Language(), locale);
       EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.complaints) << errors;
     }
     if (std::filesystem::is_regular_file("language.ini")) {
@@ -261,7 +261,7 @@ TEST_F(LanguageFormTest, TheNameBoxTakesTypedLatinLetters) {
 TEST_F(LanguageFormTest, CaptionsFitTheirFramesInEachLanguage) {
   engine::TVornelFont& font = *form_->VornelFont1;
   for (const TLanguage language : kLanguages) {
-    SCOPED_TRACE(publisher::LanguageCode(language));
+    SCOPED_TRACE(text::LanguageCode(language));
     LanguageGuard guard(language);
     // The controls screen's slots: keys 120 px, pad controls 134 px, verdana 11.
     font.SetFont("verdana", 11, 0);
@@ -274,7 +274,7 @@ TEST_F(LanguageFormTest, CaptionsFitTheirFramesInEachLanguage) {
       EXPECT_LE(font.TextWidth(caption), 134 - 8) << platform::Cp1251ToUtf8(caption);
     }
     // Its note line under the 660 px panel, with the longest captions it can name.
-    using publisher::Text;
+    using text::Text;
     std::string longestPad;
     for (const platform::PadControl control : AllPadControls()) {
       if (font.TextWidth(PadCaption(control)) > font.TextWidth(longestPad)) {
@@ -335,7 +335,7 @@ TEST_F(LanguageFormTest, OptionsSwitchTheLanguageOnApplyOnly) {
   ClickButton(4);  // Отмена
   MenuTicks(2);
   EXPECT_EQ(Space.ScreenState, stMainMenu);
-  EXPECT_EQ(publisher::Language(), TLanguage::Russian);
+  EXPECT_EQ(text::Language(), TLanguage::Russian);
   EXPECT_FALSE(std::filesystem::exists("language.ini"));
 
   openOptions();
@@ -343,7 +343,7 @@ TEST_F(LanguageFormTest, OptionsSwitchTheLanguageOnApplyOnly) {
   ClickButton(0);  // Применить
   MenuTicks(2);
   EXPECT_EQ(Space.ScreenState, stMainMenu);
-  EXPECT_EQ(publisher::Language(), TLanguage::English);
+  EXPECT_EQ(text::Language(), TLanguage::English);
   EXPECT_EQ(FileText("language.ini"), "Language=en\n");
   EXPECT_EQ(FileText("Config.cfg"), config);
   // The menu shows the English pictures and goes on working.

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/MessageBox.h"
-#include "publisher/TextCodec.h"
+#include "text/TextCodec.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"

@@ -16,7 +16,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/screens/NewGame.h"
 #include "platform/Messages.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -41,8 +41,8 @@ struct TViewer {
 
 TViewer g_playback;
 
-using publisher::Text;
-using publisher::TText;
+using text::Text;
+using text::TText;
 
 constexpr const char* kDash = " \x97 ";  // " — " in Windows-1251
 

@@ -13,7 +13,7 @@
 #include "game/screens/GameScreens.h"
 #include "game/screens/NewGame.h"
 #include "platform/Messages.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -43,7 +43,7 @@ void TGameOverScreen::Enter() {
   SetBitmapFontColor(0, 0, 0, 255);
   engine::TVornelEdit* name = MakeEditBox("editname", "NameEdit", 268, 388, Space.PlayerName);
   name->LetterPicking = true;
-  name->FirstLetter = publisher::Language() == publisher::TLanguage::English ? 'A' : '\xC0';
+  name->FirstLetter = text::Language() == text::TLanguage::English ? 'A' : '\xC0';
   NewCursor();
   Space.Cursor->Visible = false;
   form.VornelFont1->SetFont("DS Crystal", 27, 0);
@@ -143,7 +143,7 @@ void TGameOverScreen::Terminate() {
   engine::TVornelEdit* edit = Form1->EditBox;
   if (Space.NameEntryActive && edit && !edit->Text.empty()) Space.PlayerName = edit->Text;
   Space.PlayerName = StripPadding(Space.PlayerName);
-  if (Space.PlayerName.empty()) Space.PlayerName = publisher::Text(publisher::TText::DefaultName);
+  if (Space.PlayerName.empty()) Space.PlayerName = text::Text(text::TText::DefaultName);
   PlaceFinishedGame();
 }
 

@@ -9,7 +9,7 @@
 #include "game/Player.h"
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/MenuSprites.h"
 
 namespace {
@@ -71,7 +71,7 @@ void TLevelIntroScreen::Tick() {
     if (frame > 540 && frame < 740) {
       if (frame > 543 && frame < 670) AddAlpha(form.Hyper, -1);
       CentredText(*form.VornelFont1,
-                  publisher::Text(publisher::TText::LevelIntro) + std::to_string(Space.Level), 400,
+                  text::Text(text::TText::LevelIntro) + std::to_string(Space.Level), 400,
                   260);
     }
   });

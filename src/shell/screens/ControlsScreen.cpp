@@ -16,7 +16,7 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "platform/Messages.h"
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 #include "shell/Controls.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -71,8 +71,8 @@ class TControlsScreen final : public TMenuScreenBase {
   TScreenState state_;
 };
 
-using publisher::Text;
-using publisher::TText;
+using text::Text;
+using text::TText;
 
 void TControlsScreen::StopCapture() {
   state_.capturing.reset();

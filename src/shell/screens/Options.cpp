@@ -15,7 +15,7 @@
 namespace {
 
 // The language chosen on the screen, not yet applied (kept across a visit to the controls).
-publisher::TLanguage& ChosenLanguage() {
+text::TLanguage& ChosenLanguage() {
   return Shell().Run.OptionsLanguage;
 }
 
@@ -82,16 +82,16 @@ void ToggleSound() {
 }
 
 void ToggleLanguage() {
-  ChosenLanguage() = ChosenLanguage() == publisher::TLanguage::Russian
-                         ? publisher::TLanguage::English
-                         : publisher::TLanguage::Russian;
-  SetToggleLook(*Form1->Buttons[6], "b_lang", ChosenLanguage() == publisher::TLanguage::Russian);
+  ChosenLanguage() = ChosenLanguage() == text::TLanguage::Russian
+                         ? text::TLanguage::English
+                         : text::TLanguage::Russian;
+  SetToggleLook(*Form1->Buttons[6], "b_lang", ChosenLanguage() == text::TLanguage::Russian);
   ClickSound();
 }
 
 // The menu pictures of the new language replace the old ones; the background's sprites drew the
 // old pictures, so they are built again.
-void SwitchLanguage(publisher::TLanguage language) {
+void SwitchLanguage(text::TLanguage language) {
   SaveLanguage(language);
   KillSprites("titlespace");
   KillSprites("planet");
@@ -107,7 +107,7 @@ void Apply() {
   LeaveScreen(stOptions);
   if (Space.AppliedFullScreen != Space.FullScreen) Form1->VornelScreen1->ToggleFullScreen();
   ClickSound();
-  if (ChosenLanguage() != publisher::Language()) SwitchLanguage(ChosenLanguage());
+  if (ChosenLanguage() != text::Language()) SwitchLanguage(ChosenLanguage());
   EnterScreen(stMainMenu);
   Space.AppliedFullScreen = Space.FullScreen;
   SaveSettings();
@@ -147,8 +147,8 @@ void TOptionsScreen::Enter() {
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
   MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
-  if (!back) ChosenLanguage() = publisher::Language();
-  MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == publisher::TLanguage::Russian,
+  if (!back) ChosenLanguage() = text::Language();
+  MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == text::TLanguage::Russian,
              ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);

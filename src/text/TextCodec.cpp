@@ -1,5 +1,5 @@
 // The game's 5-bit text codec.
-#include "publisher/TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace {
 // 32 symbols that travel unescaped in a URL query and cannot be confused with each other.

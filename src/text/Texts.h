@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace publisher {
+namespace text {
 
 enum class TLanguage { Russian, English };
 
@@ -140,4 +140,4 @@ std::string TextWith(TText key, const std::string& what);
 // The table's entry for a language, UTF-8; nullptr when the table lacks it.
 const char* TableEntry(TLanguage language, TText key);
 
-}  // namespace publisher
+}  // namespace text

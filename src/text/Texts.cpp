@@ -1,5 +1,5 @@
 // The two text tables and the language setting's pure parts.
-#include "publisher/Texts.h"
+#include "text/Texts.h"
 
 #include <array>
 #include <cerrno>
@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "platform/Encoding.h"
-#include "publisher/PublisherState.h"
+#include "text/TextState.h"
 
-namespace publisher {
+namespace text {
 namespace {
 
 struct Entry {
@@ -269,11 +269,11 @@ bool Set(const char* value) {
 }  // namespace
 
 TLanguage Language() {
-  return Publisher().Language;
+  return TextState().Language;
 }
 
 void SetLanguage(TLanguage language) {
-  Publisher().Language = language;
+  TextState().Language = language;
 }
 
 TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -305,11 +305,11 @@ const char* TableEntry(TLanguage language, TText key) {
 }
 
 const std::string& Text(TText key) {
-  return CacheOf(Publisher().Language).cp1251[static_cast<std::size_t>(key)];
+  return CacheOf(TextState().Language).cp1251[static_cast<std::size_t>(key)];
 }
 
 const std::string& TextUtf8(TText key) {
-  return CacheOf(Publisher().Language).utf8[static_cast<std::size_t>(key)];
+  return CacheOf(TextState().Language).utf8[static_cast<std::size_t>(key)];
 }
 
 std::string SystemReasonUtf8(int error) {
@@ -338,4 +338,4 @@ std::string TextWith(TText key, const std::string& what) {
   return text;
 }
 
-}  // namespace publisher
+}  // namespace text
