@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "text/Settings.h"
 #include "text/TextCodec.h"
 #include "text/Texts.h"
 
@@ -34,13 +35,6 @@ bool IsAlnum(char c) {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  return text.substr(begin, end - begin);
 }
 
 // The service address without a trailing "/", so the script's path follows it directly.
@@ -251,33 +245,21 @@ bool ValidServiceUrl(const std::string& url, std::string& problem) {
   return true;
 }
 
-OnlineSettings ParseOnlineSettings(const std::string& text, std::string& problem) {
+OnlineSettings ParseOnlineSettings(const std::string& content, std::string& problem) {
   problem.clear();
   OnlineSettings settings;
   const auto fault = [&problem](int line, const std::string& why) {
     if (problem.empty()) problem = "line " + std::to_string(line) + ": " + why;
   };
-  std::string content = text;
-  if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
-  std::size_t start = 0;
-  int number = 0;
   bool urlSeen = false;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = Trim(line);
-    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) {
+  text::ForEachSetting(content, [&](const text::TSettingLine& setting) {
+    const int number = setting.Number;
+    if (!setting.HasValue) {
       fault(number, "expected Key=Value");
-      continue;
+      return;
     }
-    const std::string key = Lower(Trim(line.substr(0, equals)));
-    const std::string value = Trim(line.substr(equals + 1));
+    const std::string key = Lower(std::string(setting.Name));
+    const std::string value(setting.Value);
     if (key == "serviceurl") {
       urlSeen = true;
       std::string why;
@@ -301,9 +283,9 @@ OnlineSettings ParseOnlineSettings(const std::string& text, std::string& problem
         settings.TimeoutSeconds = seconds;
       }
     } else {
-      fault(number, "unknown key " + Trim(line.substr(0, equals)));
+      fault(number, "unknown key " + std::string(setting.Name));
     }
-  }
+  });
   if (!urlSeen && problem.empty()) problem = "no ServiceUrl";
   return settings;
 }

@@ -10,6 +10,7 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "text/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // True when `inner` lies within `outer` (both absolute and free of "." and "..").
@@ -65,32 +59,29 @@ bool IsWebAddress(std::string_view url) {
   });
 }
 
-std::string InternetShortcutUrl(std::string_view text) {
-  if (text.size() > kMaxShortcutBytes) return {};
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+std::string InternetShortcutUrl(std::string_view content) {
+  if (content.size() > kMaxShortcutBytes) return {};
   bool inSection = false;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (line.empty() || line.front() == ';') continue;
+  bool done = false;
+  std::string found;
+  text::ForEachSetting(content, [&](const text::TSettingLine& setting) {
+    if (done) return;
+    const std::string_view line = setting.Line;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       inSection = close != std::string_view::npos &&
-                  EqualsNoCase(Trim(line.substr(1, close - 1)), "InternetShortcut");
-      continue;
+                  EqualsNoCase(text::TrimBlanks(line.substr(1, close - 1)), "InternetShortcut");
+      return;
     }
-    if (!inSection) continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || !EqualsNoCase(Trim(line.substr(0, equals)), "URL"))
-      continue;
-    std::string_view url = Trim(line.substr(equals + 1));
+    if (!inSection || !setting.HasValue || !EqualsNoCase(setting.Name, "URL")) return;
+    std::string_view url = setting.Value;
     if (url.size() >= 2 && url.front() == '"' && url.back() == '"')
       url = url.substr(1, url.size() - 2);
     // The first URL key counts, as for the desktop; a foreign scheme opens nothing.
-    return IsWebAddress(url) ? std::string(url) : std::string();
-  }
-  return {};
+    done = true;
+    if (IsWebAddress(url)) found = std::string(url);
+  });
+  return found;
 }
 
 bool IsGameFolderPath(const std::string& windowsPath) {

@@ -389,12 +389,6 @@ bool SavedHiScores(std::array<THiScoreEntry, 11>& saved) {
   return false;
 }
 
-std::string TrimLine(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 UserFileRead ReadUserFile(const std::string& fileName, std::string& content,
                           std::uint64_t maxBytes) {
   const std::string path = platform::UserDataPath(fileName);

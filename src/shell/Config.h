@@ -28,8 +28,6 @@ bool PlayerFilesUntouched();
 enum class UserFileRead { Missing, Read, NotAFile, Unreadable };
 UserFileRead ReadUserFile(const std::string& fileName, std::string& content,
                           std::uint64_t maxBytes);
-// A line of one of those files without the blanks around it (spaces, tabs, a CR).
-std::string TrimLine(const std::string& text);
 
 // The folder's Config.cfg belongs to one running copy of the game. Claiming it holds a lock
 // until ReleaseConfigFolder (or the end of the process) and removes the temporary files that a

@@ -13,6 +13,7 @@
 #include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/ShellState.h"
+#include "text/Settings.h"
 
 namespace {
 
@@ -319,21 +320,16 @@ std::string FormatControls(const TControls& controls) {
   return text;
 }
 
-TControls ParseControls(const std::string& text) {
+TControls ParseControls(const std::string& content) {
   TControls controls = DefaultControls();
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    line = TrimLine(line);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-      Complain(number, "not a setting, ignored: \"" + Shown(line) + "\"");
-      continue;
+  text::ForEachSetting(content, [&controls](const text::TSettingLine& setting) {
+    const int number = setting.Number;
+    if (!setting.HasValue) {
+      Complain(number, "not a setting, ignored: \"" + Shown(std::string(setting.Line)) + "\"");
+      return;
     }
-    const std::string name = TrimLine(line.substr(0, equals));
-    const std::string value = TrimLine(line.substr(equals + 1));
+    const std::string name(setting.Name);
+    const std::string value(setting.Value);
     bool known = false;
     bool good = false;
     for (int a = 0; a < kActionCount && !known; ++a) {
@@ -355,7 +351,7 @@ TControls ParseControls(const std::string& text) {
     } else if (!good) {
       Complain(number, "damaged value of " + name + ", the default kept");
     }
-  }
+  });
   // A key or pad control named twice (a file edited by hand) stays with the first action.
   std::array<bool, 256> keyTaken{};
   std::vector<PadControl> padsTaken;

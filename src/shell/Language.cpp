@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/Config.h"
 #include "shell/InstallCheck.h"
+#include "text/Settings.h"
 
 namespace {
 
@@ -20,24 +21,22 @@ void Damaged() {
 
 }  // namespace
 
-std::optional<text::TLanguage> ParseLanguage(const std::string& text) {
+std::optional<text::TLanguage> ParseLanguage(const std::string& content) {
   std::optional<text::TLanguage> found;
-  // Editors on some systems start a UTF-8 file with a byte-order mark.
-  std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
-  for (std::string line; std::getline(lines, line);) {
-    line = TrimLine(line);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    const std::size_t equals = line.find('=');
+  bool damaged = false;
+  text::ForEachSetting(content, [&](const text::TSettingLine& setting) {
     text::TLanguage language{};
     // One setting, said once: a second one or anything else makes the file untrustworthy.
-    if (found || equals == std::string::npos || TrimLine(line.substr(0, equals)) != "Language" ||
-        !text::LanguageFromCode(TrimLine(line.substr(equals + 1)), language)) {
-      Damaged();
-      return std::nullopt;
+    if (found || !setting.HasValue || setting.Name != "Language" ||
+        !text::LanguageFromCode(std::string(setting.Value), language)) {
+      damaged = true;
     }
     found = language;
+  });
+  if (damaged || !found) {
+    Damaged();
+    return std::nullopt;
   }
-  if (!found) Damaged();
   return found;
 }
 
