@@ -3,9 +3,10 @@
 // sprites, draw, test colliding pairs, move.
 //
 // Ownership: the engine owns every sprite. `engine.Spawn<Derived>(...)` creates one in the
-// engine's list and hands back a reference; Kill marks it and the next RemoveDead frees it, and
-// the engine's destructor frees those left. Whatever else keeps a sprite holds a TSpriteRef,
-// which reads null once the sprite is gone. A sprite refers to its image item and does not own it.
+// engine's list and hands back a reference; Kill marks it and the next RemoveDead frees it (a
+// sprite deleted outright unlinks itself too), and the engine's destructor frees those left.
+// Whatever else keeps a sprite holds a TSpriteRef, which reads null once the sprite is gone. A
+// sprite refers to its image item and does not own it.
 #pragma once
 
 #include <array>
