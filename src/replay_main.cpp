@@ -273,7 +273,7 @@ int RunReplays(int argc, char** argv) {
     const std::size_t current = next;
     const TReplay& replay = replays[current];
     next = (next + 1) % replays.size();
-    form = FreshFormInMainMenu();
+    form = FreshFormInMainMenu(command.Language);
     options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
     const TReplayRunResult result = PlayReplay(*form, replay, options);
     // Each file's result goes once, however often --repeat-frames plays it again.
@@ -282,12 +282,6 @@ int RunReplays(int argc, char** argv) {
     }
     if (current + 1 == replays.size()) firstRound = false;
     form.reset();
-    // The lower layers as a new process has them too; the window, the back end and the
-    // command line's language stay.
-    platform::ResetPlatformState();
-    engine::ResetEngineState();
-    publisher::ResetPublisherState();
-    text::SetLanguage(command.Language);
     // A replay that plays no tick would never reach the count.
     if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
   } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);

@@ -7,9 +7,9 @@
 
 #include "game/Explosions.h"
 #include "game/GameKit.h"
-#include "platform/Geometry.h"
 #include "game/Meteorites.h"
 #include "game/Player.h"
+#include "platform/Geometry.h"
 
 namespace {
 

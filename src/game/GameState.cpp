@@ -1,8 +1,9 @@
-// The state of a game in play.
+// The program's state above the lower layers, and its game in play.
 #include "game/GameState.h"
 
-TPlayState Play;
-
-void ResetPlayState() {
-  Play = TPlayState{};
+TProgramState& Program() {
+  static TProgramState state;
+  return state;
 }
+
+TPlayState& Play = Program().Play;

@@ -1,7 +1,7 @@
 // The state of a game in play that outlives single sprites: the ship's weapon and shield bonuses,
 // the per-game tuning of difficulty, the formation rows, the bonus indicators and the references
-// to the level's controller objects. One instance, `Play`; ResetPlayState() gives a new process's
-// values (for tests). Sprites referred to here are owned by the sprite engine; a reference reads
+// to the level's controller objects. One instance, `Play`; ResetProgram() gives a new process's
+// values. Sprites referred to here are owned by the sprite engine; a reference reads
 // null once its sprite is freed.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "engine/VornelSprite.h"
 #include "game/GameObservers.h"
+#include "game/replay/ReplayTapState.h"
 #include "shell/Unit_space.h"
 
 class TPlayerPriz;
@@ -97,5 +98,15 @@ struct TPlayState {
   TGameObservers Observers;
 };
 
-extern TPlayState Play;
-void ResetPlayState();
+// The program's changing state above the lower layers: the shell's in TShellState
+// (shell/ShellState.h: `Space`, the controls, the screen table) and the game's here: the game in
+// play and the replay tap (the recorder and the table's viewer). ResetProgram()
+// (game/ProgramState.h) gives it and every lower layer's a new process's values.
+struct TProgramState {
+  TPlayState Play;
+  TReplayTapState ReplayTap;
+};
+
+TProgramState& Program();
+// The one game in play, as the Parts name it: a name for Program().Play.
+extern TPlayState& Play;

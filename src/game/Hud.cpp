@@ -44,7 +44,6 @@ TBlood::TBlood(engine::TVornelSprite* engine) : TSprite(engine) {
   SetZ(510);
 }
 
-
 TBloodBack::TBloodBack(engine::TVornelSprite* engine) : TSprite(engine) {
   UseImage(*this, "bloodback");
   SetName("blood");
@@ -53,7 +52,6 @@ TBloodBack::TBloodBack(engine::TVornelSprite* engine) : TSprite(engine) {
   SetY(570);
   SetZ(510);
 }
-
 
 void ShowHealthBar(bool visible) {
   TBlood* bar = Space.HealthBar;

@@ -65,7 +65,6 @@ TIslandBack::TIslandBack(engine::TVornelSprite* engine, double x, double y) : TS
   SetPatternIndex(Random(3));
 }
 
-
 void TIslandBack::Move(float) {
   if (Dead) return;
   SinkAndShift(*this);
@@ -92,7 +91,6 @@ TIslandRound::TIslandRound(engine::TVornelSprite* engine, double x, double y) : 
   Visible = false;
   SetPatternIndex(0);
 }
-
 
 void TIslandRound::Move(float) {
   if (Dead) return;

@@ -58,7 +58,6 @@ TPlayer::TPlayer(engine::TVornelSprite* engine, double x, double y) : TSprite(en
   Play.ShieldTime = 0;
 }
 
-
 void TPlayer::MoveRight() {
   if (LevelX <= -ScrollRange || LevelX > ScrollRange) {
     WorldShiftX = 0;
@@ -249,7 +248,6 @@ TPlayerGun::TPlayerGun(engine::TVornelSprite* engine, double x, double y, std::i
   Visible = true;
 }
 
-
 TPlayerShield::TPlayerShield(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
   UseImage(*this, "shield");
   SetName("shield");
@@ -264,7 +262,6 @@ TPlayerShield::TPlayerShield(engine::TVornelSprite* engine, double x, double y) 
   SetAlpha(130);
   Visible = false;
 }
-
 
 void TPlayerShield::Move(float) {
   if (FrameCounter % 14 == 0) {
@@ -287,7 +284,6 @@ TShleif::TShleif(engine::TVornelSprite* engine, double x, double y) : TSprite(en
   SetAlpha(180);
   SetZ(50);
 }
-
 
 void TShleif::Move(float) {
   if (FrameCounter % 10 == 0) {

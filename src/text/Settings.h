@@ -10,11 +10,11 @@
 namespace text {
 
 struct TSettingLine {
-  int Number = 0;              // from 1, counting every line of the text
-  std::string_view Line;       // the whole line without its blanks
-  bool HasValue = false;       // the line holds a `=`
-  std::string_view Name;       // before the first `=`, without its blanks
-  std::string_view Value;      // after it, without its blanks
+  int Number = 0;          // from 1, counting every line of the text
+  std::string_view Line;   // the whole line without its blanks
+  bool HasValue = false;   // the line holds a `=`
+  std::string_view Name;   // before the first `=`, without its blanks
+  std::string_view Value;  // after it, without its blanks
 };
 
 // Calls `visit` with every line that is neither empty nor a comment, in order.

@@ -72,9 +72,7 @@ class ControlsScreenTest : public testsupport::FormFixture {
   // The program started again over the same folder: a fresh form reads controls.ini.
   void Restart() {
     form_.reset();
-    platform::ResetPlatformState();
-    ResetSharedState();
-    ResetPlayState();
+    ResetProgram();
     form_ = std::make_unique<TForm1>();
     ConnectFormEvents(*form_);
     form_->FormCreate();

@@ -15,6 +15,7 @@
 #include "engine/EngineState.h"
 #include "engine/VornelGUI.h"
 #include "game/GameState.h"
+#include "game/ProgramState.h"
 #include "game/screens/GameScreens.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -59,12 +60,8 @@ class FormFixture : public testing::Test {
   }
   // Every layer back to a new process's values; the back end (and its window) closed.
   void ResetProgram() {
-    platform::ResetPlatformState();
     platform::ShutdownBackend();
-    engine::ResetEngineState();
-    publisher::ResetPublisherState();
-    ResetSharedState();
-    ResetPlayState();
+    ::ResetProgram();
   }
 
   void MenuTicks(int count) {

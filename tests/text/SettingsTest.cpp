@@ -13,9 +13,9 @@ std::vector<std::string> Lines(std::string_view content) {
   std::vector<std::string> seen;
   text::ForEachSetting(content, [&seen](const text::TSettingLine& setting) {
     seen.push_back(std::to_string(setting.Number) + ":" +
-                   (setting.HasValue ? "[" + std::string(setting.Name) + "]=[" +
-                                           std::string(setting.Value) + "]"
-                                     : "(" + std::string(setting.Line) + ")"));
+                   (setting.HasValue
+                        ? "[" + std::string(setting.Name) + "]=[" + std::string(setting.Value) + "]"
+                        : "(" + std::string(setting.Line) + ")"));
   });
   return seen;
 }
@@ -27,7 +27,8 @@ TEST(SettingsReader, OneRuleForEveryFile) {
   };
   const Case cases[] = {
       {"\xEF\xBB\xBFLanguage=en\r\n", {"1:[Language]=[en]"}},
-      {"  Name \t=  two words \r\n\n# note\n; note\nlast=", {"1:[Name]=[two words]", "5:[last]=[]"}},
+      {"  Name \t=  two words \r\n\n# note\n; note\nlast=",
+       {"1:[Name]=[two words]", "5:[last]=[]"}},
       {"[InternetShortcut]\nURL = http://a \n", {"1:([InternetShortcut])", "2:[URL]=[http://a]"}},
       {"a=b=c\n=x\n", {"1:[a]=[b=c]", "2:[]=[x]"}},
       {"", {}},

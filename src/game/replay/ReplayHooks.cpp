@@ -32,9 +32,8 @@ void TapAfterTick() {
 
 }  // namespace
 
+// The recorder and the viewer start as a new program's (ResetProgram) before the hooks go in.
 void InstallReplayHooks() {
-  ResetRecorder();
-  ResetViewer();
   Space.Observers.Key = TapKeyEvent;
   Space.Observers.BeforeGameTick = TapBeforeTick;
   Space.Observers.AfterGameTick = TapAfterTick;

@@ -4,29 +4,20 @@
 #include "game/replay/ReplayRecorder.h"
 
 #include "game/GameKit.h"
+#include "game/ProgramState.h"
 #include "platform/Messages.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ScreenStates.h"
 
 namespace {
 
-struct TRecorder {
-  bool Active = false;
-  TReplay Replay;
-  // Game-timer ticks run, and the runner's ticks ahead of them (see SwitchedBetweenTicks).
-  std::int32_t Tick = 0;
-  std::int32_t Extra = 0;
-  std::uint8_t StateAfterTick = 255;
-  std::optional<TReplay> Finished;
-  // The text of the last finished game, for the result sent online after it.
-  std::string LastText;
-};
-
-TRecorder g_recorder;
+TRecorder& Recorder() {
+  return Program().ReplayTap.Recorder;
+}
 
 void Record(bool down, std::uint16_t key) {
-  g_recorder.Replay.Events.push_back(
-      {g_recorder.Tick + g_recorder.Extra, down, static_cast<std::uint8_t>(key)});
+  Recorder().Replay.Events.push_back(
+      {Recorder().Tick + Recorder().Extra, down, static_cast<std::uint8_t>(key)});
 }
 
 // The quit panel's "no" resumes the level between two ticks, by a click the replay cannot hold
@@ -37,7 +28,7 @@ void Record(bool down, std::uint16_t key) {
 // it come after. That tick takes the runner's Esc flags with it, so they are set again as the
 // live game has them: an Esc of the same gap still opens the panel at the next tick.
 void SwitchedBetweenTicks() {
-  const std::uint8_t before = g_recorder.StateAfterTick, now = Space.ScreenState;
+  const std::uint8_t before = Recorder().StateAfterTick, now = Space.ScreenState;
   if (!(before == stInGameMenu && now == stPlaying) &&
       !(before == stPlaying && now == stInGameMenu)) {
     return;
@@ -45,43 +36,43 @@ void SwitchedBetweenTicks() {
   const bool escReleased = Space.KeyReleased[platform::VK_ESCAPE];
   const bool escHeld = Space.KeyHeld[platform::VK_ESCAPE];
   Record(false, platform::VK_ESCAPE);
-  g_recorder.Extra += 1;
-  g_recorder.StateAfterTick = now;
+  Recorder().Extra += 1;
+  Recorder().StateAfterTick = now;
   if (escReleased) Record(false, platform::VK_ESCAPE);
   if (escHeld) Record(true, platform::VK_ESCAPE);
 }
 
 void FinishRecording() {
-  g_recorder.Replay.EndTick = g_recorder.Tick + g_recorder.Extra;
-  g_recorder.LastText = FormatReplay(g_recorder.Replay);
-  g_recorder.Finished = std::move(g_recorder.Replay);
-  g_recorder.Replay = TReplay{};
-  g_recorder.Active = false;
+  Recorder().Replay.EndTick = Recorder().Tick + Recorder().Extra;
+  Recorder().LastText = FormatReplay(Recorder().Replay);
+  Recorder().Finished = std::move(Recorder().Replay);
+  Recorder().Replay = TReplay{};
+  Recorder().Active = false;
 }
 
 }  // namespace
 
 void BeginRecording(std::uint32_t seed, std::int32_t level) {
-  g_recorder = TRecorder{};
-  g_recorder.Active = true;
-  g_recorder.Replay.Rules = kReplayRules;
-  g_recorder.Replay.Seed = seed;
-  g_recorder.Replay.StartLevel = level;
+  Recorder() = TRecorder{};
+  Recorder().Active = true;
+  Recorder().Replay.Rules = kReplayRules;
+  Recorder().Replay.Seed = seed;
+  Recorder().Replay.StartLevel = level;
   for (int key = 1; key < 256; ++key) {
     if (Space.KeyHeld[static_cast<std::size_t>(key)]) {
-      g_recorder.Replay.Events.push_back({0, true, static_cast<std::uint8_t>(key)});
+      Recorder().Replay.Events.push_back({0, true, static_cast<std::uint8_t>(key)});
     }
   }
 }
 
 std::optional<TReplay> TakeRecordedGame() {
-  std::optional<TReplay> replay = std::move(g_recorder.Finished);
-  g_recorder.Finished.reset();
+  std::optional<TReplay> replay = std::move(Recorder().Finished);
+  Recorder().Finished.reset();
   return replay;
 }
 
 const std::string& LastRecordedGameText() {
-  return g_recorder.LastText;
+  return Recorder().LastText;
 }
 
 void KeepRecordedGame(const std::string& name, std::int32_t score) {
@@ -93,11 +84,11 @@ void KeepRecordedGame(const std::string& name, std::int32_t score) {
 }
 
 void ResetRecorder() {
-  g_recorder = TRecorder{};
+  Recorder() = TRecorder{};
 }
 
 void RecordKey(std::uint16_t key, bool down) {
-  if (!g_recorder.Active || key < 1 || key > 255) return;
+  if (!Recorder().Active || key < 1 || key > 255) return;
   // A key after the panel's "yes" is no longer the game's.
   if (Space.ScreenState == stGameOver) {
     FinishRecording();
@@ -108,7 +99,7 @@ void RecordKey(std::uint16_t key, bool down) {
 }
 
 void RecorderBeforeTick() {
-  if (!g_recorder.Active) return;
+  if (!Recorder().Active) return;
   // The quit panel's "yes" ends the game between two ticks.
   if (Space.ScreenState == stGameOver) {
     FinishRecording();
@@ -118,8 +109,8 @@ void RecorderBeforeTick() {
 }
 
 void RecorderAfterTick() {
-  if (!g_recorder.Active) return;
-  g_recorder.Tick += 1;
-  g_recorder.StateAfterTick = Space.ScreenState;
+  if (!Recorder().Active) return;
+  Recorder().Tick += 1;
+  Recorder().StateAfterTick = Space.ScreenState;
   if (Space.ScreenState == stGameOver) FinishRecording();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
+#include "game/ProgramState.h"
 #include "game/SpawnEvents.h"
 #include "game/replay/ReplayHooks.h"
 #include "game/replay/ReplayTrace.h"
@@ -93,9 +94,9 @@ TReplayRunResult PlayReplay(TForm1& form, const TReplay& replay, const TReplayRu
   return result;
 }
 
-std::unique_ptr<TForm1> FreshFormInMainMenu() {
-  ResetSharedState();
-  ResetPlayState();
+std::unique_ptr<TForm1> FreshFormInMainMenu(text::TLanguage language) {
+  ResetProgram();
+  text::SetLanguage(language);
   // The reset empties the hooks too: the game's go back in as at start-up.
   InstallReplayHooks();
   auto form = std::make_unique<TForm1>();

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "game/replay/ReplayFile.h"
+#include "text/Texts.h"
 
 class TForm1;
 class TReplayTrace;
@@ -32,9 +33,10 @@ struct TReplayRunResult {
 };
 
 // A new program's form standing in the main menu, without sound, what each replay is played on:
-// the program's state reset (its hooks installed anew), the form created and shown, the logo
+// every layer's state reset (ResetProgram; the window and back end stay), the pictures and
+// captions in `language`, the game's hooks installed anew, the form created and shown, the logo
 // skipped. The caller lets go of its previous form first.
-std::unique_ptr<TForm1> FreshFormInMainMenu();
+std::unique_ptr<TForm1> FreshFormInMainMenu(text::TLanguage language = text::TLanguage::Russian);
 
 // Seeds the generator, starts a new game at the replay's level and plays it: the key events of a
 // tick reach the form's key handlers before that tick. Stops at the file's end tick or when game

@@ -12,34 +12,24 @@
 #include "engine/VornelSprite.h"
 #include "game/GameKit.h"
 #include "game/Hud.h"
+#include "game/ProgramState.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/screens/NewGame.h"
 #include "platform/Messages.h"
-#include "text/Texts.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
+#include "text/Texts.h"
 
 namespace {
 
 constexpr const char* kOverlayName = "replay";
 
-struct TViewer {
-  bool Active = false;
-  TReplay Replay;
-  std::size_t Next = 0;
-  std::int32_t Tick = 0;
-  bool Injecting = false;
-  bool Ended = false;
-  bool ExitRequested = false;
-  std::string Name, Points;
-  std::string Verdict;
-  bool Matched = false;  // the verdict found the recorded score
-};
-
-TViewer g_playback;
+TViewer& Playback() {
+  return Program().ReplayTap.Viewer;
+}
 
 using text::Text;
 using text::TText;
@@ -47,36 +37,36 @@ using text::TText;
 constexpr const char* kDash = " \x97 ";  // " — " in Windows-1251
 
 void DrawOverlay(engine::TVornelScreen&) {
-  if (!g_playback.Active || !Form1) return;
+  if (!Playback().Active || !Form1) return;
   engine::TVornelFont& font = *Form1->ReplayFont;
   font.SetColor(0xFFFFE080);
   CentredText(font, ReplayCaption(), 400, 30);
-  if (g_playback.Verdict.empty()) return;
+  if (Playback().Verdict.empty()) return;
   // The verdict's first line says it; the second gives the scores and the way back.
-  const std::size_t split = g_playback.Verdict.find('\n');
-  font.SetColor(g_playback.Matched ? 0xFFFFFFFF : 0xFFFF6060);
-  CentredText(font, g_playback.Verdict.substr(0, split), 400, 260);
+  const std::size_t split = Playback().Verdict.find('\n');
+  font.SetColor(Playback().Matched ? 0xFFFFFFFF : 0xFFFF6060);
+  CentredText(font, Playback().Verdict.substr(0, split), 400, 260);
   font.SetColor(0xFFFFFFFF);
-  CentredText(font, g_playback.Verdict.substr(split + 1), 400, 290);
+  CentredText(font, Playback().Verdict.substr(split + 1), 400, 290);
 }
 
 void EndPlayback() {
-  g_playback.Ended = true;
+  Playback().Ended = true;
   // A game quit through the panel ends on the panel, whose buttons belong to the recorded
   // player: the still shows the field without it.
   if (Space.ScreenState == stInGameMenu) {
     LeaveScreen(stInGameMenu);
     Space.ScreenState = stPlaying;
   }
-  const bool same = std::to_string(Space.Score) == g_playback.Points;
-  g_playback.Matched = same;
-  g_playback.Verdict = Text(same ? TText::ReplayEnded : TText::ReplayMismatch);
-  g_playback.Verdict += '\n';
-  g_playback.Verdict +=
-      Text(TText::ReplayRecorded) + g_playback.Points + Text(TText::ReplayInReplay);
-  g_playback.Verdict += std::to_string(Space.Score) + Text(TText::ReplayBack);
+  const bool same = std::to_string(Space.Score) == Playback().Points;
+  Playback().Matched = same;
+  Playback().Verdict = Text(same ? TText::ReplayEnded : TText::ReplayMismatch);
+  Playback().Verdict += '\n';
+  Playback().Verdict +=
+      Text(TText::ReplayRecorded) + Playback().Points + Text(TText::ReplayInReplay);
+  Playback().Verdict += std::to_string(Space.Score) + Text(TText::ReplayBack);
   if (!same) {
-    std::cerr << "zvezdolom: the replay of " << g_playback.Points << " points scored "
+    std::cerr << "zvezdolom: the replay of " << Playback().Points << " points scored "
               << Space.Score << '\n';
   }
 }
@@ -94,7 +84,7 @@ void ReturnToTable() {
     form.StartMusic("menumusic");
   }
   form.VornelScreen1->Overlays.erase(kOverlayName);
-  g_playback = TViewer{};
+  Playback() = TViewer{};
   form.LoadArchive(MenuArchive());
   form.SwitchToMenuTimer();
   BuildMenuBackground();
@@ -112,26 +102,26 @@ void DrawStill() {
 }  // namespace
 
 bool ViewerBeforeTick() {
-  if (g_playback.ExitRequested) {
+  if (Playback().ExitRequested) {
     ReturnToTable();
     return true;
   }
-  if (g_playback.Ended) {
+  if (Playback().Ended) {
     DrawStill();
     return true;
   }
-  const std::vector<TReplayEvent>& events = g_playback.Replay.Events;
-  g_playback.Injecting = true;
-  for (; g_playback.Next < events.size() && events[g_playback.Next].Tick <= g_playback.Tick;
-       ++g_playback.Next) {
-    const TReplayEvent& event = events[g_playback.Next];
+  const std::vector<TReplayEvent>& events = Playback().Replay.Events;
+  Playback().Injecting = true;
+  for (; Playback().Next < events.size() && events[Playback().Next].Tick <= Playback().Tick;
+       ++Playback().Next) {
+    const TReplayEvent& event = events[Playback().Next];
     if (event.Down) {
       Form1->FormKeyDown(event.Key);
     } else {
       Form1->FormKeyUp(event.Key);
     }
   }
-  g_playback.Injecting = false;
+  Playback().Injecting = false;
   return false;
 }
 
@@ -142,16 +132,16 @@ void ViewerAfterTick() {
       if (button) button->Visible = false;
     }
   }
-  g_playback.Tick += 1;
-  if (Space.ScreenState == stGameOver || g_playback.Tick >= g_playback.Replay.EndTick) {
+  Playback().Tick += 1;
+  if (Space.ScreenState == stGameOver || Playback().Tick >= Playback().Replay.EndTick) {
     EndPlayback();
   }
 }
 
 bool ViewerKey(std::uint16_t key, bool down) {
-  if (g_playback.Injecting) return false;
+  if (Playback().Injecting) return false;
   // On the release, as Esc works everywhere: a release left over would leave the table too.
-  if (key == platform::VK_ESCAPE && !down) g_playback.ExitRequested = true;
+  if (key == platform::VK_ESCAPE && !down) Playback().ExitRequested = true;
   return true;
 }
 
@@ -164,35 +154,31 @@ bool ViewTableReplay(const std::string& path, const std::string& name, const std
   }
   // Nothing of a replay being watched is recorded.
   ResetRecorder();
-  g_playback = TViewer{};
-  g_playback.Active = true;
-  g_playback.Replay = std::move(*replay);
-  g_playback.Name = name;
-  g_playback.Points = points;
+  Playback() = TViewer{};
+  Playback().Active = true;
+  Playback().Replay = std::move(*replay);
+  Playback().Name = name;
+  Playback().Points = points;
   TForm1& form = *Form1;
   form.ReplayFont->SetFont("DS Crystal", 20, 0);
   form.VornelScreen1->Overlays[kOverlayName] = DrawOverlay;
   LeaveScreen(stHiScores);
   // Keys held on the table are not the recorded player's.
   Space.KeyHeld.fill(false);
-  RandSeed(g_playback.Replay.Seed);
-  StartNewGameAt(g_playback.Replay.StartLevel);
+  RandSeed(Playback().Replay.Seed);
+  StartNewGameAt(Playback().Replay.StartLevel);
   return true;
 }
 
 bool ViewingReplay() {
-  return g_playback.Active;
+  return Playback().Active;
 }
 
 std::string ReplayCaption() {
-  return g_playback.Active ? Text(TText::ReplayWord) + g_playback.Name + kDash + g_playback.Points
+  return Playback().Active ? Text(TText::ReplayWord) + Playback().Name + kDash + Playback().Points
                            : std::string();
 }
 
 std::string ReplayVerdict() {
-  return g_playback.Verdict;
-}
-
-void ResetViewer() {
-  g_playback = TViewer{};
+  return Playback().Verdict;
 }

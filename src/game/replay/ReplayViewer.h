@@ -14,8 +14,6 @@ bool ViewingReplay();
 // The caption's lines during playback (Windows-1251); the second is empty until the end.
 std::string ReplayCaption();
 std::string ReplayVerdict();
-// Ends nothing on screen: only forgets a replay being viewed.
-void ResetViewer();
 
 // The viewer's part of the form's input tap (ReplayHooks.h), used while ViewingReplay(): a key
 // event (true swallows it), the start of a game-timer tick (true when the viewer took the whole
