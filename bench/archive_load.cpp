@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EngineState.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "oilpack/OilWriter.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   }
 
   engine::TComponentOwner form;
-  engine::TVornelScreen::SetExitHandler([](int) {});
+  engine::Engine().Observers.Exit = [](int) {};
   engine::TVornelScreen screen(&form);
   engine::TVornelImageList images;
   images.SetVornelScreen(&screen);

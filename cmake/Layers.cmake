@@ -35,3 +35,7 @@ set_target_properties(zv_platform zv_platform_sdl zv_engine zv_text zv_publisher
 # A screen keeps its routines (Enter, Tick, Leave...) under the same names as every other screen.
 file(GLOB_RECURSE ZV_SCREEN_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/*/screens/*.cpp)
 set_source_files_properties(${ZV_SCREEN_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The replay tap's class is the viewer's and the recorder's front: batched with them, its code
+# would be inlined into theirs, and the call check would see a circle where calls run one way.
+set_source_files_properties(${ZV_SRC}/game/replay/ReplayHooks.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -103,10 +103,6 @@ std::array<std::uint32_t, 2> BlendFactorsOf(int mode) {
   }
 }
 
-void TVornelScreen::SetExitHandler(std::function<void(int)> handler) {
-  Engine().Observers.Exit = std::move(handler);
-}
-
 TVornelScreen::TVornelScreen(TComponentOwner* owner) : owner_(owner) {
   std::setlocale(LC_NUMERIC, "C");
   SetColor(ColorToD3D(0xFFFFFFFF));

@@ -129,9 +129,6 @@ class TVornelScreen : public TComponent {
   void InitComponents();
   void UninitComponents();
 
-  // Sets the engine's exit hook (TEngineObservers::Exit); nullptr brings back std::exit.
-  static void SetExitHandler(std::function<void(int)> handler);
-
  private:
   bool CreateDevice();
   void FillPresentParams();

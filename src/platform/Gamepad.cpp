@@ -103,15 +103,15 @@ void GamepadTranslator::SetPlayBindings(std::vector<PadBinding> bindings) {
   Sync();
 }
 
-void GamepadTranslator::SetCaptureListener(std::function<void(PadControl)> listener) {
-  capture_ = std::move(listener);
+void GamepadTranslator::SetCapture(PadCapture* capture) {
+  capture_ = capture;
 }
 
 void GamepadTranslator::Report(PadControl control) {
-  // One choice per capture; the listener may start the next one.
-  std::function<void(PadControl)> listener = std::move(capture_);
+  // One choice per capture; the capture may start the next one.
+  PadCapture* capture = capture_;
   capture_ = nullptr;
-  listener(control);
+  capture->PadCaught(control);
 }
 
 void GamepadTranslator::SetMode(GamepadMode mode) {
@@ -290,9 +290,8 @@ void SetGamepadPlayBindings(std::vector<PadBinding> bindings) {
   if (Backend* backend = RunningBackend()) backend->Gamepads().SetPlayBindings(std::move(bindings));
 }
 
-void SetGamepadCaptureListener(std::function<void(PadControl)> listener) {
-  if (Backend* backend = RunningBackend())
-    backend->Gamepads().SetCaptureListener(std::move(listener));
+void SetGamepadCapture(PadCapture* capture) {
+  if (Backend* backend = RunningBackend()) backend->Gamepads().SetCapture(capture);
 }
 
 }  // namespace platform

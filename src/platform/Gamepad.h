@@ -84,6 +84,13 @@ struct PadBinding {
   std::uint16_t key = 0;
 };
 
+// What waits for the next pad control the player presses (the controls screen's slot).
+class PadCapture {
+ public:
+  virtual ~PadCapture() = default;
+  virtual void PadCaught(PadControl control) = 0;
+};
+
 class GamepadTranslator {
  public:
   explicit GamepadTranslator(Backend& backend) : backend_(backend) {}
@@ -104,10 +111,10 @@ class GamepadTranslator {
   // bound to nothing keeps its usual meaning (steer, fire, Esc).
   void SetPlayBindings(std::vector<PadBinding> bindings);
   const std::vector<PadBinding>& PlayBindings() const { return bindings_; }
-  // While a listener is set, the next button pressed or stick pushed (past half its travel) on
-  // any pad is handed to it instead of acting; the button means nothing until let go. An empty
-  // function ends the capture.
-  void SetCaptureListener(std::function<void(PadControl)> listener);
+  // While a capture is set, the next button pressed or stick pushed (past half its travel) on
+  // any pad is handed to it instead of acting (once: the capture is then over); the button means
+  // nothing until let go. nullptr ends the capture. Not owned.
+  void SetCapture(PadCapture* capture);
 
   // Lets go of every key and button the pads hold and forgets their state (the window lost the
   // focus, and with it the pads' events): a pad counts again from its next change.
@@ -138,7 +145,7 @@ class GamepadTranslator {
   std::map<int, Pad> pads_;
   GamepadMode mode_ = GamepadMode::Menu;
   std::vector<PadBinding> bindings_;
-  std::function<void(PadControl)> capture_;
+  PadCapture* capture_ = nullptr;
   std::array<bool, 256> keysDown_{};
   bool leftDown_ = false;
   std::int64_t lastStep_ = -1;
@@ -153,6 +160,6 @@ class GamepadTranslator {
 void SetGamepadMode(GamepadMode mode);
 // The same for the player's bindings and for a capture of the next control.
 void SetGamepadPlayBindings(std::vector<PadBinding> bindings);
-void SetGamepadCaptureListener(std::function<void(PadControl)> listener);
+void SetGamepadCapture(PadCapture* capture);
 
 }  // namespace platform

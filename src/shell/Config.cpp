@@ -22,11 +22,11 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "text/Texts.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ShellState.h"
 #include "shell/Unit_space.h"
+#include "text/Texts.h"
 
 namespace fs = std::filesystem;
 

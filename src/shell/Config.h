@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "text/TextCodec.h"
 #include "shell/Unit_space.h"
+#include "text/TextCodec.h"
 
 // Writes Config.cfg from the shared state; once written, replays of rows it no longer holds go. The
 // new file gets a name of its own beside the old one and is renamed over it, under a lock that

@@ -10,10 +10,10 @@
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/ShellState.h"
 #include "text/Settings.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -408,9 +408,9 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
   TKeyMapState& state = Shell().Run.KeyMap;
   if (down && state.capture) {
     state.captured[key] = true;
-    std::function<void(std::uint16_t)> listener = std::move(state.capture);
+    TKeyCapture* capture = state.capture;
     state.capture = nullptr;
-    listener(key);
+    capture->KeyCaught(key);
     return 0;
   }
   if (!down && state.captured[key]) {
@@ -448,8 +448,8 @@ void ApplyControls() {
   platform::SetGamepadPlayBindings(std::move(bindings));
 }
 
-void CaptureNextKey(std::function<void(std::uint16_t key)> listener) {
-  Shell().Run.KeyMap.capture = std::move(listener);
+void CaptureNextKey(TKeyCapture* capture) {
+  Shell().Run.KeyMap.capture = capture;
 }
 
 void ResetControls() {

@@ -80,7 +80,14 @@ bool SaveControls();
 std::uint16_t MapKey(std::uint16_t key, bool down);
 // Gives the window the key map and the pads the program's bindings (after a change too).
 void ApplyControls();
-// While set, the next key pressed goes to `listener` instead of the game (its release too).
-void CaptureNextKey(std::function<void(std::uint16_t key)> listener);
+// What waits for the next key the player presses (the controls screen's slot).
+class TKeyCapture {
+ public:
+  virtual ~TKeyCapture() = default;
+  virtual void KeyCaught(std::uint16_t key) = 0;
+};
+// While set, the next key pressed goes to `capture` instead of the game (its release too), once;
+// nullptr ends the capture. Not owned.
+void CaptureNextKey(TKeyCapture* capture);
 // Back to a fresh program (tests).
 void ResetControls();

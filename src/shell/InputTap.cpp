@@ -1,16 +1,12 @@
-// The installed input tap.
+// The installed replay tap.
 #include "shell/InputTap.h"
 
-#include "shell/Unit_space.h"
+#include "shell/ShellState.h"
 
-bool TapKey(std::uint16_t key, bool down) {
-  return Space.Observers.Key && Space.Observers.Key(key, down);
+void InstallReplayTap(TReplayTap* tap) {
+  Shell().ReplayTap = tap;
 }
 
-bool TapBeforeGameTick() {
-  return Space.Observers.BeforeGameTick && Space.Observers.BeforeGameTick();
-}
-
-void TapAfterGameTick() {
-  if (Space.Observers.AfterGameTick) Space.Observers.AfterGameTick();
+TReplayTap* InstalledReplayTap() {
+  return Shell().ReplayTap;
 }

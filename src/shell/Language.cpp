@@ -68,11 +68,9 @@ bool SaveLanguage(text::TLanguage language) {
 }
 
 std::string MenuArchive() {
-  return text::Language() == text::TLanguage::English ? kEnglishMenuArchive
-                                                                : kMenuArchive;
+  return text::Language() == text::TLanguage::English ? kEnglishMenuArchive : kMenuArchive;
 }
 
 std::string GameArchive() {
-  return text::Language() == text::TLanguage::English ? kEnglishGameArchive
-                                                                : kGameArchive;
+  return text::Language() == text::TLanguage::English ? kEnglishGameArchive : kGameArchive;
 }

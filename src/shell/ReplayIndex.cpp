@@ -19,6 +19,7 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "shell/Config.h"
+#include "shell/InputTap.h"
 #include "shell/ShellState.h"
 #include "shell/Unit_space.h"
 
@@ -331,5 +332,6 @@ bool ReadReplayEntry(const std::string& text, std::string& name, std::string& po
 }
 
 bool ViewReplay(const std::string& path, const std::string& name, const std::string& points) {
-  return Space.Observers.ViewReplay && Space.Observers.ViewReplay(path, name, points);
+  TReplayTap* tap = InstalledReplayTap();
+  return tap && tap->ViewReplay(path, name, points);
 }

@@ -43,6 +43,6 @@ bool StoreTableReplay(const std::string& name, const std::string& points, const 
 std::string ReplayEntryLine(const std::string& name, const std::string& points);
 bool ReadReplayEntry(const std::string& text, std::string& name, std::string& points);
 
-// Playing an entry's replay through `Space.Observers.ViewReplay` (the game installs it; the
+// Playing an entry's replay through the replay tap (the game installs it; the
 // shell does not know the game). True when it began; false leaves the table as it was.
 bool ViewReplay(const std::string& path, const std::string& name, const std::string& points);

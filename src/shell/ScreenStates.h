@@ -29,9 +29,9 @@ using TScreenRoutine = void (*)();
 
 // A screen: one state's behaviour, with whatever it keeps while it is shown as its members. The
 // table makes a new one when the state is entered and lets it go once it is left (at the next
-// tick, so a screen may leave itself from its tick or a button of its page). FocusLost runs when the main
-// window loses the focus while the state is current; CloseBox when the window's close box is
-// used and the window refuses to close (everywhere but the exit screen): the screen leads the
+// tick, so a screen may leave itself from its tick or a button of its page). FocusLost runs when
+// the main window loses the focus while the state is current; CloseBox when the window's close box
+// is used and the window refuses to close (everywhere but the exit screen): the screen leads the
 // player into the way out instead; Terminate when the system ends the program (a termination
 // signal) while the state is current, before the settings are saved: the screen keeps what the
 // player has earned. What a screen does not override does nothing.

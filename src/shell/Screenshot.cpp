@@ -24,9 +24,9 @@
 #include "platform/Image.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
-#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/Unit_space.h"
+#include "text/Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -88,17 +88,14 @@ std::string ReasonOf(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return text::TextUtf8(text::TText::ShotNoSpace) +
-             text::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotNoSpace) + text::SystemReasonUtf8(error) + ")";
     case EACCES:
     case EPERM:
     case EROFS:
-      return text::TextUtf8(text::TText::ShotFolderReadOnly) +
-             text::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotFolderReadOnly) + text::SystemReasonUtf8(error) + ")";
     case ENOTDIR:
     case EEXIST:
-      return text::TextUtf8(text::TText::ShotFolderIsFile) +
-             text::SystemReasonUtf8(error) + ")";
+      return text::TextUtf8(text::TText::ShotFolderIsFile) + text::SystemReasonUtf8(error) + ")";
     default:
       return text::SystemReasonUtf8(error);
   }
@@ -187,8 +184,8 @@ TScreenshotResult SaveScreenshotFile(const std::string& folder, const platform::
 }
 
 std::string ScreenshotCaption(const TScreenshotResult& result) {
-  std::string text = text::TextUtf8(result.Saved ? text::TText::ShotSaved
-                                                      : text::TText::ShotNotSaved);
+  std::string text =
+      text::TextUtf8(result.Saved ? text::TText::ShotSaved : text::TText::ShotNotSaved);
   text += result.Saved ? result.FileName : result.Reason;
   return platform::Utf8ToCp1251(text);
 }

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/InstanceLock.h"
-#include "text/Texts.h"
 #include "shell/Controls.h"
+#include "shell/InputTap.h"
 #include "shell/ScreenStates.h"
 #include "shell/Unit_space.h"
+#include "text/Texts.h"
 
 // The key map's memory: what each key held now was pressed as, how many keys hold each of the
 // form's keys, and the keys whose press went to a capture.
@@ -23,7 +24,7 @@ struct TKeyMapState {
   std::array<std::uint16_t, 256> pressedAs{};
   std::array<int, 256> holders{};
   std::array<bool, 256> captured{};
-  std::function<void(std::uint16_t)> capture;
+  TKeyCapture* capture = nullptr;
 };
 
 // A screen counts as settled once its panel and its widgets have stood still for a while.
@@ -59,6 +60,9 @@ struct TShellState {
   } Run;
   // The rows stay registered across a reset; the screens shown go.
   TScreenTable Screens;
+  // What the game plugged into the form's input and the table (shell/InputTap.h): installed
+  // once, as the screens are registered.
+  TReplayTap* ReplayTap = nullptr;
   // The process's whole life.
   struct TProcess {
     platform::FileLock RunLock;

@@ -183,12 +183,14 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormKeyDown(std::uint16_t key) {
-  if (key > 255 || TapKey(key, true)) return;
+  TReplayTap* tap = InstalledReplayTap();
+  if (key > 255 || (tap && tap->Key(key, true))) return;
   Space.KeyHeld[key] = true;
 }
 
 void TForm1::FormKeyUp(std::uint16_t key) {
-  if (key > 255 || TapKey(key, false)) return;
+  TReplayTap* tap = InstalledReplayTap();
+  if (key > 255 || (tap && tap->Key(key, false))) return;
   Space.KeyReleased[key] = true;
   Space.KeyHeld[key] = false;
 }
@@ -267,10 +269,11 @@ void TForm1::GameTimerTimer() {
       if (windowHeld_[key] && !Space.KeyHeld[key] && key != platform::VK_ESCAPE) FormKeyDown(key);
     }
   }
-  if (TapBeforeGameTick()) return;
+  TReplayTap* tap = InstalledReplayTap();
+  if (tap && tap->BeforeGameTick()) return;
   VornelInput1->Update();
   if (IsGameState(Space.ScreenState)) TickScreen(Space.ScreenState);
-  TapAfterGameTick();
+  if (tap) tap->AfterGameTick();
   // After the tick, as a key the player pressed between two ticks.
   if (CloseBoxPending && Space.ScreenState == stPlaying) {
     CloseBoxPending = false;

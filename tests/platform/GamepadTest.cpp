@@ -158,7 +158,12 @@ TEST_F(GamepadTest, BoundControlsHoldTheirActionsKeyAndTheRestKeepTheirMeaning) 
 TEST_F(GamepadTest, ACaptureTakesTheNextControlWhichThenDoesNothingUntilLetGo) {
   GamepadTranslator& pads = CurrentBackend().Gamepads();
   std::vector<PadControl> caught;
-  const auto listen = [&] { pads.SetCaptureListener([&](PadControl c) { caught.push_back(c); }); };
+  struct Catcher : platform::PadCapture {
+    std::vector<PadControl>* caught = nullptr;
+    void PadCaught(PadControl c) override { caught->push_back(c); }
+  } catcher;
+  catcher.caught = &caught;
+  const auto listen = [&] { pads.SetCapture(&catcher); };
   listen();
   PadAxisEvent(7, PadAxis::LeftX, 12000);  // past the dead zone, not far enough to choose
   PadButtonEvent(7, PadButton::X, true);

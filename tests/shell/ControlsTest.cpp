@@ -234,8 +234,12 @@ TEST_F(ControlsFolderTest, KeyMapLetsGoOfAnActionWhenItsLastKeyIsLetGo) {
   EXPECT_EQ(MapKey(kJ, true), platform::VK_SPACE);
   EXPECT_EQ(MapKey(kJ, false), platform::VK_SPACE);
   // A capture takes the next press and its release.
-  std::uint16_t caught = 0;
-  CaptureNextKey([&caught](std::uint16_t key) { caught = key; });
+  struct Catcher : TKeyCapture {
+    std::uint16_t caught = 0;
+    void KeyCaught(std::uint16_t key) override { caught = key; }
+  } catcher;
+  const std::uint16_t& caught = catcher.caught;
+  CaptureNextKey(&catcher);
   EXPECT_EQ(MapKey(kK, true), 0);
   EXPECT_EQ(caught, kK);
   EXPECT_EQ(MapKey(kK, false), 0);

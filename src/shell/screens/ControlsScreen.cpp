@@ -16,11 +16,11 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "platform/Messages.h"
-#include "text/Texts.h"
 #include "shell/Controls.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -51,12 +51,19 @@ struct TScreenState {
   std::string note;  // Windows-1251
 };
 
-class TControlsScreen final : public TMenuScreenBase {
+// It waits for the key or pad control of a slot itself: what it catches is taken by the next
+// tick (the captures run inside the window's message handling, where the bindings must not
+// change).
+class TControlsScreen final : public TMenuScreenBase,
+                              public TKeyCapture,
+                              public platform::PadCapture {
  public:
   TControlsScreen() : TMenuScreenBase(stControls) {}
   void Enter() override;
   void Tick() override;
   void Leave() override;
+  void KeyCaught(std::uint16_t key) override { state_.caughtKey = key; }
+  void PadCaught(platform::PadControl control) override { state_.caughtPad = control; }
   const std::string& Note() const { return state_.note; }
 
  private:
@@ -78,11 +85,11 @@ void TControlsScreen::StopCapture() {
   state_.capturing.reset();
   Form1->VornelGUI1->KeyNavigation = true;
   CaptureNextKey(nullptr);
-  platform::SetGamepadCaptureListener(nullptr);
+  platform::SetGamepadCapture(nullptr);
 }
 
 void TControlsScreen::ListenForKey() {
-  CaptureNextKey([this](std::uint16_t key) { state_.caughtKey = key; });
+  CaptureNextKey(this);
 }
 
 void TControlsScreen::StartCapture(TAction action, int slot) {
@@ -96,8 +103,7 @@ void TControlsScreen::StartCapture(TAction action, int slot) {
   ListenForKey();
   if (slot == kPadSlot) {
     state_.note = Text(TText::PressPad);
-    platform::SetGamepadCaptureListener(
-        [this](platform::PadControl control) { state_.caughtPad = control; });
+    platform::SetGamepadCapture(this);
   } else {
     state_.note = Text(TText::PressKey);
   }
