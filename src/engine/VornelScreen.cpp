@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 
 namespace engine {
 
@@ -417,7 +418,7 @@ void TVornelScreen::EndScene() {
     // One try per request: a folder that cannot take the file would fail every frame after.
     screenshotPending_ = false;
     if (!SaveScreenshot(screenshotFile_))
-      std::fprintf(stderr, "Screenshot not saved: %s\n", screenshotFile_.c_str());
+      platform::Report("screenshot", "Screenshot not saved: " + screenshotFile_);
   }
   if (frameTaker_) {
     const auto taker = std::move(frameTaker_);

@@ -19,6 +19,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 
 namespace platform {
 
@@ -107,10 +108,9 @@ FcConfig* Config() {
       system.activeFile = file;
       return system.config;
     }
-    std::fprintf(stderr, "Text: cannot load the font configuration %s; using the system one\n",
-                 file.c_str());
+    Report("fonts", "cannot load the font configuration " + file + "; using the system one");
   } else {
-    std::fprintf(stderr, "Text: no font configuration at %s; using the system one\n", file.c_str());
+    Report("fonts", "no font configuration at " + file + "; using the system one");
   }
   system.activeFile.clear();
   system.config = FcInitLoadConfigAndFonts();

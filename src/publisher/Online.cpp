@@ -16,6 +16,7 @@
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 #include "platform/Shell.h"
 #include "text/Settings.h"
 #include "text/TextCodec.h"
@@ -52,8 +53,8 @@ std::string Replaced(std::string text) {
 }
 
 void ShowCantConnect() {
-  platform::ShowMessageBox(kCantConnect, text::Text(text::TText::Title), platform::MessageButtons::Ok,
-                           platform::MessageIcon::Information);
+  platform::ShowMessageBox(kCantConnect, text::Text(text::TText::Title),
+                           platform::MessageButtons::Ok, platform::MessageIcon::Information);
 }
 
 // The values of one submission, copied on the main thread.
@@ -86,7 +87,7 @@ SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
     const platform::HttpReply upload = client.Post(ReplayUploadUrl(job.settings.ServiceUrl, token),
                                                    job.replay, job.settings.TimeoutSeconds);
     if (!upload.Ok && upload.Status != 404) {
-      std::cerr << "zvezdolom: replay not sent: " << upload.Error << '\n';
+      platform::Report("replay not sent", upload.Error);
     }
   }
   return outcome;
@@ -109,7 +110,7 @@ class Worker {
     running_ = true;
     thread_ = std::thread([this, job = std::move(job)] {
       SubmitOutcome outcome = Run(job, client_);
-      if (!outcome.Ok) std::cerr << "zvezdolom: result not sent: " << outcome.Error << '\n';
+      if (!outcome.Ok) platform::Report("result not sent", outcome.Error);
       std::lock_guard done(mutex_);
       finished_ = std::move(outcome);
       running_ = false;
@@ -307,8 +308,8 @@ OnlineSettings LoadOnlineSettings() {
     problem = "larger than 64 KiB or unreadable";
   }
   if (!problem.empty()) {
-    std::cerr << "zvezdolom: " << kOnlineSettingsFile << ": " << problem
-              << (settings.ServiceUrl.empty() ? " (no leaderboard service)" : "") << '\n';
+    platform::Report(kOnlineSettingsFile,
+                     problem + (settings.ServiceUrl.empty() ? " (no leaderboard service)" : ""));
   }
   return settings;
 }
@@ -398,7 +399,7 @@ void OpenWorldTable() {
     return;
   }
   if (!platform::OpenWithDesktop(WorldTableUrl(settings.ServiceUrl))) {
-    std::cerr << "zvezdolom: cannot start xdg-open for the world table\n";
+    platform::Report("world table", "cannot start xdg-open");
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ShellState.h"
@@ -230,8 +231,9 @@ ConfigFolderClaim ClaimConfigFolder() {
       // Nothing there and none can be made: no copy can save in this folder either.
       struct stat info {};
       if (::lstat(lockPath.c_str(), &info) != 0) {
-        std::cerr << "zvezdolom: " << lockPath << ": " << lock.Error()
-                  << ": the folder cannot be written to, so no second copy can save there\n";
+        platform::Report(
+            lockPath,
+            lock.Error() + ": the folder cannot be written to, so no second copy can save there");
         return ConfigFolderClaim::Unguarded;
       }
       return ConfigFolderClaim::LockUnavailable;
@@ -273,7 +275,7 @@ bool PrepareConfigFolder() {
   if (failure.path.empty()) {
     text += Text(TText::NoHomeFolder);
     // Replays live beside Config.cfg; the data folder is no place for them.
-    std::cerr << "zvezdolom: no home folder: replays are off for this run\n";
+    platform::Report("no home folder", "replays are off for this run");
   } else {
     // Paths are UTF-8 on the host; the box shows Windows-1251.
     text += ":\n";

@@ -10,6 +10,7 @@
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 #include "shell/Config.h"
 #include "shell/ShellState.h"
 #include "text/Settings.h"
@@ -204,7 +205,7 @@ bool ParseVolume(const std::string& value, int& volume) {
 }
 
 void Complain(int line, const std::string& what) {
-  std::fprintf(stderr, "%s: line %d: %s\n", kControlsFile, line, what.c_str());
+  platform::Report(kControlsFile, "line " + std::to_string(line) + ": " + what);
 }
 
 // Printable text of a line for a message: its first characters, anything but printable ASCII
@@ -359,8 +360,8 @@ TControls ParseControls(const std::string& content) {
     for (std::uint8_t& key : controls.Actions[a].Keys) {
       if (key == 0) continue;
       if (keyTaken[key]) {
-        std::fprintf(stderr, "%s: %s is bound twice; %s loses it\n", kControlsFile,
-                     KeyFileName(key).c_str(), kActions[a].fileName);
+        platform::Report(kControlsFile, KeyFileName(key) + " is bound twice; " +
+                                            kActions[a].fileName + " loses it");
         key = 0;
       }
       keyTaken[key] = true;
@@ -368,8 +369,8 @@ TControls ParseControls(const std::string& content) {
     PadControl& pad = controls.Actions[a].Pad;
     if (pad.kind == PadControl::Kind::None) continue;
     if (std::find(padsTaken.begin(), padsTaken.end(), pad) != padsTaken.end()) {
-      std::fprintf(stderr, "%s: %s is bound twice; %sPad loses it\n", kControlsFile,
-                   PadFileName(pad).c_str(), kActions[a].fileName);
+      platform::Report(kControlsFile, PadFileName(pad) + " is bound twice; " +
+                                          kActions[a].fileName + "Pad loses it");
       pad = PadControl{};
     }
     padsTaken.push_back(pad);
@@ -388,10 +389,10 @@ void LoadControls() {
     case UserFileRead::Missing:
       return;
     case UserFileRead::NotAFile:
-      std::fprintf(stderr, "%s: not a settings file, the defaults kept\n", kControlsFile);
+      platform::Report(kControlsFile, "not a settings file, the defaults kept");
       return;
     case UserFileRead::Unreadable:
-      std::fprintf(stderr, "%s: cannot be read, the defaults kept\n", kControlsFile);
+      platform::Report(kControlsFile, "cannot be read, the defaults kept");
       return;
     case UserFileRead::Read:
       break;

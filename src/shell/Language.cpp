@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/Report.h"
 #include "shell/Config.h"
 #include "shell/InstallCheck.h"
 #include "text/Settings.h"
@@ -16,7 +17,7 @@ constexpr const char* kLanguageFile = "language.ini";
 constexpr std::uintmax_t kMaxLanguageFileBytes = 4 * 1024;
 
 void Damaged() {
-  std::fprintf(stderr, "%s: damaged, the system's language is used\n", kLanguageFile);
+  platform::Report(kLanguageFile, "damaged, the system's language is used");
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void LoadLanguage() {
       Damaged();
       return;
     case UserFileRead::Unreadable:
-      std::fprintf(stderr, "%s: cannot be read, the system's language is used\n", kLanguageFile);
+      platform::Report(kLanguageFile, "cannot be read, the system's language is used");
       return;
     case UserFileRead::Read:
       break;

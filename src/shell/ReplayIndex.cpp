@@ -18,6 +18,7 @@
 
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
+#include "platform/Report.h"
 #include "shell/Config.h"
 #include "shell/InputTap.h"
 #include "shell/ShellState.h"
@@ -103,8 +104,11 @@ bool DecodeName(const std::string& code, std::string& name) {
   return !name.empty();
 }
 
+// "subject: what happened", said as the one report of a failure.
 void Warn(const std::string& what) {
-  std::cerr << "zvezdolom: " << what << '\n';
+  const std::size_t colon = what.find(": ");
+  platform::Report(what.substr(0, colon),
+                   colon == std::string::npos ? std::string() : what.substr(colon + 2));
 }
 
 // With no folder for the player's files (no home at all) there is nowhere to keep replays: they

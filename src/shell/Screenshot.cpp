@@ -23,6 +23,7 @@
 #include "platform/FileRead.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
+#include "platform/Report.h"
 #include "platform/Shell.h"
 #include "shell/Config.h"
 #include "shell/Unit_space.h"
@@ -211,8 +212,7 @@ bool TScreenshotKey::KeyDown(std::uint16_t key) {
   screen.RequestFrame([&form, caption, folder, when](const platform::Pixels* pixels) {
     const TScreenshotResult result = SaveScreenshotFile(folder, pixels, when);
     if (!result.Saved) {
-      std::fprintf(stderr, "Zvezdolom: screenshot: %s: %s\n", folder.c_str(),
-                   result.Reason.c_str());
+      platform::Report("screenshot", folder + ": " + result.Reason);
     }
     caption->Text = ScreenshotCaption(result);
     caption->Shown = platform::Clock::Milliseconds();

@@ -17,6 +17,7 @@
 #include "game/replay/ReplayRecorder.h"
 #include "game/screens/NewGame.h"
 #include "platform/Messages.h"
+#include "platform/Report.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
@@ -66,8 +67,8 @@ void EndPlayback() {
       Text(TText::ReplayRecorded) + Playback().Points + Text(TText::ReplayInReplay);
   Playback().Verdict += std::to_string(Space.Score) + Text(TText::ReplayBack);
   if (!same) {
-    std::cerr << "zvezdolom: the replay of " << Playback().Points << " points scored "
-              << Space.Score << '\n';
+    platform::Report("replay", "the replay of " + Playback().Points + " points scored " +
+                                   std::to_string(Space.Score));
   }
 }
 
@@ -149,7 +150,7 @@ bool ViewTableReplay(const std::string& path, const std::string& name, const std
   std::string error;
   std::optional<TReplay> replay = LoadReplayFile(path, error);
   if (!replay) {
-    std::cerr << "zvezdolom: " << error << " (the replay is ignored)\n";
+    platform::Report("replay", error + " (the replay is ignored)");
     return false;
   }
   // Nothing of a replay being watched is recorded.

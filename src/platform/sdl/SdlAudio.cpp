@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Audio.h"
+#include "platform/Report.h"
 
 namespace platform {
 namespace {
@@ -13,7 +14,7 @@ class SdlAudioOutput final : public AudioOutput {
  public:
   SdlAudioOutput() : AudioOutput(kOutputRate) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "Zvezdolom: audio: %s; running without sound\n", SDL_GetError());
+      Report("audio", std::string(SDL_GetError()) + "; running without sound");
       return;
     }
     subsystem_ = true;
@@ -28,7 +29,7 @@ class SdlAudioOutput final : public AudioOutput {
     // No allowed changes: SDL converts to whatever the hardware wants behind our back.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-      std::fprintf(stderr, "Zvezdolom: audio: %s; running without sound\n", SDL_GetError());
+      Report("audio", std::string(SDL_GetError()) + "; running without sound");
       return;
     }
     SDL_PauseAudioDevice(device_, 0);

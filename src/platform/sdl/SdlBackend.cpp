@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/Encoding.h"
 #include "platform/Input.h"
+#include "platform/Report.h"
 #include "platform/sdl/SdlGraphics.h"
 
 namespace platform {
@@ -59,11 +60,11 @@ SdlBackend::SdlBackend() {
   // The main window's close box arrives once, as its own window event, not as a second "quit".
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   videoReady_ = StartVideo();
-  if (!videoReady_) std::fprintf(stderr, "Zvezdolom: video: %s\n", videoError_.c_str());
+  if (!videoReady_) Report("video", videoError_);
   // Pads already plugged in arrive as "added" events like the ones plugged in later.
   if (videoReady_) padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (videoReady_ && !padsReady_) {
-    std::fprintf(stderr, "Zvezdolom: game controllers: %s\n", SDL_GetError());
+    Report("game controllers", SDL_GetError());
   }
   if (padsReady_) virtualPad_ = AttachVirtualPadFromEnvironment();
 }
@@ -109,8 +110,8 @@ bool SdlBackend::StartVideo() {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started) {
       if (retries > 0) {
-        std::fprintf(stderr, "Zvezdolom: video: %s opened after %d retries (first: %s)\n",
-                     DriverAndDisplay(driver).c_str(), retries, firstWhy.c_str());
+        Report("video", DriverAndDisplay(driver) + " opened after " + std::to_string(retries) +
+                            " retries (first: " + firstWhy + ")");
       }
       return true;
     }
@@ -142,7 +143,7 @@ WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
                              SDL_WINDOWPOS_CENTERED, spec.clientWidth, spec.clientHeight, flags);
   if (!window_) {
     windowError_ = std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError();
-    std::fprintf(stderr, "Zvezdolom: window: %s\n", windowError_.c_str());
+    Report("window", windowError_);
     return 0;
   }
   SDL_ShowWindow(window_);
@@ -224,7 +225,7 @@ void SdlBackend::WarpPointer(Point client) {
 void SdlBackend::OpenPad(int deviceIndex) {
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) {
-    std::fprintf(stderr, "Zvezdolom: game controller: %s\n", SDL_GetError());
+    Report("game controller", SDL_GetError());
     return;
   }
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));

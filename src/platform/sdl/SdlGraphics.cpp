@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Backend.h"
+#include "platform/Report.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlWindowSize.h"
 
@@ -93,7 +94,7 @@ std::unique_ptr<GraphicsDevice> CreateSdlGraphicsDevice(DeviceType, const Presen
   auto fail = [&](CreateResult why, const std::string& text) -> std::unique_ptr<GraphicsDevice> {
     if (result) *result = why;
     if (error) *error = text;
-    std::fprintf(stderr, "Zvezdolom: graphics: %s\n", text.c_str());
+    Report("graphics", text);
     return nullptr;
   };
   SDL_Window* window = SdlMainWindow();

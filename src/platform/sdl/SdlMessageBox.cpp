@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxPicture.h"
+#include "platform/Report.h"
 #include "platform/Termination.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -118,7 +119,7 @@ int RunBox(BoxWindow& box, const MessageBoxPicture& picture) {
     SDL_ClearError();
     if (!SDL_WaitEventTimeout(&event, 100)) {
       if (SDL_GetError()[0] == '\0') continue;  // no event within the wait
-      std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+      Report("message box", SDL_GetError());
       answer = -1;
       break;
     }
@@ -195,7 +196,7 @@ int SdlBackend::ShowMessageBox(const std::string& textUtf8, const std::string& c
   if (!videoReady_ || !DriverShowsWindows()) return 0;
   const MessageBoxPicture picture(Utf8ToCp1251(textUtf8), buttons, icon);
   if (!picture.Valid()) {
-    std::fprintf(stderr, "message box: no font to draw it with\n");
+    Report("message box", "no font to draw it with");
     return 0;
   }
   SDL_Window* owner = window_;
@@ -211,7 +212,7 @@ int SdlBackend::ShowMessageBox(const std::string& textUtf8, const std::string& c
     if (box.Window()) {
       pressed = RunBox(box, picture);
     } else {
-      std::fprintf(stderr, "message box failed: %s\n", SDL_GetError());
+      Report("message box", std::string("failed: ") + SDL_GetError());
     }
   }
   if (owner) {

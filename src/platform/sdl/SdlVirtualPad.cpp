@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/Report.h"
+
 namespace platform {
 namespace {
 
@@ -43,14 +45,13 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::Attach(const std::string& path) {
   // Non-blocking: a FIFO opens with no writer yet, and an empty read never waits.
   const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (file < 0) {
-    std::fprintf(stderr, "Zvezdolom: virtual pad: %s: %s\n", path.c_str(), std::strerror(errno));
+    Report("virtual pad", path + ": " + std::strerror(errno));
     return nullptr;
   }
   // A device (/dev/zero, /dev/urandom) never ends and is nobody's commands.
   struct stat info {};
   if (::fstat(file, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
-    std::fprintf(stderr, "Zvezdolom: virtual pad: %s: neither a file nor a FIFO, not read\n",
-                 path.c_str());
+    Report("virtual pad", path + ": neither a file nor a FIFO, not read");
     ::close(file);
     return nullptr;
   }
@@ -66,7 +67,7 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::Attach(const std::string& path) {
   const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
   SDL_Joystick* joystick = deviceIndex < 0 ? nullptr : SDL_JoystickOpen(deviceIndex);
   if (!joystick) {
-    std::fprintf(stderr, "Zvezdolom: virtual pad: %s\n", SDL_GetError());
+    Report("virtual pad", SDL_GetError());
     if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
     ::close(file);
     return nullptr;
@@ -154,10 +155,10 @@ void SdlVirtualPad::Apply(const std::string& line) {
 void SdlVirtualPad::Refuse(const std::string& what) {
   ++refused_;
   if (refused_ <= kReportedRefusals) {
-    std::fprintf(stderr, "Zvezdolom: virtual pad: %s\n", what.c_str());
+    Report("virtual pad", what);
   }
   if (refused_ == kReportedRefusals) {
-    std::fprintf(stderr, "Zvezdolom: virtual pad: further refused lines are not reported\n");
+    Report("virtual pad", "further refused lines are not reported");
   }
 }
 
