@@ -4,9 +4,12 @@
 #include "engine/VornelImageListArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
@@ -20,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint8_t kChildPosFlag = 0x02;
+// Pictures decoded at once when an archive is loaded: start-up waits for the menu archive.
+constexpr std::size_t kDecodingThreads = 4;
 
 struct NamedColor {
   const char* name;
@@ -186,7 +191,7 @@ class Reader {
 };
 
 // The payload of "Picture.Data": graphic class name, then the graphic in its own format.
-platform::Picture ReadPictureData(Reader& reader) {
+platform::Picture ReadPictureData(Reader& reader, bool decode) {
   const std::uint32_t length = reader.Dword();
   if (length > reader.Left()) throw ArchiveError("stream read error");
   Reader data(reader.Take(length), length);
@@ -213,15 +218,15 @@ platform::Picture ReadPictureData(Reader& reader) {
 
   platform::Canvas canvas;
   std::string why;
-  if (!platform::DecodeToCanvas(bytes.data(), bytes.size(), format, canvas, &why))
+  if (decode && !platform::DecodeToCanvas(bytes.data(), bytes.size(), format, canvas, &why))
     throw ArchiveError("picture does not decode: " + why);
   platform::Picture picture;
   if (!picture.Assign(format, std::move(bytes), &why)) throw ArchiveError("picture header: " + why);
-  picture.KeepDecoded(std::move(canvas));
+  if (decode) picture.KeepDecoded(std::move(canvas));
   return picture;
 }
 
-void ReadItemProperty(Reader& reader, ArchiveSink& sink) {
+void ReadItemProperty(Reader& reader, ArchiveSink& sink, bool decode) {
   const std::string name = reader.ShortString();
   if (name == "Name") {
     sink.SetName(reader.String());
@@ -246,20 +251,20 @@ void ReadItemProperty(Reader& reader, ArchiveSink& sink) {
     sink.SetTransparent(type == vaTrue);
   } else if (name == "Picture.Data") {
     if (reader.Byte() != vaBinary) throw ArchiveError("invalid property value");
-    sink.SetPicture(ReadPictureData(reader));
+    sink.SetPicture(ReadPictureData(reader, decode));
   } else {
     throw ArchiveError("error reading " + name + ": property does not exist");
   }
 }
 
-void ReadCollection(Reader& reader, ArchiveSink& sink) {
+void ReadCollection(Reader& reader, ArchiveSink& sink, bool decode) {
   while (!reader.EndOfList()) {
     const std::uint8_t next = reader.PeekByte();
     if (next == vaInt8 || next == vaInt16 || next == vaInt32) reader.Integer();
     // The item exists before its list begins, so a damaged item still stays in the collection.
     sink.BeginItem();
     if (reader.Byte() != vaList) throw ArchiveError("invalid property value");
-    while (!reader.EndOfList()) ReadItemProperty(reader, sink);
+    while (!reader.EndOfList()) ReadItemProperty(reader, sink, decode);
     reader.ReadListEnd();
   }
   reader.ReadListEnd();
@@ -282,7 +287,8 @@ std::optional<std::uint32_t> ColorFromIdent(std::string_view ident) {
   return std::nullopt;
 }
 
-void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink) {
+void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink,
+                      bool decodePictures) {
   Reader reader(stream.data(), stream.size());
   ReadHeader(reader);
   if (reader.Left() < 4 || std::memcmp(reader.Take(4), "TPF0", 4) != 0)
@@ -300,7 +306,7 @@ void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink
     if (property != "List")
       throw ArchiveError("error reading " + property + ": property does not exist");
     if (reader.Byte() != vaCollection) throw ArchiveError("invalid property value");
-    ReadCollection(reader, sink);
+    ReadCollection(reader, sink, decodePictures);
   }
   reader.ReadListEnd();
   // The root of an image archive owns no components.
@@ -351,20 +357,75 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
   return LoadFromStream(std::move(stream));
 }
 
+namespace {
+
+// Decodes the pictures of the items from `first` on, on a few threads at once, and keeps each
+// canvas with its picture. False when one of them does not decode (the canvases are then
+// dropped).
+bool DecodeAllPictures(TImageListCollection& list, int first) {
+  std::vector<platform::Picture*> pictures;
+  for (int i = first; i < list.Count(); ++i) {
+    platform::Picture& picture = list.Items(i)->Picture;
+    if (!picture.Empty() && !picture.HasDecoded()) pictures.push_back(&picture);
+  }
+  std::vector<platform::Canvas> canvases(pictures.size());
+  std::vector<std::uint8_t> decoded(pictures.size(), 0);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+      decoded[i] =
+          platform::DecodeToCanvas(pictures[i]->Bytes().data(), pictures[i]->Bytes().size(),
+                                   pictures[i]->Format(), canvases[i]);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min<std::size_t>({cores, kDecodingThreads, pictures.size()});
+  std::vector<std::thread> threads;
+  try {
+    for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and this one do the work.
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (std::find(decoded.begin(), decoded.end(), 0) != decoded.end()) return false;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    pictures[i]->KeepDecoded(std::move(canvases[i]));
+  return true;
+}
+
+}  // namespace
+
 bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
   Clear();
   TImageListCollectionComponent root;
   root.List = this;
-  try {
-    if (StreamHook) stream = StreamHook(std::move(stream));
-    CollectionSink sink(root);
-    ReadImageArchive(stream, sink);
-    return true;
-  } catch (const std::exception&) {
+  const auto damaged = [] {
     // Whatever was read before the damage stays in the collection.
     platform::ShowMessageBox("The stream could not be loaded, either it is corrupt or encrypted!",
                              "Error!", platform::MessageButtons::OkCancel);
     return false;
+  };
+  try {
+    if (StreamHook) stream = StreamHook(std::move(stream));
+  } catch (const std::exception&) {
+    return damaged();
+  }
+  // The pictures are decoded side by side once the stream is read; a damaged archive is read
+  // again one picture after the other, so that it keeps exactly the items before the damage.
+  try {
+    CollectionSink sink(root);
+    ReadImageArchive(stream, sink, false);
+    if (DecodeAllPictures(*this, 0)) return true;
+  } catch (const std::exception&) {
+  }
+  Clear();
+  try {
+    CollectionSink sink(root);
+    ReadImageArchive(stream, sink);
+    return true;
+  } catch (const std::exception&) {
+    return damaged();
   }
 }
 

@@ -616,7 +616,7 @@ TEST_F(ImageArchive, OilpackRefusesBadListsAndWritesNothing) {
 }
 
 // The archives the build makes from the picture generator load without a message, and every
-// item carries a picture and a usable tile size.
+// item carries a picture, already decoded for its texture, and a usable tile size.
 TEST_F(ImageArchive, GameArchivesLoadCleanly) {
   for (const char* name : {"data.oil", "data1.oil"}) {
     SCOPED_TRACE(name);
@@ -630,6 +630,7 @@ TEST_F(ImageArchive, GameArchivesLoadCleanly) {
       SCOPED_TRACE(item->Name);
       EXPECT_FALSE(item->Name.empty());
       EXPECT_EQ(item->Picture.Format(), platform::PictureFormat::Png);
+      EXPECT_TRUE(item->Picture.HasDecoded());
       EXPECT_GT(item->TileWidth, 0);
       EXPECT_GT(item->TileHeight, 0);
       EXPECT_LE(item->TileWidth, item->Picture.Width());
