@@ -281,6 +281,15 @@ void ReadHeader(Reader& reader) {
 
 }  // namespace
 
+std::string OverlayBase(const std::vector<std::uint8_t>& stream) {
+  if (stream.size() < 4 || stream[0] != 0xFF || stream[1] != 0x0A || stream[2] != 0x00 ||
+      stream[3] != static_cast<std::uint8_t>(kOverlayMark))
+    return {};
+  const auto end = std::find(stream.begin() + 4, stream.end(), 0);
+  if (end == stream.end()) return {};
+  return std::string(stream.begin() + 4, end);
+}
+
 std::optional<std::uint32_t> ColorFromIdent(std::string_view ident) {
   for (const NamedColor& color : kColors)
     if (SameText(ident, color.name)) return color.value;
@@ -344,21 +353,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return platform::ReadRegularFile(path, bytes, error);
 }
 
-}  // namespace
-
-bool TImageListCollection::LoadFromFile(const std::string& fileName) {
-  std::vector<std::uint8_t> stream;
-  if (!ReadWholeFile(platform::HostPath(fileName), stream)) {
-    // The collection keeps what it had: nothing has been cleared yet.
-    platform::ShowMessageBox("Cannot be loaded - file error or file crypted!",
-                             platform::Application::Instance().Title());
-    return false;
-  }
-  return LoadFromStream(std::move(stream));
-}
-
-namespace {
-
 // Decodes the pictures of the items from `first` on, on a few threads at once, and keeps each
 // canvas with its picture. False when one of them does not decode (the canvases are then
 // dropped).
@@ -395,6 +389,39 @@ bool DecodeAllPictures(TImageListCollection& list, int first) {
 }
 
 }  // namespace
+
+bool TImageListCollection::LoadFromFile(const std::string& fileName) {
+  std::vector<std::uint8_t> stream;
+  if (!ReadWholeFile(platform::HostPath(fileName), stream)) {
+    // The collection keeps what it had: nothing has been cleared yet.
+    platform::ShowMessageBox("Cannot be loaded - file error or file crypted!",
+                             platform::Application::Instance().Title());
+    return false;
+  }
+  const std::string base = OverlayBase(stream);
+  if (base.empty()) return LoadFromStream(std::move(stream));
+  // The archive it adds to first (itself no overlay: one step only), then its own items, each
+  // in the place of the base's item of that name or after them all.
+  const std::size_t slash = fileName.find_last_of("\\/");
+  const std::string basePath =
+      (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + base;
+  std::vector<std::uint8_t> baseStream;
+  if (!ReadWholeFile(platform::HostPath(basePath), baseStream) ||
+      !OverlayBase(baseStream).empty()) {
+    platform::ShowMessageBox("Cannot be loaded - file error or file crypted!",
+                             platform::Application::Instance().Title());
+    return false;
+  }
+  if (!LoadFromStream(std::move(baseStream))) return false;
+  TImageListCollection own(owner_);
+  const bool complete = own.LoadFromStream(std::move(stream));
+  for (int i = 0; i < own.Count(); ++i) {
+    const TImageListItem& item = *own.Items(i);
+    TImageListItem* target = Find(item.Name);
+    (target ? target : Add())->Assign(item);
+  }
+  return complete;
+}
 
 bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
   Clear();
