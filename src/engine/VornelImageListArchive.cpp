@@ -3,6 +3,10 @@
 // in an ArchiveError, never in a read past the end or an allocation larger than the file.
 #include "engine/VornelImageListArchive.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -388,6 +392,17 @@ bool DecodeAllPictures(TImageListCollection& list, int first) {
   return true;
 }
 
+// Pictures come and go by the megabyte whenever the game swaps archives. glibc raises its
+// threshold for mapping a block from the system each time such a block is freed, after which
+// they come from the heap and stay with the process when freed (resident memory grew by a tenth
+// over a dozen trips between the menus and play): a fixed threshold gives them back every time.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+  (void)once;
+#endif
+}
+
 }  // namespace
 
 bool TImageListCollection::LoadFromFile(const std::string& fileName) {
@@ -424,6 +439,7 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
 }
 
 bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
+  KeepLargeBlocksMapped();
   Clear();
   TImageListCollectionComponent root;
   root.List = this;
