@@ -6,26 +6,36 @@
 //     Prints menu_frame_pixels_vs_busy_play: the costliest menu screen's frame over the busy
 //     level's median frame.
 //   bench_menu_frames cpu BUSY.replay [SECONDS]
-//     SDL's offscreen driver: the main menu, the high-score table and the busy level run paced
-//     at the frame cap of 120 a second, one after the other in this process. The figure is the
-//     process's CPU time per frame times 120 frames a second: the share of one core the screen
-//     takes at the cap (on an idle machine, what `top` shows; on a busy one it still counts the
-//     work, not the waiting). Prints menu_cpu_percent (the costlier of the two menus) and
-//     busy_play_cpu_percent, and on stderr the frames each screen reached a second (a figure
-//     below 120 means the frames took longer than the cap allows).
+//     SDL's offscreen driver (with ZV_BENCH_WINDOW=1 a real window, for an X server such as
+//     Xvfb): every menu screen and the busy level run paced at the frame cap of 120 a second,
+//     one after the other in this process. The figure is the process's CPU time per frame times
+//     120 frames a second: the share of one core the screen takes at the cap (on an idle
+//     machine, what `top` shows; on a busy one it still counts the work, not the waiting).
+//     Prints menu_cpu_percent_main, menu_cpu_percent (the costliest screen),
+//     busy_play_cpu_percent and menu_cpu_vs_busy_play, the frames each reached a second (a
+//     figure below 120 means the frames took longer than the cap allows) and the least of them,
+//     frames_per_second_least.
+//   bench_menu_frames memory BUSY.replay [SWITCHES]
+//     As cpu, unpaced: the resident memory in the main menu and in busy play, then again after
+//     SWITCHES (50) rounds of menu -> game (the busy replay's first seconds) -> game over ->
+//     menu. Prints rss_menu_mb, rss_play_mb and rss_growth_percent (the last round's menu
+//     against the first's).
 //   bench_menu_frames shots BUSY.replay DIR [ru|en]
 //     SDL's offscreen driver: one PNG of each menu screen (same seed, same tick) into DIR, to
 //     compare the pictures before and after a change of how they are drawn; the controls
 //     screen too. The language (Russian unless named) picks the texts and the archive.
 //
 // Run where Data/ and Sounds/ are (Config.cfg is written there).
+#include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,6 +44,7 @@
 
 #include "bench/form_driver.h"
 #include "engine/VornelScreen.h"
+#include "game/screens/NewGame.h"
 #include "platform/App.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "text/Texts.h"
@@ -214,13 +225,14 @@ int Cpu(const TReplay& busy, double seconds) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     return std::pair{100.0 * (CpuSeconds() - cpu0) / frames * 120, frames / wall};
   };
-  double menu = 0;
-  for (std::uint8_t state : {std::uint8_t{stMainMenu}, std::uint8_t{stHiScores}}) {
-    Enter(*form, state);
+  double menu = 0, mainMenu = 0, leastRate = 1e9;
+  for (const MenuScreen& screen : kMenus) {
+    Enter(*form, screen.state);
     const auto [percent, rate] = measure([&] { form->VornelTimer1Timer(); });
-    const char* name = state == stMainMenu ? "main" : "hiscores";
-    std::fprintf(stderr, "menu_cpu_percent_%s: %.1f (%.1f frames a second)\n", name, percent,
+    leastRate = std::min(leastRate, rate);
+    std::fprintf(stderr, "menu_cpu_percent_%s: %.1f (%.1f frames a second)\n", screen.name, percent,
                  rate);
+    if (screen.state == stMainMenu) mainMenu = percent;
     menu = std::max(menu, percent);
   }
   Enter(*form, stMainMenu);
@@ -248,6 +260,7 @@ int Cpu(const TReplay& busy, double seconds) {
       const double wall =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
       std::fprintf(stderr, "busy_play_frames_per_second: %.1f\n", frames / wall);
+      leastRate = std::min(leastRate, frames / wall);
     }
   };
   options.MaxTicks = static_cast<std::int64_t>((seconds + 8) * 120);
@@ -255,8 +268,57 @@ int Cpu(const TReplay& busy, double seconds) {
   if (measuring && percent == 0 && frames > 0) {
     percent = 100.0 * (CpuSeconds() - cpu0) / frames * 120;
   }
+  std::printf("menu_cpu_percent_main: %.1f\n", mainMenu);
   std::printf("menu_cpu_percent: %.1f\n", menu);
   std::printf("busy_play_cpu_percent: %.1f\n", percent);
+  std::printf("menu_cpu_vs_busy_play: %.3f\n", percent > 0 ? menu / percent : 0.0);
+  std::printf("frames_per_second_least: %.1f\n", leastRate);
+  return 0;
+}
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+int Memory(const TReplay& busy, int switches) {
+  std::unique_ptr<TForm1> form = NewForm();
+  platform::Application& app = platform::Application::Instance();
+  const auto menuTicks = [&] {
+    for (int i = 0; i < 240; ++i) {
+      app.ProcessMessages();
+      form->VornelTimer1Timer();
+    }
+  };
+  menuTicks();
+  const double menu = ResidentMegabytes();
+  double play = 0, firstRound = 0, lastRound = 0;
+  for (int round = 0; round <= switches; ++round) {
+    TReplayRunOptions options;
+    // Past the jump gate into play, then out as the last life ends.
+    options.MaxTicks = 1200;
+    options.BeforeTick = [&](std::int32_t) { app.ProcessMessages(); };
+    PlayReplay(*form, busy, options);
+    if (round == 0) play = ResidentMegabytes();
+    EnterScreen(stGameOver);
+    GameOverNoSend();
+    Enter(*form, stMainMenu);
+    menuTicks();
+    if (round == 1) firstRound = ResidentMegabytes();
+    lastRound = ResidentMegabytes();
+    // The main arena's blocks in use: growth there is ours, growth of the rest is the driver's.
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr, "round %d: rss %.1f MB, main heap in use %.1f MB\n", round, lastRound,
+                 (heap.uordblks + heap.hblkhd) / 1048576.0);
+  }
+  std::fprintf(stderr, "rss_menu_mb after the first round: %.1f, after round %d: %.1f\n",
+               firstRound, switches, lastRound);
+  std::printf("rss_menu_mb: %.1f\n", menu);
+  std::printf("rss_play_mb: %.1f\n", play);
+  std::printf("rss_growth_percent: %.2f\n",
+              firstRound > 0 ? 100.0 * (lastRound - firstRound) / firstRound : 0.0);
   return 0;
 }
 
@@ -264,13 +326,14 @@ int Cpu(const TReplay& busy, double seconds) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (argc < 3 || (mode != "pixels" && mode != "cpu" && !(mode == "shots" && argc > 3))) {
+  if (argc < 3 ||
+      (mode != "pixels" && mode != "cpu" && mode != "memory" && !(mode == "shots" && argc > 3))) {
     std::fprintf(stderr,
-                 "usage: bench_menu_frames pixels|cpu BUSY.replay [SECONDS]\n"
+                 "usage: bench_menu_frames pixels|cpu|memory BUSY.replay [SECONDS|SWITCHES]\n"
                  "       bench_menu_frames shots BUSY.replay DIR [ru|en]\n");
     return 2;
   }
-  const bool pixels = std::strcmp(argv[1], "pixels") == 0;
+  const bool pixels = mode == "pixels";
   const std::optional<TReplay> busy = bench::LoadReplay("bench_menu_frames", argv[2]);
   if (!busy) return 2;
   if (mode == "shots" && argc > 4) {
@@ -281,10 +344,13 @@ int main(int argc, char** argv) {
     }
     text::SetLanguage(language);
   }
-  if (!bench::OpenGameWindow(pixels ? platform::RunMode::Headless : platform::RunMode::Offscreen,
-                             "menu bench")) {
-    return 1;
-  }
+  const char* window = std::getenv("ZV_BENCH_WINDOW");
+  const platform::RunMode run = pixels ? platform::RunMode::Headless
+                                : window && std::strcmp(window, "1") == 0
+                                    ? platform::RunMode::Window
+                                    : platform::RunMode::Offscreen;
+  if (!bench::OpenGameWindow(run, "menu bench")) return 1;
   if (mode == "shots") return Shots(argv[3]);
+  if (mode == "memory") return Memory(*busy, argc > 3 ? std::atoi(argv[3]) : 50);
   return pixels ? Pixels(*busy) : Cpu(*busy, argc > 3 ? std::atof(argv[3]) : 5.0);
 }

@@ -11,16 +11,20 @@ add_custom_command(
   COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/data1.list ${ZV_RUN_DIR}/Data/data1.oil
   DEPENDS artgen oilpack
   COMMENT "Drawing the pictures and packing the image archives")
-# The same pictures with English words, for a player whose language is English: the archives
-# keep their names in a folder of their own.
+# The pictures with English words, for a player whose language is English: the archives keep
+# their names in a folder of their own and hold only the pictures that differ from the Russian
+# set, which the game reads first (pictures without words are stored once).
 add_custom_command(
   OUTPUT ${ZV_RUN_DIR}/Data/en/data.oil ${ZV_RUN_DIR}/Data/en/data1.oil
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}/Data/en
   COMMAND $<TARGET_FILE:artgen> ${ZV_ART_DIR}/en en
   COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/en/data.list ${ZV_RUN_DIR}/Data/en/data.oil
+    --base ${ZV_ART_DIR}/data.list "..\\data.oil"
   COMMAND $<TARGET_FILE:oilpack> ${ZV_ART_DIR}/en/data1.list ${ZV_RUN_DIR}/Data/en/data1.oil
-  DEPENDS artgen oilpack
-  COMMENT "Drawing the pictures with English words and packing their archives")
+    --base ${ZV_ART_DIR}/data1.list "..\\data1.oil"
+  DEPENDS artgen oilpack ${ZV_RUN_DIR}/Data/data.oil
+  COMMENT "Drawing the pictures with English words and packing their archives"
+  VERBATIM)
 add_custom_target(data_pictures DEPENDS ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/en/data.oil)
 add_dependencies(gamedata data_pictures)
 

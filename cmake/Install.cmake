@@ -20,6 +20,12 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/Paths.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS ZV_INSTALLED_DATA="${ZV_INSTALLED_DATA}")
 
 install(TARGETS zvezdolom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed program carries no symbol table in a build without debug information: a
+# quarter of its size, and nothing a player's system uses.
+if(CMAKE_STRIP AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zvezdolom>\")")
+endif()
 
 # The game's data, by name: a Config.cfg or lock file left in the run folder by a game played
 # there is the player's, not the game's.

@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# Menus against play: the screen pixels a menu frame covers with quads (the costliest menu
-# screen) over the median frame of the busy level-15 replay, and the CPU a frame takes at the
-# 120-a-second cap on SDL's offscreen driver for the main menu and the high-score table (the
-# costlier) and for that busy level, side by side in one run.
+# Menus against play, offscreen and in a real window:
+#  - the screen pixels a menu frame covers with quads (the costliest menu screen) over the median
+#    frame of the busy level-15 replay;
+#  - the CPU a frame takes at the 120-a-second cap for every menu screen and that busy level, on
+#    SDL's offscreen driver and in a real window under Xvfb (what a player's window costs; the
+#    offscreen figures read lower), and in that window on two processors (taskset -c 0,1);
+#  - resident memory in the menus and in play, and its growth over 50 rounds of
+#    menu -> game -> game over -> menu, in the window (SDL's offscreen driver grows the driver's
+#    memory frame after frame, which a window never shows);
+#  - the peer, Chromium B.S.U., in its menu in the same kind of window, when it is installed.
+# Figures with a goal carry it (bench/lib/goals.awk).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/game_workdir.sh" bench_menu_frames
 busy="$root/tests/replays_levels/busy_level15.replay"
-"$build/bench/bench_menu_frames" pixels "$busy"
-"$build/bench/bench_menu_frames" cpu "$busy" 4
+bench="$build/bench/bench_menu_frames"
+{
+  "$bench" pixels "$busy"
+  "$bench" cpu "$busy" 4
+  xvfb-run -a -s "-screen 0 1024x768x24" env ZV_BENCH_WINDOW=1 ROOT="$root" BENCH="$bench" \
+    BUSY="$busy" bash -c '
+      set -euo pipefail
+      "$BENCH" cpu "$BUSY" 4 | sed "s/^\([a-z_]*\):/\1_window:/"
+      taskset -c 0,1 "$BENCH" cpu "$BUSY" 3 | sed -n "s/^frames_per_second_least:/frames_per_second_least_two_cores_window:/p"
+      "$BENCH" memory "$BUSY" 50 | sed "s/^\([a-z_]*\):/\1_window:/"
+      python3 "$ROOT/bench/lib/peer.py" 5 | sed "s/^\([a-z_]*\):/\1_window:/"'
+} >figures.txt
+cat figures.txt
+# Ratios to the peer, measured in the same run.
+awk '/^menu_cpu_percent_main_window:/ { ours = $2 } /^peer_menu_cpu_percent_window:/ { peer = $2 }
+     /^rss_menu_mb_window:/ { menu = $2 } /^rss_play_mb_window:/ { play = $2 }
+     /^peer_rss_menu_mb_window:/ { peerRss = $2 }
+     END { if (peer > 0) printf "menu_cpu_vs_peer_window: %.3f\n", ours / peer;
+           if (peerRss > 0) { printf "rss_menu_vs_peer_window: %.3f\n", menu / peerRss;
+                              printf "rss_play_vs_peer_window: %.3f\n", play / peerRss } }' figures.txt

@@ -1,6 +1,7 @@
 // Image list items: pictures, tiles, textures and the draw operations.
 #include "engine/VornelImageList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/App.h"
@@ -16,6 +17,22 @@ std::string Trim(const std::string& text) {
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
   return text.substr(first, last - first);
+}
+
+// Ink is looked for in cells of this many texels a side: small enough that sparse pictures
+// (stars, frames, panels with empty margins) lose most of their area, large enough that the
+// parts stay few.
+constexpr int kInkCell = 8;
+// Parts that cover more of a pattern than this are drawn as the one quad: fewer vertices.
+constexpr double kMostInkedShare = 0.7;
+
+// Blend states under which a transparent black texel leaves the frame as it is, so that a
+// quad's texels of that kind need not be drawn at all.
+bool BlankTexelsLeaveFrame(const platform::GraphicsDevice& device) {
+  if (device.GetRenderState(platform::RenderState::AlphaBlendEnable) == 0) return false;
+  const std::uint32_t dest = device.GetRenderState(platform::RenderState::DestBlend);
+  return dest == platform::BLEND_ONE || dest == platform::BLEND_INVSRCALPHA ||
+         dest == platform::BLEND_INVSRCCOLOR;
 }
 
 }  // namespace
@@ -49,6 +66,7 @@ void TImageListItem::SetPicture(const platform::Picture& value) {
 void TImageListItem::SetTileWidth(int value) {
   const int tile = value == 0 ? ImageWidth : value;
   if (tile == 0) throw std::runtime_error("Division by zero");
+  inkedTexture_ = nullptr;
   TileWidth = tile;
   PatternColumns = ImageWidth / TileWidth;
 }
@@ -56,6 +74,7 @@ void TImageListItem::SetTileWidth(int value) {
 void TImageListItem::SetTileHeight(int value) {
   const int tile = value == 0 ? ImageHeight : value;
   if (tile == 0) throw std::runtime_error("Division by zero");
+  inkedTexture_ = nullptr;
   TileHeight = tile;
   PatternRows = ImageHeight / TileHeight;
 }
@@ -110,6 +129,7 @@ void TImageListItem::LoadTexture() {
     }
   }
   if (!failed) {
+    inkedTexture_ = nullptr;
     TexWidth = std::max(2, Texture->Width());
     TexHeight = std::max(2, Texture->Height());
     ImageHeight = Picture.Height() == 0 ? 1 : Picture.Height();
@@ -121,8 +141,109 @@ void TImageListItem::LoadTexture() {
   if (!Filepath.empty()) Picture.Clear();
 }
 
+const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
+  static const std::vector<TRect> kOneQuad;
+  const platform::Texture* texture = Texture.get();
+  if (!texture || texture->Format() != platform::TextureFormat::A8R8G8B8 || !texture->Bits())
+    return kOneQuad;
+  if (inkedTexture_ != texture) {
+    inkedTexture_ = texture;
+    inkedColumns_ = (texture->Width() + kInkCell - 1) / kInkCell;
+    inkedRows_ = (texture->Height() + kInkCell - 1) / kInkCell;
+    inkedCells_.assign(static_cast<std::size_t>(inkedColumns_) * inkedRows_, 0);
+    inkedParts_.clear();
+    inkedPartsKnown_.clear();
+    // A texel marks every cell within one texel of it: a filtered or rounded sample at a part's
+    // edge may read a texel next to it.
+    const int width = std::min(texture->Width(), ImageWidth + 1);
+    const int height = std::min(texture->Height(), ImageHeight + 1);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(texture->Bits() +
+                                                               std::size_t(y) * texture->Pitch());
+      const int top = std::max(0, y - 1) / kInkCell,
+                bottom = std::min(inkedRows_ - 1, (y + 1) / kInkCell);
+      for (int x = 0; x < width; ++x) {
+        if (row[x] == 0) continue;
+        const int left = std::max(0, x - 1) / kInkCell;
+        const int right = std::min(inkedColumns_ - 1, (x + 1) / kInkCell);
+        for (int cy = top; cy <= bottom; ++cy)
+          for (int cx = left; cx <= right; ++cx)
+            inkedCells_[std::size_t(cy) * inkedColumns_ + cx] = 1;
+      }
+    }
+  }
+  int sx = 0, sy = 0, w = ImageWidth, h = ImageHeight;
+  if (patternIndex != -1) {
+    const int count = PatternCount();
+    if (patternIndex >= count) patternIndex = count - 1;
+    if (patternIndex < 0) return kOneQuad;
+    const int columns = PatternColumns > 0 ? PatternColumns : 1;
+    sx = (patternIndex % columns) * TileWidth;
+    sy = (patternIndex / columns) * TileHeight;
+    w = TileWidth;
+    h = TileHeight;
+  }
+  const std::size_t slot = static_cast<std::size_t>(patternIndex + 1);
+  if (inkedParts_.size() <= slot) {
+    inkedParts_.resize(slot + 1);
+    inkedPartsKnown_.resize(slot + 1, 0);
+  }
+  if (inkedPartsKnown_[slot]) return inkedParts_[slot];
+  inkedPartsKnown_[slot] = 1;
+  std::vector<TRect>& parts = inkedParts_[slot];
+  if (w <= 0 || h <= 0 || sx + w > texture->Width() || sy + h > texture->Height()) return parts;
+  // Runs of inked cells along each row of cells, clipped to the pattern; a run below one of the
+  // same width lengthens it.
+  std::vector<std::size_t> open, next;
+  double area = 0;
+  for (int cy = sy / kInkCell; cy * kInkCell < sy + h; ++cy) {
+    const int top = std::max(cy * kInkCell, sy) - sy;
+    const int bottom = std::min((cy + 1) * kInkCell, sy + h) - sy;
+    next.clear();
+    for (int cx = sx / kInkCell; cx * kInkCell < sx + w;) {
+      if (!inkedCells_[std::size_t(cy) * inkedColumns_ + cx]) {
+        ++cx;
+        continue;
+      }
+      const int first = cx;
+      while (cx * kInkCell < sx + w && inkedCells_[std::size_t(cy) * inkedColumns_ + cx]) ++cx;
+      const int left = std::max(first * kInkCell, sx) - sx;
+      const int right = std::min(cx * kInkCell, sx + w) - sx;
+      area += double(right - left) * (bottom - top);
+      const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+        return parts[i].Left == left && parts[i].Right == right;
+      });
+      if (above != open.end()) {
+        parts[*above].Bottom = bottom;
+        next.push_back(*above);
+      } else {
+        parts.push_back({left, top, right, bottom});
+        next.push_back(parts.size() - 1);
+      }
+    }
+    open.swap(next);
+  }
+  // A pattern with no ink at all, or with ink nearly everywhere, is drawn as one quad.
+  if (parts.empty() || area > kMostInkedShare * w * h) parts.clear();
+  return parts;
+}
+
+bool TImageListItem::DrawsByParts(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                  D3DCOLOR color1, D3DCOLOR color2, D3DCOLOR color3,
+                                  D3DCOLOR color4, bool flipVertical, bool flipHorizontal) const {
+  // Parts cut from a turned or scaled rectangle map their texels exactly as the whole quad
+  // would; any other quad, mirrored texels or a colour gradient are drawn whole.
+  if (x1 != x4 || x2 != x3 || y1 != y2 || y3 != y4 || x2 <= x1 || y4 <= y1) return false;
+  if (flipVertical || flipHorizontal) return false;
+  if (color1 != color2 || color1 != color3 || color1 != color4) return false;
+  return Renderer && Renderer->Device && BlankTexelsLeaveFrame(*Renderer->Device);
+}
+
 void TImageListItem::ReleaseTexture(bool freeTexture) {
-  if (freeTexture) Texture.reset();
+  if (freeTexture) {
+    Texture.reset();
+    inkedTexture_ = nullptr;
+  }
   Renderer = nullptr;
   Device = nullptr;
 }
@@ -182,7 +303,35 @@ void TImageListItem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, in
   renderer.SetPositions(x1 - 0.5f, y1 - 0.5f, x2 - 0.5f, y2 - 0.5f, x3 - 0.5f, y3 - 0.5f, x4 - 0.5f,
                         y4 - 0.5f);
   renderer.Transform(centreX, centreY, angle, scaleX, scaleY);
-  renderer.Render();
+  const std::vector<TRect>* parts = nullptr;
+  if (DrawsByParts(x1, y1, x2, y2, x3, y3, x4, y4, color1, color2, color3, color4, flipVertical,
+                   flipHorizontal)) {
+    parts = &InkedParts(patternIndex);
+  }
+  if (!parts || parts->empty()) {
+    renderer.Render();
+    return;
+  }
+  // Each part is the whole quad's own map of texels to pixels, cut at the part's edges.
+  const std::array<platform::Vertex, 4> whole = renderer.Vertices;
+  const double w = patternIndex != -1 ? TileWidth : ImageWidth;
+  const double h = patternIndex != -1 ? TileHeight : ImageHeight;
+  const auto at = [&](double fx, double fy) {
+    platform::Vertex v = whole[0];
+    v.x = static_cast<float>(whole[0].x + fx * (whole[1].x - whole[0].x) +
+                             fy * (whole[3].x - whole[0].x));
+    v.y = static_cast<float>(whole[0].y + fx * (whole[1].y - whole[0].y) +
+                             fy * (whole[3].y - whole[0].y));
+    v.u = static_cast<float>(whole[0].u + fx * (whole[1].u - whole[0].u));
+    v.v = static_cast<float>(whole[0].v + fy * (whole[3].v - whole[0].v));
+    v.color = color1;
+    return v;
+  };
+  for (const TRect& part : *parts) {
+    const double l = part.Left / w, r = part.Right / w, t = part.Top / h, b = part.Bottom / h;
+    renderer.Vertices = {at(l, t), at(r, t), at(r, b), at(l, b)};
+    renderer.Render();
+  }
 }
 
 void TImageListItem::DrawColors(int x, int y, float angle, float centerX, float centerY,

@@ -52,6 +52,11 @@ class TImageListItem {
   TColor TransparentColor = 0;
   bool Transparent = false;
 
+  // Rectangles of a pattern (-1: the whole image) in texels relative to its top-left corner
+  // that hold every texel which is not transparent black, or with one more texel around it;
+  // empty when the pattern is best drawn as one quad. Worked out once per texture.
+  const std::vector<TRect>& InkedParts(int patternIndex);
+
   TImageListCollection* Collection() const { return collection_; }
   const std::string& DisplayName() const { return Name; }
   int PatternCount() const { return PatternRows * PatternColumns; }
@@ -89,7 +94,17 @@ class TImageListItem {
 
  private:
   TVornelScreen* Screen() const;
+  // Whether a quad of this item may be drawn by its inked parts alone, with these settings.
+  bool DrawsByParts(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, D3DCOLOR color1,
+                    D3DCOLOR color2, D3DCOLOR color3, D3DCOLOR color4, bool flipVertical,
+                    bool flipHorizontal) const;
   TImageListCollection* collection_;
+  // Cells that hold ink, per texture, and the parts of each pattern drawn so far.
+  const platform::Texture* inkedTexture_ = nullptr;
+  int inkedColumns_ = 0, inkedRows_ = 0;
+  std::vector<std::uint8_t> inkedCells_;
+  std::vector<std::vector<TRect>> inkedParts_;
+  std::vector<std::uint8_t> inkedPartsKnown_;
 };
 
 class TImageListCollection {

@@ -3,10 +3,17 @@
 // in an ArchiveError, never in a read past the end or an allocation larger than the file.
 #include "engine/VornelImageListArchive.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "engine/VornelImageList.h"
 #include "platform/App.h"
@@ -20,6 +27,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint8_t kChildPosFlag = 0x02;
+// Pictures decoded at once when an archive is loaded: start-up waits for the menu archive.
+constexpr std::size_t kDecodingThreads = 4;
 
 struct NamedColor {
   const char* name;
@@ -186,7 +195,7 @@ class Reader {
 };
 
 // The payload of "Picture.Data": graphic class name, then the graphic in its own format.
-platform::Picture ReadPictureData(Reader& reader) {
+platform::Picture ReadPictureData(Reader& reader, bool decode) {
   const std::uint32_t length = reader.Dword();
   if (length > reader.Left()) throw ArchiveError("stream read error");
   Reader data(reader.Take(length), length);
@@ -213,15 +222,15 @@ platform::Picture ReadPictureData(Reader& reader) {
 
   platform::Canvas canvas;
   std::string why;
-  if (!platform::DecodeToCanvas(bytes.data(), bytes.size(), format, canvas, &why))
+  if (decode && !platform::DecodeToCanvas(bytes.data(), bytes.size(), format, canvas, &why))
     throw ArchiveError("picture does not decode: " + why);
   platform::Picture picture;
   if (!picture.Assign(format, std::move(bytes), &why)) throw ArchiveError("picture header: " + why);
-  picture.KeepDecoded(std::move(canvas));
+  if (decode) picture.KeepDecoded(std::move(canvas));
   return picture;
 }
 
-void ReadItemProperty(Reader& reader, ArchiveSink& sink) {
+void ReadItemProperty(Reader& reader, ArchiveSink& sink, bool decode) {
   const std::string name = reader.ShortString();
   if (name == "Name") {
     sink.SetName(reader.String());
@@ -246,20 +255,20 @@ void ReadItemProperty(Reader& reader, ArchiveSink& sink) {
     sink.SetTransparent(type == vaTrue);
   } else if (name == "Picture.Data") {
     if (reader.Byte() != vaBinary) throw ArchiveError("invalid property value");
-    sink.SetPicture(ReadPictureData(reader));
+    sink.SetPicture(ReadPictureData(reader, decode));
   } else {
     throw ArchiveError("error reading " + name + ": property does not exist");
   }
 }
 
-void ReadCollection(Reader& reader, ArchiveSink& sink) {
+void ReadCollection(Reader& reader, ArchiveSink& sink, bool decode) {
   while (!reader.EndOfList()) {
     const std::uint8_t next = reader.PeekByte();
     if (next == vaInt8 || next == vaInt16 || next == vaInt32) reader.Integer();
     // The item exists before its list begins, so a damaged item still stays in the collection.
     sink.BeginItem();
     if (reader.Byte() != vaList) throw ArchiveError("invalid property value");
-    while (!reader.EndOfList()) ReadItemProperty(reader, sink);
+    while (!reader.EndOfList()) ReadItemProperty(reader, sink, decode);
     reader.ReadListEnd();
   }
   reader.ReadListEnd();
@@ -276,13 +285,23 @@ void ReadHeader(Reader& reader) {
 
 }  // namespace
 
+std::string OverlayBase(const std::vector<std::uint8_t>& stream) {
+  if (stream.size() < 4 || stream[0] != 0xFF || stream[1] != 0x0A || stream[2] != 0x00 ||
+      stream[3] != static_cast<std::uint8_t>(kOverlayMark))
+    return {};
+  const auto end = std::find(stream.begin() + 4, stream.end(), 0);
+  if (end == stream.end()) return {};
+  return std::string(stream.begin() + 4, end);
+}
+
 std::optional<std::uint32_t> ColorFromIdent(std::string_view ident) {
   for (const NamedColor& color : kColors)
     if (SameText(ident, color.name)) return color.value;
   return std::nullopt;
 }
 
-void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink) {
+void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink,
+                      bool decodePictures) {
   Reader reader(stream.data(), stream.size());
   ReadHeader(reader);
   if (reader.Left() < 4 || std::memcmp(reader.Take(4), "TPF0", 4) != 0)
@@ -300,7 +319,7 @@ void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink
     if (property != "List")
       throw ArchiveError("error reading " + property + ": property does not exist");
     if (reader.Byte() != vaCollection) throw ArchiveError("invalid property value");
-    ReadCollection(reader, sink);
+    ReadCollection(reader, sink, decodePictures);
   }
   reader.ReadListEnd();
   // The root of an image archive owns no components.
@@ -338,6 +357,52 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return platform::ReadRegularFile(path, bytes, error);
 }
 
+// Decodes the pictures of the items from `first` on, on a few threads at once, and keeps each
+// canvas with its picture. False when one of them does not decode (the canvases are then
+// dropped).
+bool DecodeAllPictures(TImageListCollection& list, int first) {
+  std::vector<platform::Picture*> pictures;
+  for (int i = first; i < list.Count(); ++i) {
+    platform::Picture& picture = list.Items(i)->Picture;
+    if (!picture.Empty() && !picture.HasDecoded()) pictures.push_back(&picture);
+  }
+  std::vector<platform::Canvas> canvases(pictures.size());
+  std::vector<std::uint8_t> decoded(pictures.size(), 0);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+      decoded[i] =
+          platform::DecodeToCanvas(pictures[i]->Bytes().data(), pictures[i]->Bytes().size(),
+                                   pictures[i]->Format(), canvases[i]);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min<std::size_t>({cores, kDecodingThreads, pictures.size()});
+  std::vector<std::thread> threads;
+  try {
+    for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and this one do the work.
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (std::find(decoded.begin(), decoded.end(), 0) != decoded.end()) return false;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    pictures[i]->KeepDecoded(std::move(canvases[i]));
+  return true;
+}
+
+// Pictures come and go by the megabyte whenever the game swaps archives. glibc raises its
+// threshold for mapping a block from the system each time such a block is freed, after which
+// they come from the heap and stay with the process when freed (resident memory grew by a tenth
+// over a dozen trips between the menus and play): a fixed threshold gives them back every time.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+  (void)once;
+#endif
+}
+
 }  // namespace
 
 bool TImageListCollection::LoadFromFile(const std::string& fileName) {
@@ -348,23 +413,62 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
                              platform::Application::Instance().Title());
     return false;
   }
-  return LoadFromStream(std::move(stream));
+  const std::string base = OverlayBase(stream);
+  if (base.empty()) return LoadFromStream(std::move(stream));
+  // The archive it adds to first (itself no overlay: one step only), then its own items, each
+  // in the place of the base's item of that name or after them all.
+  const std::size_t slash = fileName.find_last_of("\\/");
+  const std::string basePath =
+      (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + base;
+  std::vector<std::uint8_t> baseStream;
+  if (!ReadWholeFile(platform::HostPath(basePath), baseStream) ||
+      !OverlayBase(baseStream).empty()) {
+    platform::ShowMessageBox("Cannot be loaded - file error or file crypted!",
+                             platform::Application::Instance().Title());
+    return false;
+  }
+  if (!LoadFromStream(std::move(baseStream))) return false;
+  TImageListCollection own(owner_);
+  const bool complete = own.LoadFromStream(std::move(stream));
+  for (int i = 0; i < own.Count(); ++i) {
+    const TImageListItem& item = *own.Items(i);
+    TImageListItem* target = Find(item.Name);
+    (target ? target : Add())->Assign(item);
+  }
+  return complete;
 }
 
 bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
+  KeepLargeBlocksMapped();
   Clear();
   TImageListCollectionComponent root;
   root.List = this;
-  try {
-    if (StreamHook) stream = StreamHook(std::move(stream));
-    CollectionSink sink(root);
-    ReadImageArchive(stream, sink);
-    return true;
-  } catch (const std::exception&) {
+  const auto damaged = [] {
     // Whatever was read before the damage stays in the collection.
     platform::ShowMessageBox("The stream could not be loaded, either it is corrupt or encrypted!",
                              "Error!", platform::MessageButtons::OkCancel);
     return false;
+  };
+  try {
+    if (StreamHook) stream = StreamHook(std::move(stream));
+  } catch (const std::exception&) {
+    return damaged();
+  }
+  // The pictures are decoded side by side once the stream is read; a damaged archive is read
+  // again one picture after the other, so that it keeps exactly the items before the damage.
+  try {
+    CollectionSink sink(root);
+    ReadImageArchive(stream, sink, false);
+    if (DecodeAllPictures(*this, 0)) return true;
+  } catch (const std::exception&) {
+  }
+  Clear();
+  try {
+    CollectionSink sink(root);
+    ReadImageArchive(stream, sink);
+    return true;
+  } catch (const std::exception&) {
+    return damaged();
   }
 }
 

@@ -59,8 +59,20 @@ class ArchiveSink {
   virtual void SetFilepath(const std::string& pathCp1251) = 0;
 };
 
-// Reads a whole archive into the sink. Throws ArchiveError on a malformed stream.
-void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink);
+// An archive whose header's resource name starts with this mark holds only what it adds to, or
+// replaces in, another archive, named after the mark by its path from the archive's own folder
+// ("..\\data.oil"). LoadFromFile reads that one first; pictures without words are so stored
+// once for every language. Names written by the form library never start with it.
+inline constexpr char kOverlayMark = '+';
+
+// The archive named in an overlay's header, or empty for any other stream.
+std::string OverlayBase(const std::vector<std::uint8_t>& stream);
+
+// Reads a whole archive into the sink. Throws ArchiveError on a malformed stream. Pictures are
+// decoded as they are read (a picture that does not decode is a malformed stream), or, with
+// `decodePictures` false, only their headers are checked and the decoding is left to the caller.
+void ReadImageArchive(const std::vector<std::uint8_t>& stream, ArchiveSink& sink,
+                      bool decodePictures = true);
 
 // The form library's colour identifiers ("clFuchsia" -> $00FF00FF), compared without regard
 // to letter case; nullopt for a name it does not know.

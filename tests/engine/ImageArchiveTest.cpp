@@ -500,7 +500,8 @@ TEST_F(ImageArchive, RootWithOtherPropertiesOrChildrenIsMalformed) {
 }
 
 TEST_F(ImageArchive, EveryTruncationFailsWithoutCrashing) {
-  const auto full = oil::WriteArchive({PngItem("a"), PngItem("b")}, {true, "root"});
+  const auto full = oil::WriteArchive({PngItem("a"), PngItem("b")},
+                                      {.orderIntegers = true, .rootName = "root", .basedOn = ""});
   int lastCount = 0;
   for (std::size_t cut = 0; cut < full.size(); ++cut) {
     // An exact-size copy, so reads past the end show under the address sanitizer.
@@ -552,6 +553,54 @@ TEST_F(ImageArchive, LoadFromFileKeepsOldItemsWhenTheFileCannotBeRead) {
   }
 }
 
+// An archive that only adds to another: that one is read first, then its items take the places
+// of the base's items of the same name or come after them.
+TEST_F(ImageArchive, AnOverlayIsReadOverTheArchiveItNames) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories("Data/en");
+  const auto save = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  save("Data/data.oil", oil::WriteArchive({PngItem("font"), PngItem("logo"), PngItem("more")}));
+  oil::ArchiveOptions over;
+  over.basedOn = "..\\data.oil";
+  const auto overlay = oil::WriteArchive({PngItem("logo", 4), PngItem("extra")}, over);
+  save("Data/en/data.oil", overlay);
+  save("Data/en/chain.oil", oil::WriteArchive({PngItem("x")}, [] {
+         oil::ArchiveOptions chain;
+         chain.basedOn = "data.oil";
+         return chain;
+       }()));
+  over.basedOn = "..\\none.oil";
+  save("Data/en/orphan.oil", oil::WriteArchive({PngItem("x")}, over));
+
+  ASSERT_TRUE(list.LoadFromFile("Data\\en\\data.oil"));
+  ExpectNoMessage();
+  ASSERT_EQ(list.Count(), 4);
+  const char* names[] = {"font", "logo", "more", "extra"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(list.Items(i)->Name, names[i]);
+    EXPECT_TRUE(list.Items(i)->Picture.HasDecoded()) << names[i];
+  }
+  EXPECT_EQ(list.Items(1)->TileWidth, 4) << "the overlay's own logo";
+
+  // A base that cannot be read, or is an overlay itself: a file error, the old items kept.
+  for (const char* bad : {"Data\\en\\orphan.oil", "Data\\en\\chain.oil"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(list.LoadFromFile(bad));
+    ASSERT_EQ(platform::ShownMessages().size(), 1u);
+    EXPECT_EQ(platform::ShownMessages()[0].text, kFileError);
+    platform::ClearShownMessages();
+    EXPECT_EQ(list.Count(), 4);
+  }
+  // As a stream the same bytes are an archive like any other: the header's name is skipped.
+  Load(overlay);
+  ExpectNoMessage();
+  EXPECT_EQ(list.Count(), 2);
+}
+
 }  // namespace
 
 namespace {
@@ -592,6 +641,35 @@ TEST_F(ImageArchive, OilpackPacksAListFileTheReaderLoads) {
   EXPECT_FALSE(list.Items(1)->Transparent);
 }
 
+TEST_F(ImageArchive, OilpackOverABaseKeepsOnlyWhatDiffers) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories("en");
+  WriteFile("sea.png", SmallPng(12, 6));
+  WriteFile("word.png", SmallPng(5, 5, 0xFF00FF00));
+  WriteFile("en/word.png", SmallPng(5, 5, 0xFF0000FF));
+  std::ofstream("ru.list") << "sea|sea.png|4|3|0\n"
+                           << "word|word.png|0|0|0\n";
+  // The same sea picture, but once with other tiles: that one differs too.
+  std::ofstream("en.list") << "sea|sea.png|4|3|0\n"
+                           << "word|en/word.png|0|0|0\n"
+                           << "tiles|sea.png|6|6|0\n";
+  ASSERT_EQ(RunOilpack("ru.list data.oil"), 0);
+  ASSERT_EQ(RunOilpack("en.list en/data.oil --base ru.list '..\\data.oil'"), 0);
+
+  Load([] {
+    std::ifstream in("en/data.oil", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }());
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0)->Name, "word");
+  EXPECT_EQ(list.Items(1)->Name, "tiles");
+  list.LoadFromFile("en/data.oil");
+  ExpectNoMessage();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0)->Name, "sea");
+  EXPECT_EQ(list.Items(1)->Picture.Bytes().size() > 0, true);
+}
+
 TEST_F(ImageArchive, OilpackRefusesBadListsAndWritesNothing) {
   testsupport::TempDir dir;
   WriteFile("ok.png", SmallPng(2, 2));
@@ -616,13 +694,13 @@ TEST_F(ImageArchive, OilpackRefusesBadListsAndWritesNothing) {
 }
 
 // The archives the build makes from the picture generator load without a message, and every
-// item carries a picture and a usable tile size.
+// item carries a picture, already decoded for its texture, and a usable tile size.
 TEST_F(ImageArchive, GameArchivesLoadCleanly) {
-  for (const char* name : {"data.oil", "data1.oil"}) {
+  for (const char* name : {"data.oil", "data1.oil", "en/data.oil", "en/data1.oil"}) {
     SCOPED_TRACE(name);
     const std::string path = std::string(ZV_RUN_DIR) + "/Data/" + name;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not built";
-    list.LoadFromFile(path);
+    EXPECT_TRUE(list.LoadFromFile(path));
     ExpectNoMessage();
     EXPECT_GT(list.Count(), 0);
     for (int i = 0; i < list.Count(); ++i) {
@@ -630,6 +708,7 @@ TEST_F(ImageArchive, GameArchivesLoadCleanly) {
       SCOPED_TRACE(item->Name);
       EXPECT_FALSE(item->Name.empty());
       EXPECT_EQ(item->Picture.Format(), platform::PictureFormat::Png);
+      EXPECT_TRUE(item->Picture.HasDecoded());
       EXPECT_GT(item->TileWidth, 0);
       EXPECT_GT(item->TileHeight, 0);
       EXPECT_LE(item->TileWidth, item->Picture.Width());

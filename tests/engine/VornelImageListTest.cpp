@@ -280,6 +280,75 @@ TEST_F(DrawingFixture, DrawRGBAWritesDestBlendPastTheCache) {
   EXPECT_EQ(Device().Draws().back().destBlend, platform::BLEND_INVSRCALPHA);
 }
 
+TEST_F(DrawingFixture, SparsePicturesAreDrawnByTheirInkedPartsWhereBlankTexelsChangeNothing) {
+  auto* item = AddItem(
+      "stars",
+      testpics::Picture(128, 64,
+                        [](int x, int y) {
+                          return (x == 10 && y == 10) || (x == 100 && y == 50) ? 0xFFFFFFu : 0u;
+                        }),
+      0, 0, true, 0);
+  struct Case {
+    const char* what;
+    int blendMode;
+    bool blending;
+    bool mirrored;
+    std::uint32_t lastCorner;
+    float angle;
+    bool byParts;
+  };
+  const Case cases[] = {
+      {"blended", 0, true, false, 0xFFFFFFFF, 0, true},
+      {"additive, turned", 1, true, false, 0xFFFFFFFF, 30, true},
+      {"darkening: blank texels darken too", 5, true, false, 0xFFFFFFFF, 0, false},
+      {"unblended: blank texels are written", 0, false, false, 0xFFFFFFFF, 0, false},
+      {"mirrored", 0, true, true, 0xFFFFFFFF, 0, false},
+      {"colour gradient", 0, true, false, 0x80FFFFFF, 0, false},
+  };
+  for (const Case& c : cases) {
+    // The whole quad as drawn in one piece, for its map of texels to pixels.
+    item->DrawColors(50, 20, c.angle, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                     0xFFFFFFFF, false, false, 0, 5);
+    const Quad whole = LastQuad(Device());
+    Device().SetRenderState(platform::RenderState::AlphaBlendEnable, c.blending ? 1 : 0);
+    Device().ClearRecords();
+    item->DrawColors(50, 20, c.angle, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                     c.lastCorner, false, c.mirrored, 0, c.blendMode);
+    Device().SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
+    const auto& draws = Device().Draws();
+    if (!c.byParts) {
+      EXPECT_EQ(draws.size(), 1u) << c.what;
+      continue;
+    }
+    ASSERT_GE(draws.size(), 2u) << c.what;
+    double area = 0;
+    int dotsCovered = 0;
+    for (const platform::RecordedDraw& draw : draws) {
+      const auto& v = draw.vertices;
+      ASSERT_EQ(v.size(), 4u);
+      area += (v[2].u - v[0].u) * (v[2].v - v[0].v);
+      for (const auto& [du, dv] : {std::pair{10.5 / 128, 10.5 / 64}, {100.5 / 128, 50.5 / 64}}) {
+        dotsCovered += du > v[0].u && du < v[2].u && dv > v[0].v && dv < v[2].v;
+      }
+      // Every corner of a part sits where the whole quad puts that texel.
+      for (const platform::Vertex& corner : v) {
+        const double fx = (corner.u - whole.u[0]) / (whole.u[1] - whole.u[0]);
+        const double fy = (corner.v - whole.v[0]) / (whole.v[3] - whole.v[0]);
+        EXPECT_NEAR(corner.x,
+                    whole.x[0] + fx * (whole.x[1] - whole.x[0]) + fy * (whole.x[3] - whole.x[0]),
+                    1e-3)
+            << c.what;
+        EXPECT_NEAR(corner.y,
+                    whole.y[0] + fx * (whole.y[1] - whole.y[0]) + fy * (whole.y[3] - whole.y[0]),
+                    1e-3)
+            << c.what;
+      }
+    }
+    EXPECT_EQ(dotsCovered, 2) << c.what;
+    EXPECT_LT(area, 0.05) << c.what << ": a small share of the picture is drawn";
+  }
+}
+
 TEST(VornelImageListCollection, AssignCopiesSettings) {
   engine::TVornelImageList source;
   TImageListItem* item = source.ImageList().Add();

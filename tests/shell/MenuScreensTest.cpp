@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -56,24 +57,21 @@ TEST_F(MenuScreensTest, StarFieldDrawsItsCoveringStripOpaqueAndSkipsTheHiddenOne
   ASSERT_EQ(opaque.size(), 1u);
   ASSERT_EQ(hidden.size(), 1u);
   const TTitleSpace& cover = *opaque[0];
-  // Whatever the angle, every pixel of the field falls on an opaque texel of the covering strip
-  // (so blending changes nothing and what lies under it is never seen).
+  // Drawn unblended first over the cleared frame, the covering strip may write only stars and
+  // transparent black (which is what the cleared frame holds): no texel of alpha 0 has colour.
   const platform::Texture& texture = *cover.Image->Texture;
-  const double size = cover.Image->TileWidth;
-  const double cx = cover.X + size / 2, cy = cover.Y + size / 2;
-  for (int degrees = 0; degrees < 360; degrees += 10) {
-    const double a = degrees * M_PI / 180;
-    for (int y = 0; y <= 600; y += 10) {
-      for (int x = 0; x <= 800; x += 10) {
-        const double dx = x - cx, dy = y - cy;
-        const int u = static_cast<int>(size / 2 + dx * std::cos(a) + dy * std::sin(a));
-        const int v = static_cast<int>(size / 2 - dx * std::sin(a) + dy * std::cos(a));
-        ASSERT_TRUE(u >= 0 && v >= 0 && u < size && v < size);
-        const std::uint8_t alpha = texture.Bits()[v * texture.Pitch() + 4 * u + 3];
-        ASSERT_EQ(alpha, 255) << "at (" << x << ", " << y << "), " << degrees << " degrees";
+  int stars = 0;
+  for (int v = 0; v < cover.Image->TileHeight; ++v) {
+    for (int u = 0; u < cover.Image->TileWidth; ++u) {
+      std::uint32_t texel;
+      std::memcpy(&texel, texture.Bits() + v * texture.Pitch() + 4 * u, 4);
+      if (texel >> 24 == 0) {
+        ASSERT_EQ(texel, 0u) << "at (" << u << ", " << v << ")";
       }
+      stars += texel != 0;
     }
   }
+  EXPECT_GT(stars, 0);
   // The hidden strip is the other opaque one, drawn before the covering strip.
   EXPECT_EQ(hidden[0]->Layer, 0);
 

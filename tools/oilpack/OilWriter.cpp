@@ -113,7 +113,10 @@ std::vector<std::uint8_t> PictureData(std::string_view graphicClass,
 std::vector<std::uint8_t> WriteArchive(const std::vector<ArchiveItem>& items,
                                        const ArchiveOptions& options) {
   StreamWriter out;
-  out.Header();
+  if (options.basedOn.empty())
+    out.Header();
+  else
+    out.Header(std::string(1, engine::kOverlayMark) + options.basedOn);
   out.Signature();
   out.ShortString("TImageListCollectionComponent");
   out.ShortString(options.rootName);

@@ -76,6 +76,9 @@ struct ArchiveItem {
 struct ArchiveOptions {
   bool orderIntegers = false;  // an order integer before each item, as some writers store
   std::string rootName;        // the root component's name
+  // The archive this one only adds to and replaces items of ("..\\data.oil", from this
+  // archive's folder; engine::kOverlayMark before it in the header's resource name).
+  std::string basedOn;
 };
 
 std::vector<std::uint8_t> WriteArchive(const std::vector<ArchiveItem>& items,

@@ -1,10 +1,15 @@
 // oilpack: packs PNG pictures into an image archive.
-//   oilpack <list file> <output .oil>
+//   oilpack <list file> <output .oil> [--base <base list file> <base archive>]
 // The list has one item per line, in archive order:
 //   name|png file|tileWidth|tileHeight|transparentKey (0 or 1)
 // Names are UTF-8 and stored in Windows-1251. A tile size of 0 or less stands for the whole
 // picture's width (height), since the game cannot load a stored 0. Every picture is decoded
-// before it is packed, so an archive that oilpack writes always loads.
+// before it is packed, so an archive that oilpack writes always loads, and stored in the
+// smallest PNG form that gives back the same texels. With --base the archive holds only the
+// items that differ from the base list's item of that name (or that it lacks), and names the
+// base archive (its path from the output's folder, as the game writes paths: "..\data.oil")
+// for the game to read first.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "oilpack/OilWriter.h"
+#include "oilpack/PngCompact.h"
 #include "platform/Encoding.h"
 #include "platform/Image.h"
 
@@ -44,22 +50,19 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return !file.bad();
 }
 
-}  // namespace
+// One line of a list, its picture file read.
+struct ListEntry {
+  oil::ArchiveItem item;
+  std::string file;
+};
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: oilpack <list file> <output .oil>\n");
-    return 2;
-  }
-  const std::string listPath = argv[1];
-  const std::string outPath = argv[2];
+// The list's entries, or false after saying why on stderr.
+bool ReadList(const std::string& listPath, std::vector<ListEntry>& entries) {
   std::ifstream list(listPath);
   if (!list) {
     std::fprintf(stderr, "oilpack: cannot open %s\n", listPath.c_str());
-    return 1;
+    return false;
   }
-
-  std::vector<oil::ArchiveItem> items;
   std::string line;
   int lineNumber = 0;
   while (std::getline(list, line)) {
@@ -74,33 +77,72 @@ int main(int argc, char** argv) {
         !ParseInt(fields[3], tileHeight) || !ParseInt(fields[4], key) || (key != 0 && key != 1)) {
       std::fprintf(stderr, "oilpack: %s:%d: expected name|png file|tileWidth|tileHeight|0 or 1\n",
                    listPath.c_str(), lineNumber);
-      return 1;
+      return false;
     }
-    oil::ArchiveItem item;
+    ListEntry entry;
+    oil::ArchiveItem& item = entry.item;
+    entry.file = fields[1];
     item.name = platform::Utf8ToCp1251(fields[0]);
     if (item.name.size() > 255) {
       std::fprintf(stderr, "oilpack: %s:%d: name longer than 255 bytes\n", listPath.c_str(),
                    lineNumber);
-      return 1;
+      return false;
     }
     if (!ReadFile(fields[1], item.graphic)) {
       std::fprintf(stderr, "oilpack: cannot read %s\n", fields[1].c_str());
-      return 1;
+      return false;
     }
+    if (tileWidth > 0) item.tileWidth = tileWidth;
+    if (tileHeight > 0) item.tileHeight = tileHeight;
+    item.transparentKey = key == 1;
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool SameItem(const oil::ArchiveItem& a, const oil::ArchiveItem& b) {
+  return a.name == b.name && a.graphic == b.graphic && a.tileWidth == b.tileWidth &&
+         a.tileHeight == b.tileHeight && a.transparentKey == b.transparentKey;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool based = argc == 6 && std::string(argv[3]) == "--base";
+  if (argc != 3 && !based) {
+    std::fprintf(
+        stderr,
+        "usage: oilpack <list file> <output .oil> [--base <base list file> <base archive>]\n");
+    return 2;
+  }
+  const std::string outPath = argv[2];
+  std::vector<ListEntry> entries, baseEntries;
+  if (!ReadList(argv[1], entries) || (based && !ReadList(argv[4], baseEntries))) return 1;
+
+  std::vector<oil::ArchiveItem> items;
+  for (ListEntry& entry : entries) {
+    oil::ArchiveItem& item = entry.item;
+    const bool inBase = std::any_of(baseEntries.begin(), baseEntries.end(),
+                                    [&](const ListEntry& b) { return SameItem(b.item, item); });
     platform::Pixels pixels;
     std::string why;
     if (!platform::DecodePicture(item.graphic.data(), item.graphic.size(),
                                  platform::PictureFormat::Png, pixels, &why)) {
-      std::fprintf(stderr, "oilpack: %s: %s\n", fields[1].c_str(), why.c_str());
+      std::fprintf(stderr, "oilpack: %s: %s\n", entry.file.c_str(), why.c_str());
       return 1;
     }
-    item.tileWidth = tileWidth > 0 ? tileWidth : pixels.width;
-    item.tileHeight = tileHeight > 0 ? tileHeight : pixels.height;
-    item.transparentKey = key == 1;
+    if (inBase) continue;
+    // Stored in the smallest form that decodes to the same texels.
+    std::vector<std::uint8_t> compact = oil::CompactPng(pixels);
+    if (!compact.empty() && compact.size() < item.graphic.size()) item.graphic = std::move(compact);
+    if (!item.tileWidth) item.tileWidth = pixels.width;
+    if (!item.tileHeight) item.tileHeight = pixels.height;
     items.push_back(std::move(item));
   }
 
-  const std::vector<std::uint8_t> archive = oil::WriteArchive(items);
+  oil::ArchiveOptions options;
+  if (based) options.basedOn = platform::Utf8ToCp1251(argv[5]);
+  const std::vector<std::uint8_t> archive = oil::WriteArchive(items, options);
   // Written aside and renamed, so a failed run never leaves half an archive behind.
   const std::string temporary = outPath + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");

@@ -209,8 +209,8 @@ TEST_F(ReplayRecorderTest, AGameWithReboundKeysPlaysBackTheSameWithTheDefaultOne
 // where it was until "yes" ends the game.
 TEST_F(ReplayRecorderTest, ThePanelsNoAmongOtherEventsOfOneGapPlaysBackAsItWentLive) {
   enum class TGap { EscThenNo, NoThenEsc, NoThenFocusLost, NoThenEscHeld };
-  for (const TGap gap : {TGap::EscThenNo, TGap::NoThenEsc, TGap::NoThenFocusLost,
-                         TGap::NoThenEscHeld}) {
+  for (const TGap gap :
+       {TGap::EscThenNo, TGap::NoThenEsc, TGap::NoThenFocusLost, TGap::NoThenEscHeld}) {
     SCOPED_TRACE(static_cast<int>(gap));
     FreshFormInMainMenu();
     RandSeed(11);
@@ -310,7 +310,16 @@ class ReplayViewTest : public ReplayRecorderTest {
     platform::HeadlessDevice()->ClearRecords();
     MenuTicks(1);
     std::array<int, 11> marks{};
+    // The star field behind the table is drawn in small parts that may fall into any band.
+    const auto starField = [](const platform::Texture* texture) {
+      for (const char* name : {"more", "more1"}) {
+        const engine::TImageListItem* item = Form1->VornelImageList1->Find(name);
+        if (item && item->Texture.get() == texture) return true;
+      }
+      return false;
+    };
     for (const platform::RecordedDraw& draw : platform::HeadlessDevice()->Draws()) {
+      if (starField(draw.texture)) continue;
       const platform::Vertex& v = draw.vertices.front();
       if (v.x < 655 || v.x > 700) continue;
       for (int row = 1; row <= 10; ++row) {
