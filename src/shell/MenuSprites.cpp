@@ -87,14 +87,6 @@ void TTitleSpace::Move(float) {
   Angle += Layer == 0 ? 0.12f : 0.24f;
 }
 
-void TTitleSpace::Draw() {
-  platform::GraphicsDevice* device =
-      Opaque && Form1 && Form1->VornelScreen1 ? Form1->VornelScreen1->Device() : nullptr;
-  if (device) device->SetRenderState(platform::RenderState::AlphaBlendEnable, 0);
-  TSprite::Draw();
-  if (device) device->SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
-}
-
 TMenuPlanet::TMenuPlanet(engine::TVornelSprite* engine, double x, double y) : TSprite(engine) {
   UseImage(*this, "planets2");
   SetPatternIndex(Random(8));

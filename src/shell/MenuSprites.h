@@ -31,12 +31,8 @@ class TTitleSpace : public engine::TSprite {
  public:
   TTitleSpace(engine::TVornelSprite* engine, double x, double y, std::int32_t layer);
   void Move(float factor) override;
-  // An opaque strip is drawn without blending: where it lies on the field its picture has no
-  // transparent texel, so the result is the same at a fraction of the fill cost.
-  void Draw() override;
 
   std::int32_t Layer = 0;
-  bool Opaque = false;
 };
 
 // The planet drifting down behind the menus; it replaces itself below the field.

@@ -442,11 +442,7 @@ void BuildMenuBackground() {
   TForm1& form = *Form1;
   for (const int layer : {0, 1}) {
     for (const double y : {0.0, -599.0, -1198.0}) {
-      auto* strip = new TTitleSpace(&Sprites(), -209, y, layer);
-      // The opaque star field's middle strip covers the whole field at every angle with
-      // opaque texels: it needs no blending, and the strip drawn before it is never seen.
-      if (layer == 0 && y == -599.0) strip->Opaque = true;
-      if (layer == 0 && y == -1198.0) strip->Visible = false;
+      new TTitleSpace(&Sprites(), -209, y, layer);
     }
   }
   for (int kind = 1; kind <= 5; ++kind) {

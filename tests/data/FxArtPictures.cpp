@@ -126,23 +126,30 @@ TEST(FxArtPictures, ScrollingLayersAreWideEnoughForTheWorldShift) {
   }
 }
 
-// The menu lays the opaque star field out at X -209, Y 0 / -599 / -1198 and turns each copy
-// about its centre; the middle copy alone must cover the whole field at every angle, and the
-// picture's corners must be clear so the overlapping copies never sweep a straight edge across.
+// The menu lays the far star layer out at X -209, Y 0 / -599 / -1198 and turns each copy about
+// its centre; the middle copy alone lies under the whole field at every angle, and wherever the
+// field looks a patch of it shows stars: the sky is sparse but never empty. The picture's corners
+// are clear so the overlapping copies never sweep a straight edge across.
 TEST(FxArtPictures, MenuStarFieldCoversTheFieldAtEveryAngle) {
   const art::Picture& p = *Find(Archive::Menu, "more");
   Tile t = Draw(p, 0);
   const double cx = -209 + p.tileWidth / 2.0, cy = -599 + p.tileHeight / 2.0;
-  for (int degrees = 0; degrees < 360; degrees += 3) {
+  for (int degrees = 0; degrees < 360; degrees += 15) {
     const double a = degrees * M_PI / 180;
-    for (int sy = 0; sy <= 600; sy += 50) {
-      for (int sx = 0; sx <= 800; sx += 50) {
-        // The screen point seen in the turned tile.
-        const double dx = sx - cx, dy = sy - cy;
-        const int tx = static_cast<int>(p.tileWidth / 2.0 + dx * std::cos(a) + dy * std::sin(a));
-        const int ty = static_cast<int>(p.tileHeight / 2.0 - dx * std::sin(a) + dy * std::cos(a));
-        ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < t.width && ty < t.height) << sx << "," << sy;
-        ASSERT_EQ(t.Alpha(tx, ty), 255u) << degrees << "° " << sx << "," << sy;
+    for (int by = 0; by < 600; by += 150) {
+      for (int bx = 0; bx < 800; bx += 160) {
+        bool star = false;
+        for (int sy = by; sy < by + 150 && !star; sy += 2) {
+          for (int sx = bx; sx < bx + 160 && !star; sx += 2) {
+            // The screen point seen in the turned tile.
+            const double dx = sx - cx, dy = sy - cy;
+            const int tx = static_cast<int>(p.tileWidth / 2.0 + dx * std::cos(a) + dy * std::sin(a));
+            const int ty = static_cast<int>(p.tileHeight / 2.0 - dx * std::sin(a) + dy * std::cos(a));
+            ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < t.width && ty < t.height) << sx << "," << sy;
+            star = t.Alpha(tx, ty) > 0;
+          }
+        }
+        EXPECT_TRUE(star) << degrees << "° block " << bx << "," << by;
       }
     }
   }

@@ -46,48 +46,44 @@ TEST_F(MenuScreensTest, ButtonsSlideToTheRightEdgeColumn) {
   }
 }
 
-TEST_F(MenuScreensTest, StarFieldDrawsItsCoveringStripOpaqueAndSkipsTheHiddenOne) {
+// The star field is six strips of sparse stars, every one shown and blended: a texel of alpha 0
+// is transparent black, so the parts that hold no star are never drawn and change nothing.
+TEST_F(MenuScreensTest, StarFieldStripsAreAllShownBlendedAndSparse) {
   Ticks(300);
-  std::vector<TTitleSpace*> opaque, hidden;
+  std::vector<TTitleSpace*> strips;
   for (int i = 0; i < Sprites().SpriteCount(); ++i) {
     auto* strip = dynamic_cast<TTitleSpace*>(Sprites().GetSprite(i));
-    if (strip && strip->Opaque) opaque.push_back(strip);
-    if (strip && !strip->Visible) hidden.push_back(strip);
+    if (strip) strips.push_back(strip);
   }
-  ASSERT_EQ(opaque.size(), 1u);
-  ASSERT_EQ(hidden.size(), 1u);
-  const TTitleSpace& cover = *opaque[0];
-  // Drawn unblended first over the cleared frame, the covering strip may write only stars and
-  // transparent black (which is what the cleared frame holds): no texel of alpha 0 has colour.
-  const platform::Texture& texture = *cover.Image->Texture;
-  int stars = 0;
-  for (int v = 0; v < cover.Image->TileHeight; ++v) {
-    for (int u = 0; u < cover.Image->TileWidth; ++u) {
-      std::uint32_t texel;
-      std::memcpy(&texel, texture.Bits() + v * texture.Pitch() + 4 * u, 4);
-      if (texel >> 24 == 0) {
-        ASSERT_EQ(texel, 0u) << "at (" << u << ", " << v << ")";
+  ASSERT_EQ(strips.size(), 6u);
+  for (const TTitleSpace* strip : strips) {
+    EXPECT_TRUE(strip->Visible);
+    const platform::Texture& texture = *strip->Image->Texture;
+    int stars = 0;
+    for (int v = 0; v < strip->Image->TileHeight; ++v) {
+      for (int u = 0; u < strip->Image->TileWidth; ++u) {
+        std::uint32_t texel;
+        std::memcpy(&texel, texture.Bits() + v * texture.Pitch() + 4 * u, 4);
+        if (texel >> 24 == 0) {
+          ASSERT_EQ(texel, 0u) << "at (" << u << ", " << v << ")";
+        }
+        stars += texel != 0;
       }
-      stars += texel != 0;
     }
+    EXPECT_GT(stars, 0);
+    EXPECT_LT(stars, strip->Image->TileWidth * strip->Image->TileHeight / 4) << "sparse";
   }
-  EXPECT_GT(stars, 0);
-  // The hidden strip is the other opaque one, drawn before the covering strip.
-  EXPECT_EQ(hidden[0]->Layer, 0);
-
   platform::ForgetRecordedDrawing();
   Ticks(1);
   const auto& device =
       *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
-  int unblended = 0;
   for (const auto& draw : device.Draws()) {
-    if (!draw.alphaBlend) {
-      ++unblended;
-      EXPECT_EQ(draw.texture, cover.Image->Texture.get());
+    for (const TTitleSpace* strip : strips) {
+      if (draw.texture == strip->Image->Texture.get()) {
+        EXPECT_TRUE(draw.alphaBlend);
+      }
     }
   }
-  EXPECT_EQ(unblended, 1);
-  EXPECT_TRUE(device.Draws().back().alphaBlend) << "blending is back on after the strip";
 }
 
 TEST_F(MenuScreensTest, FrameIsDrawnAsItsInkedCellsOnly) {
