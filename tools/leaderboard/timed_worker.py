@@ -15,10 +15,31 @@ from gunicorn.http.errors import LimitRequestLine, NoMoreData
 from gunicorn.workers.ggevent import GeventWorker
 
 DEFAULT_SECONDS = 10.0
+BUSY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nRetry-After: 2\r\n"
+        b"Connection: close\r\n\r\nbusy\n")
 
 
 class TimedWorker(GeventWorker):
+    active = 0
+
     def handle(self, listener, client, addr):
+        # Over the limit a connection is answered at once: one kept waiting in the backlog
+        # would hold the game for its whole time-out.
+        limit = int(self.cfg.env.get("ZV_MAX_CONNECTIONS", "1000"))
+        if TimedWorker.active >= limit:
+            try:
+                client.sendall(BUSY)
+            except OSError:
+                pass
+            util.close(client)
+            return
+        TimedWorker.active += 1
+        try:
+            self.serve_connection(listener, client, addr)
+        finally:
+            TimedWorker.active -= 1
+
+    def serve_connection(self, listener, client, addr):
         seconds = float(self.cfg.env.get("ZV_REQUEST_SECONDS", DEFAULT_SECONDS))
         idle = self.cfg.keepalive or seconds
         req = None
