@@ -139,7 +139,7 @@ class Store:
         if not nodes:
             return 0
         marks = ", ".join("?" * len(nodes))
-        return run(f"SELECT COALESCE(SUM(count), 0) FROM rank_tree WHERE kind = ? AND node IN "
+        return run(f"SELECT CAST(COALESCE(SUM(count), 0) AS BIGINT) FROM rank_tree WHERE kind = ? AND node IN "
                    f"({marks})", (kind, *nodes)).fetchone()[0]
 
     def _total(self, run, kind):
@@ -445,7 +445,7 @@ class Store:
             depth, oldest = run("SELECT COUNT(*), MIN(created) FROM replays WHERE state <> 'done'"
                                 ).fetchone()
             running = run("SELECT COUNT(*) FROM replays WHERE state = 'running'").fetchone()[0]
-            spent, judged = run("SELECT COALESCE(SUM(seconds), 0), COUNT(*) FROM replays "
+            spent, judged = run("SELECT CAST(COALESCE(SUM(seconds), 0) AS REAL), COUNT(*) FROM replays "
                                 "WHERE state = 'done' AND seconds > 0").fetchone()
             return {"verdicts": verdicts, "queue": depth, "running": running,
                     "oldest_seconds": (now - oldest) if oldest is not None else 0,

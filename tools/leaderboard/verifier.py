@@ -126,7 +126,10 @@ class Sandbox:
         if os.environ.get("PGPASSFILE"):
             hidden.add(os.path.dirname(os.path.abspath(os.environ["PGPASSFILE"])))
         hidden.update(hide)
-        self.hidden = sorted(p for p in hidden if p and p != "/" and os.path.isdir(p))
+        folders = sorted(os.path.abspath(p) for p in hidden if p and os.path.isdir(p))
+        # A folder inside another hidden one is gone with it.
+        self.hidden = [p for p in folders if p != "/" and
+                       not any(p.startswith(q + "/") for q in folders if q != p)]
         self.flags = self._probe()
 
     def _probe(self):
