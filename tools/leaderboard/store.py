@@ -19,8 +19,11 @@ MIGRATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "migration
 MAX_TRIES = 3
 # Seconds an operation keeps trying while the database restarts.
 RECONNECT_SECONDS = 15
-# The Fenwick tree's key space: scores 0..2^31-1 as nodes 1..2^31.
-TREE_SIZE = 1 << 31
+# The rank tree counts results by blocks of 64 scores (2^25 blocks cover 0..2^31-1): a place
+# costs 25 node lookups and a count inside one block, and the tree stays a fraction of the
+# table's size.
+BLOCK_BITS = 6
+TREE_SIZE = 1 << (31 - BLOCK_BITS)
 ALL, PLAYERS = 0, 1
 # Columns of a row on a public page.
 ROW = "id, name, score, add_info, time"
@@ -51,6 +54,10 @@ def statements(script):
 
 def digest(body):
     return hashlib.sha256(body).hexdigest()
+
+
+def _leaf(score):
+    return (score >> BLOCK_BITS) + 1
 
 
 def _up(node):
@@ -118,18 +125,21 @@ class Store:
         run("DELETE FROM rank_tree")
         for kind, flag in ((ALL, "public"), (PLAYERS, "best")):
             nodes = {}
-            for score, count in run(f"SELECT score, COUNT(*) FROM results WHERE {flag} = 1 "
-                                    "GROUP BY score").fetchall():
-                for node in _up(score + 1):
+            for block, count in run(f"SELECT score / {1 << BLOCK_BITS}, COUNT(*) FROM results "
+                                    f"WHERE {flag} = 1 GROUP BY score / {1 << BLOCK_BITS}"
+                                    ).fetchall():
+                for node in _up(int(block) + 1):
                     nodes[node] = nodes.get(node, 0) + count
-            for node, count in nodes.items():
-                run("INSERT INTO rank_tree (kind, node, count) VALUES (?, ?, ?)",
-                    (kind, node, count))
+            rows = [(kind, node, count) for node, count in nodes.items()]
+            for at in range(0, len(rows), 300):
+                part = rows[at:at + 300]
+                run("INSERT INTO rank_tree (kind, node, count) VALUES "
+                    + ", ".join(["(?, ?, ?)"] * len(part)), [v for row in part for v in row])
 
     # -- the rank trees ----------------------------------------------------------------------
 
     def _tree_add(self, run, kind, score, delta):
-        for node in _up(score + 1):
+        for node in _up(_leaf(score)):
             run("INSERT INTO rank_tree (kind, node, count) VALUES (?, ?, ?) ON CONFLICT "
                 "(kind, node) DO UPDATE SET count = rank_tree.count + excluded.count",
                 (kind, node, delta))
@@ -139,18 +149,23 @@ class Store:
         if not nodes:
             return 0
         marks = ", ".join("?" * len(nodes))
-        return run(f"SELECT CAST(COALESCE(SUM(count), 0) AS BIGINT) FROM rank_tree WHERE kind = ? AND node IN "
-                   f"({marks})", (kind, *nodes)).fetchone()[0]
+        return run(f"SELECT CAST(COALESCE(SUM(count), 0) AS BIGINT) FROM rank_tree "
+                   f"WHERE kind = ? AND node IN ({marks})", (kind, *nodes)).fetchone()[0]
 
     def _total(self, run, kind):
         return self._tree_sum(run, kind, [TREE_SIZE])
 
     def _above(self, run, kind, score):
-        """How many ranked results score more than `score`."""
-        return self._total(run, kind) - self._tree_sum(run, kind, _down(score + 1))
+        """How many ranked results score more than `score`: the tree up to its block, and the
+        block's own rows above it."""
+        top = score | ((1 << BLOCK_BITS) - 1)
+        inside = run(f"SELECT COUNT(*) FROM results WHERE {self._flag(kind)} = 1 AND score > ? "
+                     "AND score <= ?", (score, top)).fetchone()[0]
+        return self._total(run, kind) - self._tree_sum(run, kind, _down(_leaf(score))) + inside
 
     def _score_at(self, run, kind, place):
-        """The score of the result at `place` (1 = best) by walking the tree down: 31 lookups."""
+        """The score of the result at `place` (1 = best): the tree walked down to its block (25
+        lookups), then a step along the block's rows."""
         wanted = self._total(run, kind) - place + 1  # its position counted from the lowest
         position, step = 0, TREE_SIZE >> 1
         while step:
@@ -161,7 +176,10 @@ class Store:
                 position += step
                 wanted -= count
             step >>= 1
-        return position  # node position + 1 holds it: its score is `position`
+        low = position << BLOCK_BITS  # the block at node position + 1
+        return run(f"SELECT score FROM results WHERE {self._flag(kind)} = 1 AND score >= ? AND "
+                   "score <= ? ORDER BY score, id LIMIT 1 OFFSET ?",
+                   (low, low + (1 << BLOCK_BITS) - 1, wanted - 1)).fetchone()[0]
 
     # -- public state ------------------------------------------------------------------------
 

@@ -12,9 +12,8 @@ CREATE INDEX results_players ON results (score DESC, id) WHERE best = 1;
 CREATE INDEX results_recent ON results (time) WHERE public = 1;
 CREATE INDEX results_name ON results (name, score DESC, id);
 CREATE INDEX results_verdict ON results (verdict, id);
--- Counts of public results by score as a Fenwick tree over 0..2^31-1 (kind 0: every public
--- result, kind 1: players' bests): a place is a sum of at most 32 nodes, whatever the table's
--- length.
+-- Counts of public results by blocks of scores as a Fenwick tree (kind 0: every public result,
+-- kind 1: players' bests): a place is a sum of a few dozen nodes, whatever the table's length.
 CREATE TABLE rank_tree (
   kind INTEGER NOT NULL,
   node BIGINT NOT NULL,
