@@ -154,9 +154,10 @@ def fill(db, rows):
     series = ("generate_series(1, ?) AS n(i)" if postgres else
               "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
               "SELECT i FROM n)")
+    score = "mod(i * 7919, 1000003)" if postgres else "(i * 7919) % 1000003"
     board._do(lambda run: run(
         "INSERT INTO results (name, score, add_info, time, verdict, public) SELECT 'P' || i, "
-        f"(i * 7919) % 1000003, '', 0, 'verified', 1 FROM {series}", (rows,)), write=True)
+        f"{score}, '', 0, 'verified', 1 FROM {series}", (rows,)), write=True)
     board.rebuild_ranks()
     if postgres:
         board._do(lambda run: run("ANALYZE"), write=True)

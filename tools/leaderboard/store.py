@@ -119,9 +119,9 @@ class Store:
         run("UPDATE results SET public = CASE WHEN verdict = 'verified' AND hidden = 0 "
             "THEN 1 ELSE 0 END")
         run("UPDATE results SET best = 0 WHERE best <> 0")
-        run("UPDATE results SET best = 1 WHERE public = 1 AND id IN (SELECT (SELECT r.id FROM "
-            "results r WHERE r.name = n.name AND r.public = 1 ORDER BY r.score DESC, r.id "
-            "LIMIT 1) FROM (SELECT DISTINCT name FROM results WHERE public = 1) n)")
+        run("UPDATE results SET best = 1 WHERE id IN (SELECT id FROM (SELECT id, ROW_NUMBER() "
+            "OVER (PARTITION BY name ORDER BY score DESC, id) AS k FROM results "
+            "WHERE public = 1) ranked WHERE k = 1)")
         run("DELETE FROM rank_tree")
         for kind, flag in ((ALL, "public"), (PLAYERS, "best")):
             nodes = {}
@@ -282,10 +282,15 @@ class Store:
                 return []
             score = self._score_at(run, kind, offset + 1)
             skip = offset - self._above(run, kind, score)
-            return run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND (score < ? OR "
-                       f"(score = ? AND id >= (SELECT id FROM results WHERE {flag} = 1 AND "
-                       f"score = ? ORDER BY id LIMIT 1 OFFSET ?))) ORDER BY score DESC, id "
-                       f"LIMIT ?", (score, score, score, skip, limit)).fetchall()
+            # Two walks along the index, each from where it starts: an OR of both would make
+            # the engine scan from the top.
+            rows = run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score = ? ORDER BY id "
+                       "LIMIT ? OFFSET ?", (score, limit, skip)).fetchall()
+            if len(rows) < limit:
+                rows += run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score < ? "
+                            "ORDER BY score DESC, id LIMIT ?",
+                            (score, limit - len(rows))).fetchall()
+            return rows
         return self._do(work)
 
     def recent_page(self, since, offset, limit):
