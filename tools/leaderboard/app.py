@@ -363,19 +363,10 @@ class App:
             asked = asked.strip()[:MAX_RANK_NAME]
         start = since(table, now)
         kind = 1 if table == "players" else 0
-        found = None
-        if asked:
-            found = self.store.rank(asked, kind=kind, since=start)
-            if found and "page" not in words:
-                page = (found[0] - 1) // PAGE_ROWS + 1
+        total, page, rows, found, waiting = self.store.view(
+            kind, start, page, PAGE_ROWS, asked or None, jump="page" not in words)
         offset = (page - 1) * PAGE_ROWS
-        if start is None:
-            total = self.store.count(kind)
-            rows = self.store.page(offset, PAGE_ROWS, kind) if offset < total else []
-        else:
-            total, rows = self.store.recent_page(start, offset, PAGE_ROWS)
         pages = max(1, -(-total // PAGE_ROWS))
-        waiting = self.store.waiting()
 
         def link(**change):
             state = {"table": table, "lang": lang, "page": page, "name": asked}

@@ -164,18 +164,16 @@ class Store:
         return self._total(run, kind) - self._tree_sum(run, kind, _down(_leaf(score))) + inside
 
     def _score_at(self, run, kind, place):
-        """The score of the result at `place` (1 = best): the tree walked down to its block (25
-        lookups), then a step along the block's rows."""
+        """The score of the result at `place` (1 = best): the tree walked down to its block in
+        one recursive query (25 node lookups), then a step along the block's rows."""
         wanted = self._total(run, kind) - place + 1  # its position counted from the lowest
-        position, step = 0, TREE_SIZE >> 1
-        while step:
-            row = run("SELECT count FROM rank_tree WHERE kind = ? AND node = ?",
-                      (kind, position + step)).fetchone()
-            count = row[0] if row else 0
-            if count < wanted:
-                position += step
-                wanted -= count
-            step >>= 1
+        position, wanted = run(
+            "WITH RECURSIVE walk(pos, want, step) AS (SELECT CAST(0 AS BIGINT), CAST(? AS BIGINT),"
+            " CAST(? AS BIGINT) UNION ALL SELECT CASE WHEN COALESCE(t.count, 0) < w.want THEN "
+            "w.pos + w.step ELSE w.pos END, CASE WHEN COALESCE(t.count, 0) < w.want THEN "
+            "w.want - COALESCE(t.count, 0) ELSE w.want END, w.step / 2 FROM walk w LEFT JOIN "
+            "rank_tree t ON t.kind = ? AND t.node = w.pos + w.step WHERE w.step > 0) "
+            "SELECT pos, want FROM walk WHERE step = 0", (wanted, TREE_SIZE >> 1, kind)).fetchone()
         low = position << BLOCK_BITS  # the block at node position + 1
         return run(f"SELECT score FROM results WHERE {self._flag(kind)} = 1 AND score >= ? AND "
                    "score <= ? ORDER BY score, id LIMIT 1 OFFSET ?",
@@ -269,60 +267,84 @@ class Store:
 
     def waiting(self):
         """Results whose replay waits for its check."""
-        return self._do(lambda run: run("SELECT COUNT(*) FROM replays WHERE state <> 'done'")
-                        .fetchone()[0])
+        return self._do(self._waiting)
+
+    @staticmethod
+    def _waiting(run):
+        return run("SELECT COUNT(*) FROM replays WHERE state IN ('queued', 'running')"
+                   ).fetchone()[0]
 
     def page(self, offset, limit, kind=ALL):
+        return self._do(lambda run: self._page(run, offset, limit, kind))
+
+    def _page(self, run, offset, limit, kind):
         """`limit` ranked rows from place offset + 1: the place's score from the tree, then
         a walk down the index from there."""
         flag = self._flag(kind)
-
-        def work(run):
-            if offset >= self._total(run, kind):
-                return []
-            score = self._score_at(run, kind, offset + 1)
-            skip = offset - self._above(run, kind, score)
-            # Two walks along the index, each from where it starts: an OR of both would make
-            # the engine scan from the top.
-            rows = run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score = ? ORDER BY id "
-                       "LIMIT ? OFFSET ?", (score, limit, skip)).fetchall()
-            if len(rows) < limit:
-                rows += run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score < ? "
-                            "ORDER BY score DESC, id LIMIT ?",
-                            (score, limit - len(rows))).fetchall()
-            return rows
-        return self._do(work)
+        if offset == 0:
+            return run(f"SELECT {ROW} FROM results WHERE {flag} = 1 ORDER BY score DESC, id "
+                       "LIMIT ?", (limit,)).fetchall()
+        if offset >= self._total(run, kind):
+            return []
+        score = self._score_at(run, kind, offset + 1)
+        skip = offset - self._above(run, kind, score)
+        # Two walks along the index, each from where it starts: an OR of both would make the
+        # engine scan from the top.
+        rows = run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score = ? ORDER BY id "
+                   "LIMIT ? OFFSET ?", (score, limit, skip)).fetchall()
+        if len(rows) < limit:
+            rows += run(f"SELECT {ROW} FROM results WHERE {flag} = 1 AND score < ? "
+                        "ORDER BY score DESC, id LIMIT ?", (score, limit - len(rows))).fetchall()
+        return rows
 
     def recent_page(self, since, offset, limit):
-        """Ranked rows of results stored since `since` (today's or this week's table)."""
-        def work(run):
-            total = run("SELECT COUNT(*) FROM results WHERE public = 1 AND time >= ?",
-                        (since,)).fetchone()[0]
-            rows = run(f"SELECT {ROW} FROM results WHERE public = 1 AND time >= ? "
-                       "ORDER BY score DESC, id LIMIT ? OFFSET ?",
-                       (since, limit, offset)).fetchall()
-            return total, rows
-        return self._do(work)
+        return self._do(lambda run: self._recent(run, since, offset, limit))
+
+    @staticmethod
+    def _recent(run, since, offset, limit):
+        """(count, ranked rows) of results stored since `since` (today's or this week's
+        table): these are few, and counted and skipped by the time index."""
+        total = run("SELECT COUNT(*) FROM results WHERE public = 1 AND time >= ?",
+                    (since,)).fetchone()[0]
+        rows = run(f"SELECT {ROW} FROM results WHERE public = 1 AND time >= ? "
+                   "ORDER BY score DESC, id LIMIT ? OFFSET ?", (since, limit, offset)).fetchall()
+        return total, rows
 
     def rank(self, name, kind=ALL, since=None):
+        return self._do(lambda run: self._rank(run, name, kind, since))
+
+    def _rank(self, run, name, kind, since):
         """(place, score) of the best ranked result under `name`, or None."""
+        best = run("SELECT score, id FROM results WHERE name = ? AND public = 1 "
+                   + ("AND time >= ? " if since is not None else "")
+                   + "ORDER BY score DESC, id LIMIT 1",
+                   (name,) + ((since,) if since is not None else ())).fetchone()
+        if best is None:
+            return None
+        score, mine = best
+        if since is not None:
+            ahead = run("SELECT COUNT(*) FROM results WHERE public = 1 AND time >= ? AND "
+                        "(score > ? OR (score = ? AND id < ?))",
+                        (since, score, score, mine)).fetchone()[0]
+            return ahead + 1, score
+        tied = run(f"SELECT COUNT(*) FROM results WHERE {self._flag(kind)} = 1 AND score = ? "
+                   "AND id < ?", (score, mine)).fetchone()[0]
+        return self._above(run, kind, score) + tied + 1, score
+
+    def view(self, kind, since, page, rows, name=None, jump=False):
+        """What one page of a table shows, read in one transaction: (total, page number, rows,
+        the place and score of `name` or None, results waiting for their check). With `jump`
+        the page is the one holding `name`'s place."""
         def work(run):
-            best = run("SELECT score, id FROM results WHERE name = ? AND public = 1 "
-                       + ("AND time >= ? " if since is not None else "")
-                       + "ORDER BY score DESC, id LIMIT 1",
-                       (name,) + ((since,) if since is not None else ())).fetchone()
-            if best is None:
-                return None
-            score, mine = best
-            if since is not None:
-                ahead = run("SELECT COUNT(*) FROM results WHERE public = 1 AND time >= ? AND "
-                            "(score > ? OR (score = ? AND id < ?))",
-                            (since, score, score, mine)).fetchone()[0]
-                return ahead + 1, score
-            flag = self._flag(kind)
-            tied = run(f"SELECT COUNT(*) FROM results WHERE {flag} = 1 AND score = ? AND id < ?",
-                       (score, mine)).fetchone()[0]
-            return self._above(run, kind, score) + tied + 1, score
+            found = self._rank(run, name, kind, since) if name else None
+            number = (found[0] - 1) // rows + 1 if found and jump else page
+            offset = (number - 1) * rows
+            if since is None:
+                total = self._total(run, kind)
+                shown = self._page(run, offset, rows, kind) if offset < total else []
+            else:
+                total, shown = self._recent(run, since, offset, rows)
+            return total, number, shown, found, self._waiting(run)
         return self._do(work)
 
     def public_replay(self, result_id):
