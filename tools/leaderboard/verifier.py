@@ -271,6 +271,15 @@ def judge(game, game_dir, score, body, sandbox, rules, keep_alive=None):
     return Verdict.VERIFIED, f"score {score}"
 
 
+def default_game_dir(game):
+    """The run folder of a build (data beside the program), else an installed game's
+    share/zvezdolom."""
+    here = os.path.dirname(game)
+    installed = os.path.join(os.path.dirname(here), "share", "zvezdolom")
+    return installed if not os.path.isdir(os.path.join(here, "Data")) and \
+        os.path.isdir(installed) else here
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Zvezdolom replay verifier")
     parser.add_argument("--db", default="scores.sqlite")
@@ -286,7 +295,7 @@ def main(argv=None):
     parser.add_argument("--once", action="store_true", help="stop when the queue is empty")
     args = parser.parse_args(argv)
     game = os.path.abspath(args.game)
-    game_dir = os.path.abspath(args.game_dir or os.path.dirname(game))
+    game_dir = os.path.abspath(args.game_dir or default_game_dir(game))
     name = f"{socket.gethostname()}:{os.getpid()}"
     board = storage.open_store(args.db, pool_size=1)
     board.migrate()
