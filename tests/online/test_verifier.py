@@ -137,3 +137,14 @@ def test_the_real_runner_verifies_its_own_replay(request, sandbox):
     assert verifier.judge(game, folder, score + 1, body, sandbox, rules)[0] is Verdict.MISMATCH
     broken = body.replace(b"760 down 39", b"760 sideways 39")
     assert verifier.judge(game, folder, score, broken, sandbox, rules)[0] is Verdict.DAMAGED
+
+
+def test_a_game_kept_in_a_hidden_folder_still_runs(sandbox):
+    folder = tempfile.mkdtemp(prefix="zv-hidden-")  # under /tmp, which the game never sees
+    try:
+        os.chmod(folder, 0o755)
+        game = crafted(pathlib.Path(folder), 'ls -A /tmp > "$4"; echo ran >> "$4"\n')
+        code, trace, _ = verifier.run_game(game, folder, b"", 5, sandbox)
+        assert code == 0 and trace.split() == ["ran"]
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)

@@ -49,7 +49,7 @@ PROCESSES = 64
 LEASE_SECONDS = 30
 
 CLONE_NEWNS, CLONE_NEWUSER, CLONE_NEWNET = 0x00020000, 0x10000000, 0x40000000
-MS_REC, MS_PRIVATE = 0x4000, 0x40000
+MS_BIND, MS_REC, MS_PRIVATE = 0x1000, 0x4000, 0x40000
 
 
 def read_replay(body):
@@ -146,8 +146,15 @@ class Sandbox:
             "user of its own (see the README) so that the game cannot reach what it owns")
         return 0
 
-    def enter(self, cpu_seconds):
-        """Runs in the child between fork and exec."""
+    def covers(self, path):
+        """True when `path` lies in a folder the game is not to see."""
+        path = os.path.abspath(path)
+        return bool(self.flags) and any(path == p or path.startswith(p + "/")
+                                        for p in self.hidden)
+
+    def enter(self, cpu_seconds, binds=()):
+        """Runs in the child between fork and exec. `binds`: (folder, place) pairs, folders the
+        game needs from inside hidden ones, mounted at their places in its job folder first."""
         os.setsid()
         uid, gid = os.getuid(), os.getgid()
         if self.flags:
@@ -160,6 +167,10 @@ class Sandbox:
                         f.write(text)
             # Our own copy of the mounts: the hiding below stays inside.
             self.libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None)
+            for source, target in binds:
+                if self.libc.mount(source.encode(), target.encode(), None, MS_BIND | MS_REC,
+                                   None) != 0:
+                    os._exit(125)
             for path in self.hidden:
                 if self.libc.mount(b"tmpfs", path.encode(), b"tmpfs", 0, b"size=16k,mode=0755") != 0:
                     os._exit(125)
@@ -182,9 +193,24 @@ def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
         os.chmod(folder, 0o755)
         work = os.path.join(folder, "work")
         os.mkdir(work)
+        # A game kept under a hidden folder (a checkout in /root, a build in /tmp) is reached
+        # through a bind mount in the job folder.
+        program, data, binds = game, game_dir, []
+        for source, place in ((os.path.dirname(game), "bin"), (game_dir, "data")):
+            if sandbox.covers(source):
+                if place == "data" and binds and binds[0][0] == source:
+                    data = binds[0][1]
+                    continue
+                target = os.path.join(folder, place)
+                os.mkdir(target)
+                binds.append((source, target))
+                if place == "bin":
+                    program = os.path.join(target, os.path.basename(game))
+                else:
+                    data = target
         for name in ("Data", "Sounds", "fonts.conf"):
             if os.path.exists(os.path.join(game_dir, name)):
-                os.symlink(os.path.join(game_dir, name), os.path.join(work, name))
+                os.symlink(os.path.join(data, name), os.path.join(work, name))
         replay = os.path.join(folder, "run.replay")
         with open(replay, "wb") as f:
             f.write(body)
@@ -196,9 +222,9 @@ def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
                "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"}
         with open(os.path.join(folder, "stderr"), "w+b") as errors:
             process = subprocess.Popen(
-                [game, "--replay", replay, "--trace", trace], cwd=work, env=env,
+                [program, "--replay", replay, "--trace", trace], cwd=work, env=env,
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
-                preexec_fn=lambda: sandbox.enter(cpu_seconds), close_fds=True)
+                preexec_fn=lambda: sandbox.enter(cpu_seconds, binds), close_fds=True)
             # A game that sleeps instead of computing is bounded by the clock too.
             deadline = time.monotonic() + cpu_seconds * 2 + 10
             while process.poll() is None:
