@@ -301,6 +301,40 @@ def slow_clients(args, db, secret, engine):
         service.stop()
 
 
+def connection_limit(args, db, secret, engine):
+    """Over --max-connections a new client is served in place of the oldest idle connection,
+    or answered 503 at once when every connection is in the middle of a request."""
+    service = Service(args, db, secret, "--max-connections", "50")
+    opened = []
+    try:
+        opened += [socket.create_connection(("127.0.0.1", service.port)) for _ in range(80)]
+        time.sleep(0.3)
+        started = time.monotonic()
+        served = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
+        beside_idle = time.monotonic() - started
+        for s in opened:
+            s.close()
+        opened = []
+        for _ in range(50):
+            s = socket.create_connection(("127.0.0.1", service.port))
+            s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\n")
+            opened.append(s)
+        time.sleep(0.5)
+        started = time.monotonic()
+        refused = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
+        beside_busy = time.monotonic() - started
+    finally:
+        for s in opened:
+            s.close()
+        service.stop()
+    expect(served == 200 and beside_idle < 1, f"{engine}: beside 80 idle connections: "
+           f"{served} after {beside_idle:.2f} s")
+    expect(refused == 503 and beside_busy < 1, f"{engine}: beside 50 busy connections: "
+           f"{refused} after {beside_busy:.2f} s")
+    print(f"{engine}: connection limit: served beside idle ones in {beside_idle * 1000:.0f} ms, "
+          f"refused beside busy ones in {beside_busy * 1000:.0f} ms", flush=True)
+
+
 def board_of(db):
     from leaderboard.store import open_store
     return open_store(db)
@@ -569,14 +603,17 @@ def main():
             else:
                 db = os.path.join(args.work, "scores.sqlite")
             secret = os.path.join(args.work, f"{engine}.secret")
-            for case in (tokens_cases, slow_clients, replay_cases, kill_web_process, page_cases,
-                         database_restart):
+            for case in (tokens_cases, slow_clients, connection_limit, replay_cases,
+                         kill_web_process, page_cases, database_restart):
                 started = time.monotonic()
                 if case is replay_cases:
                     case(args, db, secret, engine, rules, final)
                 elif case is database_restart:
                     if engine == "postgres":
                         case(args, db, secret, engine, cluster)
+                elif case is connection_limit:
+                    if engine == "sqlite":  # the web tier's own, whatever the database
+                        case(args, db, secret, engine)
                 else:
                     case(args, db, secret, engine)
                 print(f"{engine}: {case.__name__} took {time.monotonic() - started:.1f} s",

@@ -11,6 +11,13 @@ public table follows it at once).
   python3 -m leaderboard.admin --db DB queue | rebuild-ranks
 """
 
+if __name__ == "__main__" and not __package__:
+    # Started as a file: run as the package's module, the package found from its own folder.
+    import os as _os
+    import sys as _sys
+    _os.environ["PYTHONPATH"] = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
+    _os.execv(_sys.executable, [_sys.executable, "-m", "leaderboard.admin", *_sys.argv[1:]])
+
 import argparse
 import glob
 import os

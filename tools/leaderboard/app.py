@@ -35,6 +35,7 @@ TEXTS = {
            "place": "место", "points": "очки", "absent": "в таблице нет",
            "results": "Результатов", "waiting": "ждут проверки", "name": "Имя", "score": "Очки",
            "add": "Дополнительно", "when": "Время (UTC)", "watch": "смотреть повтор",
+           "verified": "проверен повтором",
            "empty": "Результатов пока нет.", "first": "В начало", "up": "Выше", "down": "Ниже",
            "page": "Страница", "of": "из", "tab_all": "За всё время", "tab_week": "За неделю",
            "tab_today": "За сегодня", "tab_players": "Лучшие игроки",
@@ -43,6 +44,7 @@ TEXTS = {
            "place": "place", "points": "points", "absent": "not in the table",
            "results": "Results", "waiting": "awaiting check", "name": "Name", "score": "Score",
            "add": "Extra", "when": "Time (UTC)", "watch": "watch the replay",
+           "verified": "verified by its replay",
            "empty": "No results yet.", "first": "Top", "up": "Up", "down": "Down",
            "page": "Page", "of": "of", "tab_all": "All time", "tab_week": "This week",
            "tab_today": "Today", "tab_players": "Best players",
@@ -308,6 +310,7 @@ class App:
         if not self.store.add_result(clean(result["name"]), result["score"], clean(result["add"]),
                                      result["token"], now):
             return "403 Forbidden", "token already used\n", None
+        log(f"stored {result['name']!r} {result['score']}")
         return "200 OK", "OK", None
 
     def replay(self, environ, words, now):
@@ -335,6 +338,7 @@ class App:
             return "409 Conflict", "replay already sent\n", None
         if state is Verdict.DUPLICATE:
             return "409 Conflict", "this replay came with another result\n", None
+        log(f"replay queued ({length} bytes)")
         return "200 OK", "OK", None
 
     def watch(self, words):

@@ -22,7 +22,8 @@ import os
 import sys
 
 if __name__ == "__main__" and not __package__:
-    # Started as a file (bench/run does): run as the package's module instead.
+    # Started as a file (bench/run does): run as the package's module, the package found from
+    # its own folder.
     os.environ["PYTHONPATH"] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     os.execv(sys.executable, [sys.executable, "-m", "leaderboard.bench", *sys.argv[1:]])
 

@@ -15,6 +15,13 @@ postgresql:// URL; --verify GAME starts a verifier beside the service (and start
 when it dies). Run as `python3 -m leaderboard.server` from the folder above this package.
 """
 
+if __name__ == "__main__" and not __package__:
+    # Started as a file: run as the package's module, the package found from its own folder.
+    import os as _os
+    import sys as _sys
+    _os.environ["PYTHONPATH"] = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
+    _os.execv(_sys.executable, [_sys.executable, "-m", "leaderboard.server", *_sys.argv[1:]])
+
 import argparse
 import os
 import subprocess

@@ -21,12 +21,19 @@ BUSY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nRetry-After: 
 
 class TimedWorker(GeventWorker):
     active = 0
+    # Connections waiting for a request's first byte, oldest first: the ones to let go when a
+    # new client comes over the limit.
+    idle = {}
 
     def handle(self, listener, client, addr):
-        # Over the limit a connection is answered at once: one kept waiting in the backlog
-        # would hold the game for its whole time-out.
         limit = int(self.cfg.env.get("ZV_MAX_CONNECTIONS", "1000"))
-        if TimedWorker.active >= limit:
+        if TimedWorker.active >= limit and TimedWorker.idle:
+            # The oldest idle connection makes room (it leaves at the loop's next turn).
+            oldest = next(iter(TimedWorker.idle))
+            TimedWorker.idle.pop(oldest).kill(block=False)
+        elif TimedWorker.active >= limit:
+            # Every connection busy: the new one is answered at once, not left in the backlog
+            # for the game's whole time-out.
             try:
                 client.sendall(BUSY)
             except OSError:
@@ -54,8 +61,13 @@ class TimedWorker(GeventWorker):
                 # busy kept-alive client is served request after request while they wait.
                 if buffered(parser):
                     gevent.sleep(0)
-                elif not arrives(client, idle):
-                    break
+                else:
+                    TimedWorker.idle[client] = gevent.getcurrent()
+                    try:
+                        if not arrives(client, idle):
+                            break
+                    finally:
+                        TimedWorker.idle.pop(client, None)
                 limit = gevent.Timeout(seconds)
                 limit.start()
                 try:

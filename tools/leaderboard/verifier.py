@@ -15,6 +15,13 @@ and credentials hidden behind empty mounts, and as `nobody` when the verifier is
   python3 -m leaderboard.verifier --db scores.sqlite --game /usr/local/bin/zvezdolom [--once]
 """
 
+if __name__ == "__main__" and not __package__:
+    # Started as a file: run as the package's module, the package found from its own folder.
+    import os as _os
+    import sys as _sys
+    _os.environ["PYTHONPATH"] = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
+    _os.execv(_sys.executable, [_sys.executable, "-m", "leaderboard.verifier", *_sys.argv[1:]])
+
 import argparse
 import ctypes
 import json
