@@ -29,6 +29,9 @@ MAX_RANK_NAME = 64
 # A failing database or disk is reported once in this many seconds, not once a request.
 COMPLAINT_SECONDS = 5
 TABLES = ("all", "week", "today", "players")
+# Pages a web process builds at once. A page costs several times a game request: beside a
+# crowd of page views the game's short requests still get their turns.
+PAGE_SLOTS = 1
 
 TEXTS = {
     "ru": {"title": "Звездолом — мировая таблица", "player": "Имя игрока", "find": "Найти место",
@@ -223,6 +226,7 @@ class App:
         self.trusted = set(trusted_proxies)
         self.access_log = access_log
         self.complain = Complaints()
+        self.page_slots = threading.BoundedSemaphore(PAGE_SLOTS)
 
     def client(self, environ):
         """The client's address: the proxy's forwarded one when the peer is a trusted proxy."""
@@ -294,7 +298,8 @@ class App:
         if "watch" in words:
             return self.watch(words)
         if "show" in words:
-            return self.page(words, environ, now)
+            with self.page_slots:
+                return self.page(words, environ, now)
         return "400 Bad Request", "bad request\n", None
 
     def result(self, words, now):

@@ -376,6 +376,12 @@ def main(argv=None):
             # Left to its lease: another try, elsewhere, until it counts as failed.
             log(f"verifier: result {result_id}: {error}")
             continue
+        except OSError as error:
+            # No room for the job's folder (a full disk): the job waits for its lease, the
+            # verifier for the disk.
+            log(f"verifier: result {result_id}: cannot run the game: {error}")
+            stopping.wait(5)
+            continue
         spent = time.monotonic() - started
         try:
             board.finish(result_id, name, verdict, why, spent)
