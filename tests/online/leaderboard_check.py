@@ -490,6 +490,10 @@ def page_cases(args, db, secret, engine):
         while (job := board.claim("page", 60, int(time.time()))) is not None:
             board.finish(job[0], "page", "verified")
         board.close()
+        # One left waiting: counted apart, not ranked.
+        tok = token(service.port)
+        submit(service.port, b"Queued", 10**7, tok)
+        upload(service.port, tok, b"zvezdolom-replay 1\nseed 999\nend 0\n")
         base = f"http://127.0.0.1:{service.port}/cgi/version.pl?prg=Zarkovex&show&type=0"
         out = args.shots or args.work
         os.makedirs(out, exist_ok=True)
@@ -499,7 +503,8 @@ def page_cases(args, db, secret, engine):
                f"{engine}: the control characters or markup of a name reached the page")
         rows = re.findall(r"<tr[^>]*><td class=\"n\">(\d+)</td><td>([^<]*)</td>", first)
         expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50
-               and "Waiting" not in first, f"{engine}: first page rows {rows[:2]} ({len(rows)})")
+               and "Waiting" not in first and "Queued" not in first,
+               f"{engine}: first page rows {rows[:2]} ({len(rows)})")
         ranked = request(service.port, "prg=Zarkovex&show&type=0&name=Filler3")[1]
         place = re.search(r"Filler3: место (\d+)", ranked)
         # Four verified runs of the replay cases rank above the fillers.
