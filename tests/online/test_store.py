@@ -124,3 +124,28 @@ def test_recent_tables(store):
     assert store.recent_page(day - 7 * 86400, 0, 10)[0] == 2
     assert store.rank("Today", since=day) == (1, 700)
     assert store.rank("Today") == (3, 700)
+
+
+def test_a_table_from_the_first_service_opens_ranked(tmp_path, request, monkeypatch):
+    """Files and databases written before only verified runs ranked: their verified rows rank,
+    the others do not, once the migrations have run."""
+    from leaderboard import store as storage
+    every = storage.migrations()
+    for engine in ("sqlite", "postgres"):
+        if engine == "sqlite":
+            url = str(tmp_path / "old.sqlite")
+        else:
+            url = request.getfixturevalue("cluster").new_database("upgraded")
+        monkeypatch.setattr(storage, "migrations", lambda: every[:2])
+        board = storage.open_store(url)
+        board.migrate()
+        board._do(lambda run: [run("INSERT INTO results (name, score, add_info, time, token, "
+                                   "verdict) VALUES (?, ?, '', 0, ?, ?)", row) for row in
+                               (("Old", 10, "a", "verified"), ("Forged", 99, "b", "none"),
+                                ("Odd", 50, "c", "mismatch"), ("Old", 20, "d", "verified"))],
+                  write=True)
+        monkeypatch.setattr(storage, "migrations", lambda: every)
+        board.migrate()
+        assert [(r[1], r[2]) for r in board.page(0, 10)] == [("Old", 20), ("Old", 10)], engine
+        assert board.rank("Old", PLAYERS) == (1, 20) and board.count(PLAYERS) == 1, engine
+        board.close()
