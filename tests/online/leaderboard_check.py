@@ -608,19 +608,15 @@ def main():
             else:
                 db = os.path.join(args.work, "scores.sqlite")
             secret = os.path.join(args.work, f"{engine}.secret")
-            for case in (tokens_cases, slow_clients, connection_limit, replay_cases,
-                         kill_web_process, page_cases, database_restart):
+            # Each case with what it needs beyond the common arguments; the connection limit is
+            # the web tier's own whatever the database, a restart PostgreSQL's.
+            cases = [(tokens_cases, ()), (slow_clients, ()), (replay_cases, (rules, final)),
+                     (kill_web_process, ()), (page_cases, ())]
+            cases += [(connection_limit, ())] if engine == "sqlite" else \
+                [(database_restart, (cluster,))]
+            for case, extra in cases:
                 started = time.monotonic()
-                if case is replay_cases:
-                    case(args, db, secret, engine, rules, final)
-                elif case is database_restart:
-                    if engine == "postgres":
-                        case(args, db, secret, engine, cluster)
-                elif case is connection_limit:
-                    if engine == "sqlite":  # the web tier's own, whatever the database
-                        case(args, db, secret, engine)
-                else:
-                    case(args, db, secret, engine)
+                case(args, db, secret, engine, *extra)
                 print(f"{engine}: {case.__name__} took {time.monotonic() - started:.1f} s",
                       flush=True)
     finally:
