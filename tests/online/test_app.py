@@ -1,7 +1,13 @@
 """The WSGI app in-process on both engines: the game's flow and its "OK" as on the wire, the
 public table, the page in two languages, the replay to watch, operations."""
 
+import os
 import re
+import shutil
+import subprocess
+import sys
+
+import pytest
 
 from leaderboard.app import App, Complaints, RateLimit, logged_request
 from leaderboard.codec import result_message
@@ -132,3 +138,54 @@ def test_complaints_and_buckets_recover():
     assert limit.allow("a") and not limit.allow("a")
     now[0] += 1
     assert limit.allow("a")
+
+
+FULL_DISK = r"""
+import io, os, sys
+from leaderboard import store as storage
+from leaderboard.app import App
+from leaderboard.codec import result_message
+folder = sys.argv[1]
+board = storage.open_store(os.path.join(folder, "scores.sqlite"))
+board.migrate()
+app = App(board, b"k" * 64, access_log=False)
+
+def send(n):
+    got = []
+    environ = {"REQUEST_METHOD": "GET", "PATH_INFO": "/cgi/version.pl", "REMOTE_ADDR": "1.2.3.4",
+               "QUERY_STRING": "version&prg=Zarkovex", "wsgi.input": io.BytesIO()}
+    token = b"".join(app(environ, lambda s, h: None)).decode().split("|")[4]
+    environ["QUERY_STRING"] = "hs&prg=Zarkovex&inf=" + result_message(b"N%d" % n, n, token)
+    app(environ, lambda s, h: got.append(s))
+    return got[0].split()[0]
+
+filler = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT)
+try:
+    while True:
+        os.write(filler, b"x" * 512)
+except OSError:
+    os.close(filler)
+full = [send(n) for n in range(200)]
+os.remove(os.path.join(folder, "filler"))
+after = [send(n) for n in range(1000, 1005)]
+print(" ".join(full[:1] + sorted(set(full)) + ["|"] + after))
+"""
+
+
+def test_a_full_disk_is_logged_once_a_while_and_the_service_recovers(tmp_path):
+    if os.getuid() != 0 or not shutil.which("unshare"):
+        pytest.skip("needs root to mount a small file system")
+    script = tmp_path / "full.py"
+    script.write_text(FULL_DISK)
+    disk = tmp_path / "disk"
+    disk.mkdir()
+    done = subprocess.run(
+        ["unshare", "-m", "sh", "-c", f"mount -t tmpfs -o size=512k tmpfs {disk} && "
+         f"exec {sys.executable} {script} {disk}"], capture_output=True, text=True, timeout=60,
+        env=dict(os.environ))
+    statuses = done.stdout.split()
+    logged = [line for line in done.stderr.splitlines()
+              if line.startswith("leaderboard:") and "stored" not in line]
+    assert statuses[-6:] == ["|", "200", "200", "200", "200", "200"], done.stderr[-2000:]
+    assert "500" in statuses[:-6]
+    assert len(logged) == 1 and "full" in logged[0], logged
