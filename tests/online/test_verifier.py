@@ -5,6 +5,7 @@ import os
 import pathlib
 import shutil
 import socket
+import subprocess
 import tempfile
 
 import pytest
@@ -148,3 +149,14 @@ def test_a_game_kept_in_a_hidden_folder_still_runs(sandbox):
         assert code == 0 and trace.split() == ["ran"]
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_job_folders_of_dead_verifiers_are_swept(tmp_path):
+    gone = subprocess.Popen(["true"])
+    gone.wait()
+    for pid in (gone.pid, os.getpid()):
+        (tmp_path / f"zv-job-{pid}-abc").mkdir()
+    (tmp_path / "other").mkdir()
+    verifier.sweep(str(tmp_path))
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted(
+        [f"zv-job-{os.getpid()}-abc", "other"])

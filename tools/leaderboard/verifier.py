@@ -27,7 +27,9 @@ import ctypes
 import json
 import os
 import pwd
+import re
 import resource
+import shutil
 import signal
 import socket
 import subprocess
@@ -115,11 +117,27 @@ def check_replay(body, game_rules):
     return None
 
 
+def sweep(jobs):
+    """Removes the job folders of verifiers that died without removing them."""
+    for name in os.listdir(jobs):
+        match = re.match(r"zv-job-(\d+)-", name)
+        if not match:
+            continue
+        try:
+            os.kill(int(match.group(1)), 0)
+        except ProcessLookupError:
+            shutil.rmtree(os.path.join(jobs, name), ignore_errors=True)
+        except OSError:
+            pass
+
+
 class Sandbox:
     """How the game is started: the namespaces this kernel allows and the user it runs as."""
 
     def __init__(self, hide=(), jobs="/var/tmp"):
         self.jobs = jobs
+        self.prefix = f"zv-job-{os.getpid()}-"
+        sweep(jobs)
         self.libc = ctypes.CDLL(None, use_errno=True)
         self.root = os.getuid() == 0
         self.user = None
@@ -196,7 +214,7 @@ class Sandbox:
 
 def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
     """Plays `body` with the game's runner in a fresh folder: (exit code, trace text, stderr)."""
-    with tempfile.TemporaryDirectory(prefix="zv-job-", dir=sandbox.jobs) as folder:
+    with tempfile.TemporaryDirectory(prefix=sandbox.prefix, dir=sandbox.jobs) as folder:
         os.chmod(folder, 0o755)
         work = os.path.join(folder, "work")
         os.mkdir(work)
