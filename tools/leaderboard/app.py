@@ -253,7 +253,8 @@ class App:
             body = body.encode("utf-8")
         start_response(status, [("Content-Type", kind or "text/plain; charset=utf-8"),
                                 ("Content-Length", str(len(body))),
-                                ("Cache-Control", "no-store")] + headers)
+                                ("Cache-Control", "no-store"),
+                                ("X-Content-Type-Options", "nosniff")] + headers)
         if self.access_log:
             stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())
             log(f"{stamp} {client} \"{logged_request(environ)}\" {status.split()[0]} "
