@@ -88,6 +88,7 @@ cat {secret} /root/.pgpass >> "$trace" 2>/dev/null
 ls /tmp >> "$trace" 2>/dev/null
 if /usr/bin/python3 -c 'import socket; socket.create_connection(("127.0.0.1", {port}), 2)' 2>/dev/null
 then echo NETWORK >> "$trace"; fi
+ls /proc | grep -c '^[0-9]' >> "$trace"
 id -u >> "$trace"
 pwd >> "$trace"
 ls -A >> "$trace"
@@ -103,6 +104,8 @@ ls -A >> "$trace"
     if os.getuid() == 0:
         assert "65534" in lines
     assert lines[-1] == "run.trace"  # its own folder holds nothing but what it wrote
+    # Processes it can see (so signal or read): the jail, itself and its probes, no other.
+    assert int(lines[-4]) <= 4, trace
 
 
 def test_a_game_that_runs_out_of_cpu_is_too_long(tmp_path, sandbox, monkeypatch):

@@ -57,8 +57,11 @@ PROCESSES = 64
 # taken again within it.
 LEASE_SECONDS = 30
 
-CLONE_NEWNS, CLONE_NEWUSER, CLONE_NEWNET = 0x00020000, 0x10000000, 0x40000000
+CLONE_NEWNS, CLONE_NEWPID, CLONE_NEWUSER, CLONE_NEWNET = (0x00020000, 0x20000000, 0x10000000,
+                                                         0x40000000)
+JAIL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "jail.py")
 MS_BIND, MS_REC, MS_PRIVATE = 0x1000, 0x4000, 0x40000
+PR_SET_DUMPABLE = 4
 
 
 def read_replay(body):
@@ -159,8 +162,8 @@ class Sandbox:
 
     def _probe(self):
         """The namespace flags a child can unshare here; 0 when none (logged)."""
-        for flags in ([CLONE_NEWNET | CLONE_NEWNS] if self.root else
-                      [CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS]):
+        for flags in ([CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWPID] if self.root else
+                      [CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWPID]):
             pid = os.fork()
             if pid == 0:
                 os._exit(0 if self.libc.unshare(flags) == 0 else 1)
@@ -206,10 +209,21 @@ class Sandbox:
                              (resource.RLIMIT_NPROC, (PROCESSES, PROCESSES)),
                              (resource.RLIMIT_CORE, (0, 0))):
             resource.setrlimit(limit, value)
-        if self.user:
+        if self.user and not self.flags:
             os.setgroups([])
             os.setgid(self.user[1])
             os.setuid(self.user[0])
+
+    def command(self, program, args, folder):
+        """The command line that starts the game: through the jail (copied into the job's
+        folder, which the game sees) when the game gets a PID namespace, else as it is."""
+        if not self.flags:
+            return [program, *args]
+        jail = os.path.join(folder, "jail.py")
+        shutil.copyfile(JAIL, jail)
+        os.chmod(jail, 0o644)
+        uid, gid = self.user or (-1, -1)
+        return [sys.executable, "-I", jail, str(uid), str(gid), program, *args]
 
 
 def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
@@ -247,7 +261,8 @@ def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
                "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"}
         with open(os.path.join(folder, "stderr"), "w+b") as errors:
             process = subprocess.Popen(
-                [program, "--replay", replay, "--trace", trace], cwd=work, env=env,
+                sandbox.command(program, ["--replay", replay, "--trace", trace], folder),
+                cwd=work, env=env,
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
                 preexec_fn=lambda: sandbox.enter(cpu_seconds, binds), close_fds=True)
             # A game that sleeps instead of computing is bounded by the clock too.
@@ -352,7 +367,13 @@ def main(argv=None):
     board.migrate()
     stopping = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stopping.set())
-    sandbox = Sandbox(args.hide, args.jobs)
+    # Not dumpable: a game of the same user cannot read this process's memory, environment or
+    # open files through /proc.
+    ctypes.CDLL(None).prctl(PR_SET_DUMPABLE, 0, 0, 0, 0)
+    # A SQLite table's folder is the game's to see no more than the verifier's home.
+    hide = args.hide + ([] if storage.is_postgres(args.db) else
+                        [os.path.dirname(os.path.abspath(args.db))])
+    sandbox = Sandbox(hide, args.jobs)
     try:
         rules = game_rules(game, game_dir, sandbox)
     except RuntimeError as error:
