@@ -162,8 +162,8 @@ class Sandbox:
 
     def _probe(self):
         """The namespace flags a child can unshare here; 0 when none (logged)."""
-        for flags in ([CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWPID] if self.root else
-                      [CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS | CLONE_NEWPID]):
+        base = CLONE_NEWNET | CLONE_NEWNS | (0 if self.root else CLONE_NEWUSER)
+        for flags in (base | CLONE_NEWPID, base):
             pid = os.fork()
             if pid == 0:
                 os._exit(0 if self.libc.unshare(flags) == 0 else 1)
@@ -209,7 +209,7 @@ class Sandbox:
                              (resource.RLIMIT_NPROC, (PROCESSES, PROCESSES)),
                              (resource.RLIMIT_CORE, (0, 0))):
             resource.setrlimit(limit, value)
-        if self.user and not self.flags:
+        if self.user and not self.flags & CLONE_NEWPID:
             os.setgroups([])
             os.setgid(self.user[1])
             os.setuid(self.user[0])
@@ -217,7 +217,7 @@ class Sandbox:
     def command(self, program, args, folder):
         """The command line that starts the game: through the jail (copied into the job's
         folder, which the game sees) when the game gets a PID namespace, else as it is."""
-        if not self.flags:
+        if not self.flags & CLONE_NEWPID:
             return [program, *args]
         jail = os.path.join(folder, "jail.py")
         shutil.copyfile(JAIL, jail)
