@@ -200,7 +200,8 @@ class Sandbox:
                                    None) != 0:
                     os._exit(125)
             for path in self.hidden:
-                if self.libc.mount(b"tmpfs", path.encode(), b"tmpfs", 0, b"size=16k,mode=0755") != 0:
+                if self.libc.mount(b"tmpfs", path.encode(), b"tmpfs", 0,
+                                   b"size=16k,mode=0755") != 0:
                     os._exit(125)
         for limit, value in ((resource.RLIMIT_CPU, (cpu_seconds, cpu_seconds)),
                              (resource.RLIMIT_AS, (MEMORY_BYTES, MEMORY_BYTES)),
@@ -223,7 +224,9 @@ class Sandbox:
         shutil.copyfile(JAIL, jail)
         os.chmod(jail, 0o644)
         uid, gid = self.user or (-1, -1)
-        return [sys.executable, "-I", jail, str(uid), str(gid), program, *args]
+        # The system's Python: one in a home folder would be hidden from the jail.
+        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        return [python, "-I", jail, str(uid), str(gid), program, *args]
 
 
 def run_game(game, game_dir, body, cpu_seconds, sandbox, keep_alive=None):
