@@ -29,7 +29,6 @@ if __name__ == "__main__" and not __package__:
 
 import argparse  # noqa: E402
 import http.client  # noqa: E402
-import json  # noqa: E402
 import re  # noqa: E402
 import resource  # noqa: E402
 import signal  # noqa: E402

@@ -29,8 +29,6 @@ import sys
 import threading
 import time
 
-from .codec import decode_line, encode_text, parse_message  # noqa: F401  (tests use them)
-
 # The folder holding this package: a child Python finds it from there.
 PARENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
