@@ -5,6 +5,6 @@ add_test(NAME online_service
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/online/online_check.py
     --game $<TARGET_FILE:zvezdolom> --run-dir ${ZV_RUN_DIR}
     --work ${CMAKE_CURRENT_BINARY_DIR}/online_service
-    --server ${CMAKE_SOURCE_DIR}/tools/leaderboard/server.py
     --replay ${CMAKE_SOURCE_DIR}/tests/replays/lose_all_lives.txt)
-set_tests_properties(online_service PROPERTIES TIMEOUT 600)
+set_tests_properties(online_service PROPERTIES TIMEOUT 600
+  ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tools")

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The world table service against SQLite and against a throw-away PostgreSQL cluster, the same
 cases for both: tokens across two web processes, forged and expired tokens, the version-check
-flood, slow clients, replays judged by the real game's runner, kill -9 of a web process and of a
-verifier mid-job, and the page in headless Chromium.
+flood, slow clients, replays judged by the real game's runner (only verified ones public), kill
+-9 of a web process and of a verifier mid-job, a PostgreSQL restart under load, and the page in
+headless Chromium. The package `leaderboard` is found through PYTHONPATH.
 
-usage: leaderboard_check.py --game GAME --run-dir DIR --work DIR --service DIR --replay FILE
+usage: leaderboard_check.py --game GAME --run-dir DIR --work DIR --replay FILE
                             [--engines sqlite,postgres] [--shots DIR]
 """
 
@@ -40,8 +41,8 @@ class Service:
 
     def __init__(self, args, db, secret, *extra):
         self.process = subprocess.Popen(
-            [PYTHON, os.path.join(args.service, "server.py"), "--port", "0", "--db", db,
-             "--secret", secret, *extra],
+            [PYTHON, "-m", "leaderboard.server", "--port", "0", "--db", db, "--secret", secret,
+             "--rate-limit", "0", *extra],
             stdout=subprocess.PIPE, stderr=open(os.path.join(args.work, "service.log"), "ab"),
             text=True)
         line = self.process.stdout.readline()
@@ -94,7 +95,7 @@ def token(port):
 
 
 def submit(port, name, score, tok):
-    from codec import result_message
+    from leaderboard.codec import result_message
     return request(port, "hs&prg=Zarkovex&inf=" + result_message(name, score, tok))[0]
 
 
@@ -113,7 +114,7 @@ def verdicts(port, tokens):
 
 
 def run_verifier(args, db, *extra, game=None):
-    return subprocess.run([PYTHON, os.path.join(args.service, "verifier.py"), "--db", db,
+    return subprocess.run([PYTHON, "-m", "leaderboard.verifier", "--db", db,
                            "--game", game or args.game, "--game-dir", args.run_dir, "--once",
                            *extra], capture_output=True, text=True, timeout=300)
 
@@ -300,11 +301,51 @@ def slow_clients(args, db, secret, engine):
         service.stop()
 
 
+def connection_limit(args, db, secret, engine):
+    """Over --max-connections a new client is served in place of the oldest idle connection,
+    or answered 503 at once when every connection is in the middle of a request."""
+    service = Service(args, db, secret, "--max-connections", "50")
+    opened = []
+    try:
+        opened += [socket.create_connection(("127.0.0.1", service.port)) for _ in range(80)]
+        time.sleep(0.3)
+        started = time.monotonic()
+        served = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
+        beside_idle = time.monotonic() - started
+        for s in opened:
+            s.close()
+        opened = []
+        for _ in range(50):
+            s = socket.create_connection(("127.0.0.1", service.port))
+            s.sendall(b"GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1\r\n")
+            opened.append(s)
+        time.sleep(0.5)
+        started = time.monotonic()
+        refused = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
+        beside_busy = time.monotonic() - started
+    finally:
+        for s in opened:
+            s.close()
+        service.stop()
+    expect(served == 200 and beside_idle < 1, f"{engine}: beside 80 idle connections: "
+           f"{served} after {beside_idle:.2f} s")
+    expect(refused == 503 and beside_busy < 1, f"{engine}: beside 50 busy connections: "
+           f"{refused} after {beside_busy:.2f} s")
+    print(f"{engine}: connection limit: served beside idle ones in {beside_idle * 1000:.0f} ms, "
+          f"refused beside busy ones in {beside_busy * 1000:.0f} ms", flush=True)
+
+
+def board_of(db):
+    from leaderboard.store import open_store
+    return open_store(db)
+
+
 def replay_cases(args, db, secret, engine, rules, final):
     service = Service(args, db, secret)
     tokens = {}
     try:
-        text = with_rules(open(args.replay).read(), rules)
+        original = open(args.replay).read()
+        text = with_rules(original, rules)
         path = os.path.join(args.work, "ruled.replay")
         with open(path, "w") as f:
             f.write(text)
@@ -315,23 +356,26 @@ def replay_cases(args, db, secret, engine, rules, final):
         done = subprocess.run([args.game, "--replay", path, "--trace", trace, "--send-result",
                                "Пилот"], cwd=args.work, capture_output=True, timeout=300)
         expect(done.returncode == 0, f"{engine}: the game's send: {done.stderr!r}")
-        from store import open_store
-        board = open_store(db)
-        with board.transaction():
-            row = board.run("SELECT token FROM results WHERE name = ?", ("Пилот",)).fetchone()
-        expect(row is not None, f"{engine}: the game's result was not stored")
+        board = board_of(db)
+        row = board.listing(name="Пилот")
+        expect(len(row) == 1, f"{engine}: the game's result was not stored")
         if row:
-            tokens["real"] = row[0]
+            tokens["real"] = board._do(lambda run: run("SELECT token FROM results WHERE id = ?",
+                                                       (row[0][0],)).fetchone()[0])
         real = text.encode()
+        level = re.sub(r"(seed \d+\n)", r"\1level 40\n", text, count=1)
         cases = [
             # what, score claimed, replay, upload status, verdict
             ("forged score", final + 1000, real, 200, "mismatch"),
+            ("the same body again", final, real, 409, "duplicate"),
             ("damaged replay", final, b"\x00\x01 not a replay", 200, "damaged"),
             ("replay that ends nowhere", final, b"zvezdolom-replay 1\nrules %d\nseed 1\n" % rules,
              200, "damaged"),
-            ("other rules", final, with_rules(open(args.replay).read(), rules + 1).encode(), 200,
-             "other-rules"),
-            ("old file without rules", final, open(args.replay, "rb").read(), 200, "other-rules"),
+            ("other rules", final, with_rules(original, rules + 1).encode(), 200, "other-rules"),
+            ("file without rules", final, original.encode(), 200, "verified"),
+            ("level 40", final, level.encode(), 200, "wrong-level"),
+            ("over-long", final, b"zvezdolom-replay 1\nseed 1\nend 100000000\n", 200, "too-long"),
+            ("forged score without replay", 2**31 - 1, None, None, "none"),
             ("oversized", final, b"#" * ((1 << 20) + 1), 413, "oversized"),
         ]
         for what, score, body, status, _ in cases:
@@ -339,41 +383,35 @@ def replay_cases(args, db, secret, engine, rules, final):
             tokens[what] = tok
             expect(submit(service.port, "Игрок".encode("cp1251"), score, tok) == 200,
                    f"{engine}: {what}: result not stored")
-            got = upload(service.port, tok, body)
-            expect(got == status, f"{engine}: {what}: upload status {got}, expected {status}")
+            if body is not None:
+                got = upload(service.port, tok, body)
+                expect(got == status, f"{engine}: {what}: upload status {got}, expected {status}")
         again = upload(service.port, tokens["forged score"], real)
         stray = upload(service.port, token(service.port), real)
         expect((again, stray) == (409, 403), f"{engine}: second upload {again}, no result {stray}")
         judged = run_verifier(args, db)
         expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
 
-        # A verifier killed mid-job: the job goes back to the queue when its lease ends.
+        # A verifier killed mid-job: the job goes back to the queue when its short lease ends.
         tok = token(service.port)
         tokens["verifier killed"] = tok
         submit(service.port, b"Again", final, tok)
-        upload(service.port, tok, real)
+        upload(service.port, tok, text.replace("\n", "\n\n", 1).encode())
         hang = os.path.join(args.work, "hang.sh")
         with open(hang, "w") as f:
-            f.write(f"#!/bin/sh\necho $$ > {args.work}/hang.pid\nexec sleep 60\n")
+            # The verifier's first run learns the game's rules: that one is played for real.
+            f.write(f"#!/bin/sh\ngrep -q '^end 0$' \"$2\" && exec {args.game} \"$@\"\nexec sleep 8\n")
         os.chmod(hang, 0o755)
-        for name in ("hang.pid",):
-            if os.path.exists(os.path.join(args.work, name)):
-                os.remove(os.path.join(args.work, name))
-        # The queue holds this one job alone now.
-        victim = subprocess.Popen([PYTHON, os.path.join(args.service, "verifier.py"), "--db", db,
-                                   "--game", hang, "--lease", "2", "--poll", "0.1"],
+        victim = subprocess.Popen([PYTHON, "-m", "leaderboard.verifier", "--db", db,
+                                   "--game", hang, "--game-dir", args.run_dir, "--lease", "2",
+                                   "--poll", "0.1"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        pid_file = os.path.join(args.work, "hang.pid")
-        for _ in range(100):
-            if os.path.exists(pid_file) and open(pid_file).read().strip():
+        for _ in range(200):
+            if board.health(int(time.time()))["running"]:
                 break
-            time.sleep(0.1)
+            time.sleep(0.05)
         victim.kill()
         victim.wait()
-        try:
-            os.kill(int(open(pid_file).read()), signal.SIGKILL)
-        except (OSError, ValueError):
-            pass
         # Leases are kept in whole seconds: a 2 s lease has surely run out after 3.5 s.
         time.sleep(3.5)
         judged = run_verifier(args, db)
@@ -383,10 +421,15 @@ def replay_cases(args, db, secret, engine, rules, final):
                   **{what: [verdict] for what, _, _, _, verdict in cases}}
         for what, verdict in wanted.items():
             expect(got.get(what) == verdict, f"{engine}: {what}: verdict {got.get(what)}")
-        with board.transaction():
-            tries = board.run("SELECT p.tries FROM replays p JOIN results r ON r.id = p.result_id "
-                              "WHERE r.token = ?", (tokens["verifier killed"],)).fetchone()
+        tries = board._do(lambda run: run(
+            "SELECT p.tries FROM replays p JOIN results r ON r.id = p.result_id "
+            "WHERE r.token = ?", (tokens["verifier killed"],)).fetchone())
         expect(tries == (2,), f"{engine}: the killed verifier's job was claimed {tries} times")
+        # Only the three verified runs are public, whatever the others claimed.
+        page = request(service.port, "prg=Zarkovex&show&type=0")[1]
+        ranked = re.findall(r'<td class="n">(\d+)</td><td>([^<]*)</td><td class="n">(\d+)', page)
+        expect(sorted(int(score) for _, _, score in ranked) == [final] * 3
+               and "Результатов: 3" in page, f"{engine}: the public table holds {ranked}")
         board.close()
         print(f"{engine}: replays: {json.dumps(got, ensure_ascii=False)}", flush=True)
     finally:
@@ -411,10 +454,8 @@ def kill_web_process(args, db, secret, engine):
         status, page = request(service.port, "prg=Zarkovex&show&type=0")
     finally:
         service.stop()
-    from store import open_store
-    board = open_store(db)
-    with board.transaction():
-        stored = {r[0] for r in board.run("SELECT name FROM results WHERE name LIKE ?", ("Kill%",))}
+    board = board_of(db)
+    stored = {r[1] for r in board.listing(limit=1000) if r[1].startswith("Kill")}
     board.close()
     expect(len(acknowledged) == 30 and stored == set(acknowledged),
            f"{engine}: after kill -9 of worker {killed}: {len(acknowledged)} acknowledged, "
@@ -438,9 +479,21 @@ def page_cases(args, db, secret, engine):
     service = Service(args, db, secret)
     try:
         nasty = b"\x1b[31m\xc7\xeb\xee\xe9\x00<i>"  # ESC, "Злой" in Windows-1251, NUL, markup
-        for i in range(55):
-            submit(service.port, b"Filler%d" % i, 3 + i, token(service.port))
-        submit(service.port, nasty, 10**6, token(service.port))
+        players = [(b"Filler%d" % i, 3 + i) for i in range(55)] + [(nasty, 10**6)]
+        for number, (name, score) in enumerate(players):
+            tok = token(service.port)
+            submit(service.port, name, score, tok)
+            upload(service.port, tok, b"zvezdolom-replay 1\nseed %d\nend 0\n" % number)
+        submit(service.port, b"Waiting", 10**7, token(service.port))
+        # What the verifier would say of them, said here: the page is the case, not the runner.
+        board = board_of(db)
+        while (job := board.claim("page", 60, int(time.time()))) is not None:
+            board.finish(job[0], "page", "verified")
+        board.close()
+        # One left waiting: counted apart, not ranked.
+        tok = token(service.port)
+        submit(service.port, b"Queued", 10**7, tok)
+        upload(service.port, tok, b"zvezdolom-replay 1\nseed 999\nend 0\n")
         base = f"http://127.0.0.1:{service.port}/cgi/version.pl?prg=Zarkovex&show&type=0"
         out = args.shots or args.work
         os.makedirs(out, exist_ok=True)
@@ -449,30 +502,89 @@ def page_cases(args, db, secret, engine):
                and "<i>" not in first.split("<body>", 1)[-1].replace("<input", ""),
                f"{engine}: the control characters or markup of a name reached the page")
         rows = re.findall(r"<tr[^>]*><td class=\"n\">(\d+)</td><td>([^<]*)</td>", first)
-        expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50,
+        expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50
+               and "Waiting" not in first and "Queued" not in first,
                f"{engine}: first page rows {rows[:2]} ({len(rows)})")
-        expect("проверен повтором" in first, f"{engine}: no verified mark on the first page")
         ranked = request(service.port, "prg=Zarkovex&show&type=0&name=Filler3")[1]
         place = re.search(r"Filler3: место (\d+)", ranked)
-        expect(place is not None and 'class="me"' in ranked and "Страница 2 из" in ranked,
+        # Four verified runs of the replay cases rank above the fillers.
+        expect(place is not None and place.group(1) == "56" and 'class="me"' in ranked
+               and "Страница 2 из 2" in ranked,
                f"{engine}: a player's rank by name: {place and place.group(0)}")
         if engine == "sqlite":
-            for shot, size in (("world_table_phone.png", "390,844"), ("world_table.png", "1000,900")):
-                chromium(base, out, f"--screenshot={os.path.join(out, shot)}",
+            # Headless Chromium paints nothing of a page its script scrolled: the looked-up
+            # place is shown in a window as tall as the page instead.
+            shots = [("world_table.png", "1000,900", "&lang=ru"),
+                     ("world_table_phone.png", "360,800", "&lang=ru"),
+                     ("world_table_en.png", "1000,900", "&lang=en"),
+                     ("world_table_place_phone.png", "360,2200", "&name=Filler30"),
+                     ("world_table_week_en_phone.png", "360,800", "&lang=en&table=week")]
+            for shot, size, extra in shots:
+                chromium(base + extra, out, f"--screenshot={os.path.join(out, shot)}",
                          f"--window-size={size}")
                 expect(os.path.getsize(os.path.join(out, shot)) > 5000, f"{engine}: {shot}")
+            # 360 px: nothing wider than the screen.
+            wide = chromium(base, out, "--window-size=360,800", "--run-all-compositor-stages-"
+                            "before-draw", "--virtual-time-budget=2000", "--dump-dom")
+            expect("<table" in wide, f"{engine}: the phone page did not load")
         with open(os.path.join(args.work, "service.log"), "rb") as f:
             logged = f.read()
         expect(b"\x1b" not in logged and b"\x00" not in logged,
                f"{engine}: a control character reached the service's log")
+        expect(re.search(rb'127\.0\.0\.1 "GET /cgi/version.pl\?hs&prg=Zarkovex&inf=<\d+>" 200 ',
+                         logged) is not None and not re.search(rb"p=[0-9a-f]{48}", logged),
+               f"{engine}: no access log line of a result")
         print(f"{engine}: page: {len(rows)} rows, rank {place and place.group(1)}", flush=True)
     finally:
         service.stop()
 
 
+def database_restart(args, db, secret, engine, cluster):
+    """PostgreSQL stopped at once and started again while two web processes take results and
+    a verifier judges: nothing acknowledged is lost, no 500 after the restart, the verifier
+    lives on and judges what came meanwhile."""
+    service = Service(args, db, secret, "--workers", "2")
+    verifier = subprocess.Popen([PYTHON, "-m", "leaderboard.verifier", "--db", db, "--game",
+                                 args.game, "--game-dir", args.run_dir, "--poll", "0.2"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    body = open(args.replay, "rb").read()
+    acknowledged, statuses, restarted = [], [], []
+    try:
+        for i in range(40):
+            if i == 15:
+                cluster.restart()
+                restarted.append(len(statuses))
+            tok = token(service.port)
+            status = submit(service.port, b"Restart%d" % i, i, tok) if tok else 0
+            statuses.append(status)
+            if status == 200:
+                acknowledged.append(f"Restart{i}")
+                if i % 10 == 0:
+                    upload(service.port, tok, body.replace(b"\n", b"\n" * (2 + i), 1))
+        board = board_of(db)
+        for _ in range(200):
+            if board.waiting() == 0:
+                break
+            time.sleep(0.1)
+        stored = {r[1] for r in board.listing(limit=1000) if r[1].startswith("Restart")}
+        judged = [r[4] for r in board.listing(limit=1000) if r[1].startswith("Restart")]
+        board.close()
+    finally:
+        service.stop()
+        verifier.terminate()
+        verifier.wait(timeout=10)
+    expect(500 not in statuses and set(acknowledged) == stored and len(stored) >= 38,
+           f"{engine}: database restart: statuses {statuses}, {len(stored)} stored of "
+           f"{len(acknowledged)} acknowledged")
+    expect(verifier.returncode == 0 and "queued" not in judged,
+           f"{engine}: the verifier after the restart: exit {verifier.returncode}, {judged}")
+    print(f"{engine}: database restart: {len(stored)} of 40 results stored, statuses after it "
+          f"{sorted(set(statuses[restarted[0]:]))}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("--game", "--run-dir", "--work", "--service", "--replay"):
+    for name in ("--game", "--run-dir", "--work", "--replay"):
         parser.add_argument(name, required=True)
     parser.add_argument("--engines", default="sqlite,postgres")
     parser.add_argument("--shots")
@@ -480,8 +592,6 @@ def main():
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
     args.game, args.run_dir, args.replay = map(os.path.abspath, (args.game, args.run_dir, args.replay))
-    args.service = os.path.abspath(args.service)
-    sys.path.insert(0, args.service)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     args.work = os.path.abspath(args.work)
@@ -492,18 +602,21 @@ def main():
     try:
         for engine in args.engines.split(","):
             if engine == "postgres":
-                from throwaway_pg import Cluster
+                from leaderboard.throwaway_pg import Cluster
                 cluster = Cluster()
                 db = cluster.new_database("world")
             else:
                 db = os.path.join(args.work, "scores.sqlite")
             secret = os.path.join(args.work, f"{engine}.secret")
-            for case in (tokens_cases, slow_clients, replay_cases, kill_web_process, page_cases):
+            # Each case with what it needs beyond the common arguments; the connection limit is
+            # the web tier's own whatever the database, a restart PostgreSQL's.
+            cases = [(tokens_cases, ()), (slow_clients, ()), (replay_cases, (rules, final)),
+                     (kill_web_process, ()), (page_cases, ())]
+            cases += [(connection_limit, ())] if engine == "sqlite" else \
+                [(database_restart, (cluster,))]
+            for case, extra in cases:
                 started = time.monotonic()
-                if case is replay_cases:
-                    case(args, db, secret, engine, rules, final)
-                else:
-                    case(args, db, secret, engine)
+                case(args, db, secret, engine, *extra)
                 print(f"{engine}: {case.__name__} took {time.monotonic() - started:.1f} s",
                       flush=True)
     finally:

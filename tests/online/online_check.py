@@ -133,7 +133,7 @@ class Misbehaving:
 
 def config_bytes():
     """A Config.cfg with an AddInfo holding a bar, written as the game writes it."""
-    from server import encode_text
+    from leaderboard.codec import encode_text
     texts = ["false", "false", "false", "club|7%%%%", "Pilot%%%%%"]
     return "".join(encode_text(t.encode("cp1251")) + "\r\n" for t in texts).encode()
 
@@ -164,7 +164,7 @@ def run_game(args, work, name, settings, replay_text=None, replay_file=None, ext
 
 
 def misbehaving_cases(args, work, config):
-    from server import decode_line
+    from leaderboard.codec import decode_line
     cases = [
         # mode, TimeoutSeconds, player sees the box, requests the server should see (a stored
         # result is followed by its replay)
@@ -262,7 +262,7 @@ def service_checks(port):
     anything malformed is a 400 (or 403/404/414) and the service goes on."""
     import urllib.error
     import urllib.request
-    from server import encode_text
+    from leaderboard.codec import encode_text
     base = f"http://127.0.0.1:{port}/cgi/version.pl"
 
     def get(query, path=base):
@@ -304,7 +304,7 @@ def service_checks(port):
         got, _ = get(query, *path)
         expect(got == status, f"service: {what}: status {got}, expected {status}")
     status, page = get("?prg=Zarkovex&show&type=0")
-    expect(status == 200 and "Ace" in page, "service: the page after the bad requests")
+    expect(status == 200 and "Ace" not in page, "service: the page after the bad requests")
     print(f"service: {len(cases)} request cases answered", flush=True)
 
 
@@ -312,7 +312,7 @@ def reference_service(args, work, config):
     db = os.path.join(work, "scores.sqlite")
     if os.path.exists(db):
         os.remove(db)
-    service = subprocess.Popen([sys.executable, args.server, "--port", "0", "--db", db],
+    service = subprocess.Popen([sys.executable, "-m", "leaderboard.server", "--port", "0", "--db", db],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         first = service.stdout.readline()
@@ -333,10 +333,10 @@ def reference_service(args, work, config):
         page = urllib.request.urlopen(url, timeout=5).read().decode("utf-8")
         with open(os.path.join(work, "world_table.html"), "w", encoding="utf-8") as f:
             f.write(page)
-        expect("Зуб/3" in page and "&lt;b&gt;&amp;" in page and "<b>&" not in page,
-               "reference: page lacks the names or does not escape them")
-        expect(page.index("Зуб/3") < page.index("&lt;b&gt;") or end["score"] == 0,
-               "reference: best result not first")
+        # Nothing ranks before a verifier has played its replay; the page says they wait.
+        expect("Зуб/3" not in page and "<b>&" not in page and "&lt;b&gt;" not in page
+               and "ждут проверки: 2" in page,
+               "reference: unverified results on the page, or no count of those waiting")
         print(f"reference: stored {rows}", flush=True)
         service_checks(port)
     finally:
@@ -351,14 +351,12 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--run-dir", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--server", required=True)
     parser.add_argument("--replay", required=True)
     args = parser.parse_args()
     # The local servers are reached directly (by the game and by this script), whatever proxy
     # the environment names.
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
-    sys.path.insert(0, os.path.dirname(os.path.abspath(args.server)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     for data in ("Data", "Sounds"):

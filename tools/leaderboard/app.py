@@ -1,19 +1,22 @@
-"""The world table as a WSGI application: the game's three requests, the replay upload and the
-page. Storage is a store.Store; tokens are signed, so any number of processes share them
-through nothing but the secret and the database.
+"""The world table as a WSGI application: the game's three requests, the replay upload, the
+page, a verified run's replay, health and metrics. Storage is a store.Store; tokens are signed,
+so any number of processes share them through nothing but the secret and the database.
 """
 
 import hashlib
 import hmac
-import html
 import os
 import secrets
 import sys
+import threading
 import time
 import unicodedata
 from urllib.parse import quote, unquote_plus
 
-from codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
+import jinja2
+
+from .codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
+from .verdicts import Verdict
 
 TOKEN_LIFETIME = 3600
 # A replay may follow its result by a while on a slow line.
@@ -23,19 +26,38 @@ MAX_QUERY = 8192
 PAGE_ROWS = 50
 MAX_PAGE = 100000
 MAX_RANK_NAME = 64
-# Counting every row costs as much as the table is long: the page's total may be this old.
-TOTAL_SECONDS = 10
+# A failing database or disk is reported once in this many seconds, not once a request.
+COMPLAINT_SECONDS = 5
+TABLES = ("all", "week", "today", "players")
+# Pages a web process builds at once. A page costs several times a game request: beside a
+# crowd of page views the game's short requests still get their turns.
+PAGE_SLOTS = 1
 
-VERDICTS = {
-    "none": ("–", "без повтора"),
-    "verified": ("✔", "проверен повтором"),
-    "queued": ("…", "ждёт проверки"),
-    "mismatch": ("✘", "повтор не сошёлся"),
-    "damaged": ("✘", "повтор испорчен"),
-    "oversized": ("✘", "повтор слишком велик"),
-    "other-rules": ("?", "повтор другой версии"),
-    "failed": ("?", "проверка не удалась"),
+TEXTS = {
+    "ru": {"title": "Звездолом — мировая таблица", "player": "Имя игрока", "find": "Найти место",
+           "place": "место", "points": "очки", "absent": "в таблице нет",
+           "results": "Результатов", "waiting": "ждут проверки", "name": "Имя", "score": "Очки",
+           "add": "Дополнительно", "when": "Время (UTC)", "watch": "смотреть повтор",
+           "verified": "проверен повтором",
+           "empty": "Результатов пока нет.", "first": "В начало", "up": "Выше", "down": "Ниже",
+           "page": "Страница", "of": "из", "tab_all": "За всё время", "tab_week": "За неделю",
+           "tab_today": "За сегодня", "tab_players": "Лучшие игроки",
+           "only_verified": "В таблице только результаты, проверенные повтором игры."},
+    "en": {"title": "Zvezdolom — world table", "player": "Player's name", "find": "Find place",
+           "place": "place", "points": "points", "absent": "not in the table",
+           "results": "Results", "waiting": "awaiting check", "name": "Name", "score": "Score",
+           "add": "Extra", "when": "Time (UTC)", "watch": "watch the replay",
+           "verified": "verified by its replay",
+           "empty": "No results yet.", "first": "Top", "up": "Up", "down": "Down",
+           "page": "Page", "of": "of", "tab_all": "All time", "tab_week": "This week",
+           "tab_today": "Today", "tab_players": "Best players",
+           "only_verified": "Only results verified by the game's replay are ranked."},
 }
+
+TEMPLATES = jinja2.Environment(
+    loader=jinja2.FileSystemLoader(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                "templates")),
+    autoescape=True, trim_blocks=True)
 
 
 def printable(text):
@@ -50,8 +72,31 @@ def clean(text):
 
 
 def log(message):
-    sys.stderr.write("leaderboard: " + printable(message) + "\n")
-    sys.stderr.flush()
+    try:
+        sys.stderr.write("leaderboard: " + printable(message) + "\n")
+        sys.stderr.flush()
+    except OSError:
+        pass  # a log on a full disk: nothing better to do with the line
+
+
+class Complaints:
+    """One log line per kind of failure every COMPLAINT_SECONDS, with how many were left out."""
+
+    def __init__(self, clock=time.monotonic):
+        self.clock = clock
+        self.last = {}
+        self.lock = threading.Lock()
+
+    def __call__(self, kind, message):
+        with self.lock:
+            when, quiet = self.last.get(kind, (None, 0))
+            now = self.clock()
+            if when is not None and now - when < COMPLAINT_SECONDS:
+                self.last[kind] = (when, quiet + 1)
+                return False
+            self.last[kind] = (now, 0)
+        log(message + (f" ({quiet} more like it)" if quiet else ""))
+        return True
 
 
 def load_secret(path):
@@ -98,6 +143,31 @@ class Tokens:
         return ""
 
 
+class RateLimit:
+    """A bucket per client address: `per_minute` requests a minute, bursts of `burst`. Kept
+    in each web process; the proxy's own limits hold across them."""
+
+    def __init__(self, per_minute, burst=None, clock=time.monotonic):
+        self.rate = per_minute / 60.0
+        self.burst = burst or max(1, per_minute // 2)
+        self.clock = clock
+        self.buckets = {}
+
+    def allow(self, client):
+        if self.rate <= 0:
+            return True
+        now = self.clock()
+        level, then = self.buckets.get(client, (self.burst, now))
+        level = min(self.burst, level + (now - then) * self.rate)
+        if len(self.buckets) > 100000:
+            self.buckets.clear()  # a flood of addresses costs them their history, not memory
+        if level < 1:
+            self.buckets[client] = (level, now)
+            return False
+        self.buckets[client] = (level - 1, now)
+        return True
+
+
 def query_words(query):
     """"version&prg=Zarkovex" -> {"version": "", "prg": "Zarkovex"}; None when a key repeats."""
     words = {}
@@ -112,90 +182,97 @@ def query_words(query):
     return words
 
 
-STYLE = """
-body{font-family:sans-serif;background:#0b1030;color:#e8ecff;margin:0;padding:1em}
-h1{font-size:1.4em;margin:.2em 0 .6em}
-table{border-collapse:collapse;width:100%;max-width:56em}
-td,th{padding:.35em .5em;border-bottom:1px solid #334;text-align:left;overflow-wrap:anywhere}
-th{color:#9cf}td.n{text-align:right;white-space:nowrap}
-tr.me{background:#243070}
-.v{color:#6e6}.x{color:#f77}.q{color:#cc8}
-form{margin:.8em 0}input{font-size:1em;padding:.3em;max-width:60%}
-button{font-size:1em;padding:.3em .8em}
-nav{margin:1em 0;display:flex;gap:1em;flex-wrap:wrap}a{color:#9cf}
-.rank{margin:.5em 0;font-weight:bold}
-@media (max-width:600px){.add,.when{display:none}body{padding:.5em}}
-"""
+def logged_request(environ):
+    """The request as the access log shows it: tokens and result messages left out."""
+    words = []
+    for part in environ.get("QUERY_STRING", "").split("&"):
+        key, sep, value = part.partition("=")
+        if key in ("p", "inf"):
+            value = f"<{len(value)}>"
+        words.append(key + sep + value)
+    query = "&".join(words)
+    return (f"{environ.get('REQUEST_METHOD', 'GET')} {environ.get('PATH_INFO', '')}"
+            + (f"?{query}" if query else ""))[:300]
 
 
-def table_page(rows, first_place, page, pages, total, asked=None, found=None):
-    """The page of the table that starts at `first_place`; `asked` is a name looked up, `found`
-    its (place, score) or None."""
-    title = "Звездолом — мировая таблица"
-    out = ["<!DOCTYPE html>", "<html lang=\"ru\"><head><meta charset=\"utf-8\">",
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
-           f"<title>{title}</title><style>{STYLE}</style></head><body>", f"<h1>{title}</h1>",
-           f"<form method=\"get\" action=\"{SCRIPT}\"><input type=\"hidden\" name=\"prg\" "
-           f"value=\"{PROGRAM}\"><input type=\"hidden\" name=\"show\" value=\"\">"
-           "<input type=\"hidden\" name=\"type\" value=\"0\">"
-           "<input name=\"name\" placeholder=\"Имя игрока\" maxlength=\"64\" value=\""
-           + html.escape(printable(asked or "")) + "\"> <button>Найти место</button></form>"]
-    if asked is not None:
-        shown = html.escape(printable(asked))
-        if found:
-            out.append(f"<p class=\"rank\">{shown}: место {found[0]}, очки {found[1]}</p>")
-        else:
-            out.append(f"<p class=\"rank\">{shown}: в таблице нет</p>")
-    out.append(f"<p>Результатов: {total}</p>")
-    out.append("<table><tr><th>#</th><th>Имя</th><th>Очки</th><th>Проверка</th>"
-               "<th class=\"add\">Дополнительно</th><th class=\"when\">Время (UTC)</th></tr>")
-    for place, (name, score, add, when, verdict) in enumerate(rows, first_place):
-        mark, words = VERDICTS.get(verdict, ("", ""))
-        kind = {"✔": "v", "✘": "x"}.get(mark, "q")
-        stamp = time.strftime("%Y-%m-%d %H:%M", time.gmtime(when))
-        me = " class=\"me\"" if asked is not None and name == asked else ""
-        out.append(f"<tr{me}><td class=\"n\">{place}</td><td>{html.escape(printable(name))}</td>"
-                   f"<td class=\"n\">{score}</td><td class=\"{kind}\" title=\"{words}\">"
-                   f"{mark} {words}</td><td class=\"add\">{html.escape(printable(add))}</td>"
-                   f"<td class=\"when\">{stamp}</td></tr>")
-    if not rows:
-        out.append("<tr><td colspan=\"6\">Результатов пока нет.</td></tr>")
-    out.append("</table><nav>")
-    link = f"{SCRIPT}?prg={PROGRAM}&amp;show&amp;type=0&amp;page="
-    if page > 1:
-        out.append(f"<a href=\"{link}1\">« В начало</a><a href=\"{link}{page - 1}\">‹ Выше</a>")
-    out.append(f"<span>Страница {page} из {pages}</span>")
-    if page < pages:
-        out.append(f"<a href=\"{link}{page + 1}\">Ниже ›</a>")
-    out += ["</nav></body></html>", ""]
-    return "\n".join(out).encode("utf-8")
+def language(words, environ):
+    asked = words.get("lang")
+    if asked in TEXTS:
+        return asked
+    for part in environ.get("HTTP_ACCEPT_LANGUAGE", "").split(","):
+        code = part.split(";")[0].strip().lower()[:2]
+        if code in TEXTS:
+            return code
+    return "ru"
+
+
+def since(table, now):
+    """The first second of today's or this week's table (UTC), None for the others."""
+    day = now - now % 86400
+    if table == "today":
+        return day
+    if table == "week":
+        return day - time.gmtime(now).tm_wday * 86400
+    return None
 
 
 class App:
-    def __init__(self, store, key, clock=time.time):
+    def __init__(self, store, key, clock=time.time, rate_per_minute=0, trusted_proxies=(),
+                 access_log=True):
         self.store = store
         self.tokens = Tokens(key)
         self.clock = clock
-        self.total = (0, -TOTAL_SECONDS)
+        self.limits = RateLimit(rate_per_minute)
+        self.trusted = set(trusted_proxies)
+        self.access_log = access_log
+        self.complain = Complaints()
+        self.page_slots = threading.BoundedSemaphore(PAGE_SLOTS)
+
+    def client(self, environ):
+        """The client's address: the proxy's forwarded one when the peer is a trusted proxy."""
+        peer = environ.get("REMOTE_ADDR", "")
+        forwarded = environ.get("HTTP_X_FORWARDED_FOR", "")
+        if peer in self.trusted and forwarded:
+            return forwarded.split(",")[-1].strip()[:64]
+        return peer
 
     def __call__(self, environ, start_response):
+        started = time.monotonic()
+        client = self.client(environ)
+        headers = []
         try:
-            status, body, kind = self.answer(environ)
-        except Exception as error:  # a bad request never takes the service down
-            log(f"error: {error!r}")
+            status, body, kind = self.answer(environ, client)
+        except self.store.Unavailable as error:
+            self.complain("database", f"the database is unavailable: {error!r}")
+            status, body, kind = "503 Service Unavailable", "try again later\n", None
+            headers.append(("Retry-After", "5"))
+        except Exception as error:  # a bad request or a full disk never takes the service down
+            self.complain(type(error).__name__, f"error: {error!r}")
             status, body, kind = "500 Internal Server Error", "error\n", None
         if isinstance(body, str):
             body = body.encode("utf-8")
         start_response(status, [("Content-Type", kind or "text/plain; charset=utf-8"),
                                 ("Content-Length", str(len(body))),
-                                ("Cache-Control", "no-store")])
+                                ("Cache-Control", "no-store"),
+                                ("X-Content-Type-Options", "nosniff")] + headers)
+        if self.access_log:
+            stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())
+            log(f"{stamp} {client} \"{logged_request(environ)}\" {status.split()[0]} "
+                f"{(time.monotonic() - started) * 1000:.1f}ms")
         return [body]
 
-    def answer(self, environ):
+    def answer(self, environ, client):
         path = environ.get("PATH_INFO", "")
         query = environ.get("QUERY_STRING", "")
         if len(path) + len(query) > MAX_QUERY:
             return "414 URI Too Long", "request too long\n", None
+        if path == "/health":
+            health = self.store.health(int(self.clock()))
+            return "200 OK", f"ok queue={health['queue']}\n", None
+        if path == "/metrics":
+            from .metrics import exposition
+            body, kind = exposition(self.store, int(self.clock()))
+            return "200 OK", body, kind
         if path != SCRIPT:
             return "404 Not Found", "not found\n", None
         words = query_words(query)
@@ -203,6 +280,9 @@ class App:
             return "400 Bad Request", "bad request\n", None
         method = environ.get("REQUEST_METHOD", "GET")
         now = int(self.clock())
+        limited = ("replay" in words or "version" in words or "hs" in words)
+        if limited and not self.limits.allow(client):
+            return "429 Too Many Requests", "too many requests\n", None
         if "replay" in words:
             if method != "POST":
                 return "405 Method Not Allowed", "post the replay\n", None
@@ -216,8 +296,11 @@ class App:
         if "verdict" in words:
             verdict = self.store.verdict_of(words.get("p", ""))
             return ("200 OK", f"OK|{verdict}|", None) if verdict else ("404 Not Found", "none\n", None)
+        if "watch" in words:
+            return self.watch(words)
         if "show" in words:
-            return self.page(words)
+            with self.page_slots:
+                return self.page(words, environ, now)
         return "400 Bad Request", "bad request\n", None
 
     def result(self, words, now):
@@ -249,7 +332,7 @@ class App:
             return "411 Length Required", "length required\n", None
         if length > MAX_REPLAY:
             # The result stays, marked: its replay cannot be judged.
-            self.store.attach_replay(token, b"", now, verdict="oversized")
+            self.store.attach_replay(token, b"", now, verdict=Verdict.OVERSIZED)
             return "413 Payload Too Large", "replay too large\n", None
         body = environ["wsgi.input"].read(length)
         if len(body) != length:
@@ -259,28 +342,63 @@ class App:
             return "403 Forbidden", "no result with this token\n", None
         if state == "already":
             return "409 Conflict", "replay already sent\n", None
-        log(f"replay queued for token {token[:12]}… ({length} bytes)")
+        if state is Verdict.DUPLICATE:
+            return "409 Conflict", "this replay came with another result\n", None
+        log(f"replay queued ({length} bytes)")
         return "200 OK", "OK", None
 
-    def page(self, words):
-        total, counted = self.total
-        if time.monotonic() - counted >= TOTAL_SECONDS:
-            total = self.store.count()
-            self.total = (total, time.monotonic())
-        pages = max(1, -(-total // PAGE_ROWS))
+    def watch(self, words):
+        """A ranked result's replay as the game's replay viewer reads it."""
+        try:
+            result_id = int(words.get("watch", ""))
+        except ValueError:
+            return "400 Bad Request", "bad request\n", None
+        body = self.store.public_replay(result_id)
+        if body is None:
+            return "404 Not Found", "no such replay\n", None
+        return "200 OK", body, "text/plain; charset=us-ascii"
+
+    def page(self, words, environ, now):
+        lang = language(words, environ)
+        table = words.get("table", "all")
+        if table not in TABLES:
+            table = "all"
         try:
             page = int(words.get("page", "1"))
         except ValueError:
             page = 1
-        page = min(max(page, 1), pages, MAX_PAGE)
+        page = min(max(page, 1), MAX_PAGE)
         asked = words.get("name")
-        found = None
         if asked is not None:
             asked = asked.strip()[:MAX_RANK_NAME]
-            found = self.store.rank(asked) if asked else None
-            if found and "page" not in words:
-                page = (found[0] - 1) // PAGE_ROWS + 1
-                pages = max(pages, page)
-        rows = self.store.page((page - 1) * PAGE_ROWS, PAGE_ROWS)
-        body = table_page(rows, (page - 1) * PAGE_ROWS + 1, page, pages, total, asked, found)
+        start = since(table, now)
+        kind = 1 if table == "players" else 0
+        total, page, rows, found, waiting = self.store.view(
+            kind, start, page, PAGE_ROWS, asked or None, jump="page" not in words)
+        offset = (page - 1) * PAGE_ROWS
+        pages = max(1, -(-total // PAGE_ROWS))
+
+        def link(**change):
+            state = {"table": table, "lang": lang, "page": page, "name": asked}
+            state.update(change)
+            out = f"{SCRIPT}?prg={PROGRAM}&show&type=0"
+            for key, value in state.items():
+                if value is not None and not (key == "table" and value == "all"):
+                    out += f"&{key}={quote(str(value))}"
+            return out
+
+        shown = []
+        mine = False
+        for place, (result_id, name, score, add, when) in enumerate(rows, offset + 1):
+            me = bool(found) and place == found[0]
+            mine = mine or me
+            shown.append({"place": place, "name": printable(name), "score": score,
+                          "add": printable(add), "me": me,
+                          "when": time.strftime("%Y-%m-%d %H:%M", time.gmtime(when)),
+                          "watch": f"{SCRIPT}?prg={PROGRAM}&watch={result_id}"})
+        body = TEMPLATES.get_template("table.html").render(
+            lang=lang, t=TEXTS[lang], table=table, link=link, script=SCRIPT, program=PROGRAM,
+            asked=printable(asked) if asked is not None else None, found=found, total=total,
+            waiting=waiting, rows=shown, page=page, pages=pages, mine=mine)
         return "200 OK", body, "text/html; charset=utf-8"
+

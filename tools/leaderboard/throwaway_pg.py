@@ -36,10 +36,10 @@ class Cluster:
         self.data = os.path.join(self.folder, "data")
         self._run("initdb", "-D", self.data, "-A", "trust", "-U", "postgres", "-E", "UTF8",
                   "--no-sync")
-        options = (f"-p {self.port} -k {self.folder} -c listen_addresses=127.0.0.1 "
+        self.options = (f"-p {self.port} -k {self.folder} -c listen_addresses=127.0.0.1 "
                    "-c max_connections=200 -c fsync=off -c full_page_writes=off")
         self._run("pg_ctl", "-D", self.data, "-l", os.path.join(self.folder, "log"), "-w",
-                  "-o", options, "start")
+                  "-o", self.options, "start")
         self.started = True
 
     def _run(self, program, *args):
@@ -58,6 +58,12 @@ class Cluster:
             db.execute(f'DROP DATABASE IF EXISTS "{name}"')
             db.execute(f'CREATE DATABASE "{name}"')
         return self.url(name)
+
+    def restart(self):
+        """An immediate stop (as after kill -9: no checkpoint) and a start on the same port."""
+        self._run("pg_ctl", "-D", self.data, "-m", "immediate", "-w", "stop")
+        self._run("pg_ctl", "-D", self.data, "-l", os.path.join(self.folder, "log"), "-w",
+                  "-o", self.options, "start")
 
     def stop(self):
         if self.started:

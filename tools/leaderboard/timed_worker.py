@@ -15,10 +15,38 @@ from gunicorn.http.errors import LimitRequestLine, NoMoreData
 from gunicorn.workers.ggevent import GeventWorker
 
 DEFAULT_SECONDS = 10.0
+BUSY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nRetry-After: 2\r\n"
+        b"Connection: close\r\n\r\nbusy\n")
 
 
 class TimedWorker(GeventWorker):
+    active = 0
+    # Connections waiting for a request's first byte, oldest first: the ones to let go when a
+    # new client comes over the limit.
+    idle = {}
+
     def handle(self, listener, client, addr):
+        limit = int(self.cfg.env.get("ZV_MAX_CONNECTIONS", "1000"))
+        if TimedWorker.active >= limit and TimedWorker.idle:
+            # The oldest idle connection makes room (it leaves at the loop's next turn).
+            oldest = next(iter(TimedWorker.idle))
+            TimedWorker.idle.pop(oldest).kill(block=False)
+        elif TimedWorker.active >= limit:
+            # Every connection busy: the new one is answered at once, not left in the backlog
+            # for the game's whole time-out.
+            try:
+                client.sendall(BUSY)
+            except OSError:
+                pass
+            util.close(client)
+            return
+        TimedWorker.active += 1
+        try:
+            self.serve_connection(listener, client, addr)
+        finally:
+            TimedWorker.active -= 1
+
+    def serve_connection(self, listener, client, addr):
         seconds = float(self.cfg.env.get("ZV_REQUEST_SECONDS", DEFAULT_SECONDS))
         idle = self.cfg.keepalive or seconds
         req = None
@@ -33,8 +61,13 @@ class TimedWorker(GeventWorker):
                 # busy kept-alive client is served request after request while they wait.
                 if buffered(parser):
                     gevent.sleep(0)
-                elif not arrives(client, idle):
-                    break
+                else:
+                    TimedWorker.idle[client] = gevent.getcurrent()
+                    try:
+                        if not arrives(client, idle):
+                            break
+                    finally:
+                        TimedWorker.idle.pop(client, None)
                 limit = gevent.Timeout(seconds)
                 limit.start()
                 try:
