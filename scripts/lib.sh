@@ -24,13 +24,16 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds a tree under build/<name>.
+# Configures and builds a tree under build/<name>. The tree is configured again whenever the
+# flags asked for differ from those it was last configured with (a stamp beside the cache).
 build_tree() {
   local name="$1" type="$2"
   shift 2
   local dir="$ROOT/build/$name"
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
+  local flags="-G Ninja -DCMAKE_BUILD_TYPE=$type $*"
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.configured-with" 2>/dev/null)" != "$flags" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+    printf '%s' "$flags" >"$dir/.configured-with"
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
