@@ -82,6 +82,9 @@ class Browser:
         self.exceptions = []
         self.send("Runtime.enable")
         self.send("Page.enable")
+        # The page exactly the game's field, so that field and page coordinates are the same.
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
 
     def _handle_event(self, message):
         if message.get("method") == "Runtime.consoleAPICalled":

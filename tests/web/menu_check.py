@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web edition in a real browser: build/web/ served on 127.0.0.1, opened in headless Chromium,
-"click to start" clicked, the main menu reached (the game's state trace in the page's console),
-a screenshot of it saved; then the page reloaded to see the settings the game wrote survive in
-IndexedDB. Usage: menu_check.py WEB_DIR OUT_DIR"""
+"click to start" clicked, the main menu reached (the game's state trace in the page's console);
+the language switched in the settings and applied; the page reloaded, and the game coming back
+in that language from the language.ini it kept in IndexedDB. A screenshot of each step is saved
+in OUT_DIR. Prints its figures. Usage: menu_check.py WEB_DIR OUT_DIR"""
 import os
 import sys
 import time
@@ -10,7 +11,42 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server  # noqa: E402
 
-MAIN_MENU = "settled 3"
+SAVES = "/home/web_user/.local/share/zvezdolom"
+START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
+# Screen states of the trace, and where the buttons of the field are (800x600, English layout).
+MAIN_MENU, OPTIONS = 3, 6
+SETTINGS_BUTTON = (575, 272)
+LANGUAGE_SWITCH = (638, 97)
+APPLY_BUTTON = (204, 531)
+
+
+def start_game(browser, server):
+    """Opens the page, clicks its start cover, waits for the main menu; returns the seconds."""
+    browser.console.clear()
+    started = time.time()
+    browser.send("Page.navigate", url=server.url("index.html?trace"))
+    browser.wait_for(lambda: browser.evaluate(
+        "document.getElementById('start-text').textContent") in START_TEXTS,
+        60, "the page's click to start")
+    browser.evaluate("Module.savesSynced = () => { window.synced = (window.synced || 0) + 1; }")
+    browser.click(400, 300)
+    browser.wait_console(f"settled {MAIN_MENU}", 60)
+    return time.time() - started
+
+
+def press(browser, where, settled_state):
+    browser.console.clear()
+    browser.move(*where)
+    browser.pump(0.2)
+    browser.click(*where)
+    if settled_state is not None:
+        browser.wait_console(f"settled {settled_state}", 30)
+
+
+def read_save(browser, name):
+    return browser.evaluate(f"""(() => {{ try {{
+        return FS.readFile('{SAVES}/{name}', {{ encoding: 'utf8' }}); }}
+        catch (e) {{ return null; }} }})()""")
 
 
 def main():
@@ -19,25 +55,37 @@ def main():
     server = Server(web)
     browser = Browser()
     try:
-        started = time.time()
-        browser.send("Page.navigate", url=server.url("index.html?trace"))
-        browser.wait_for(lambda: browser.evaluate(
-            "document.getElementById('start-text').textContent") in (
-                "Нажмите, чтобы начать", "Click to start"),
-            60, "the page's click to start")
-        loaded = time.time() - started
-        browser.click(400, 300)
-        browser.wait_console(MAIN_MENU, 60)
-        menu = time.time() - started
+        seconds = start_game(browser, server)
+        print(f"web: main menu {seconds:.1f} s after navigation")
+        before = browser.evaluate("Module._ZvWebSteps()")
+        began = time.time()
+        browser.pump(2)
+        steps = (browser.evaluate("Module._ZvWebSteps()") - before) / (time.time() - began)
+        print(f"web: main menu ticks a second: {steps:.0f}")
+        browser.screenshot(os.path.join(out, "1_main_menu.png"))
+
+        press(browser, SETTINGS_BUTTON, OPTIONS)
+        press(browser, LANGUAGE_SWITCH, None)
         browser.pump(0.5)
-        browser.screenshot(os.path.join(out, "main_menu.png"))
-        saves = browser.evaluate("FS.readdir('/home/web_user/.local/share/zvezdolom')")
-        print(f"web: page ready {loaded:.1f} s, main menu {menu:.1f} s after navigation")
-        print(f"web: saves folder holds {sorted(saves)}")
-        ticks = browser.evaluate("""new Promise(resolve => {
-            const before = performance.now();
-            setTimeout(() => resolve(performance.now() - before), 2000); })""")
-        del ticks
+        browser.screenshot(os.path.join(out, "2_settings_switched.png"))
+        synced = browser.evaluate("window.synced || 0")
+        press(browser, APPLY_BUTTON, MAIN_MENU)
+        browser.wait_for(lambda: (browser.evaluate("window.synced || 0") > synced), 10,
+                         "the saves written back to IndexedDB")
+        browser.screenshot(os.path.join(out, "3_main_menu_applied.png"))
+        language = read_save(browser, "language.ini")
+        print(f"web: language.ini after Apply: {language!r}")
+        if not language or "Language=" not in language:
+            raise AssertionError("Apply wrote no language.ini")
+
+        # The page reloaded: a new game, the same IndexedDB.
+        start_game(browser, server)
+        kept = read_save(browser, "language.ini")
+        print(f"web: language.ini after reload: {kept!r}")
+        browser.pump(0.5)
+        browser.screenshot(os.path.join(out, "4_reloaded.png"))
+        if kept != language:
+            raise AssertionError("language.ini did not survive the reload")
         if browser.exceptions:
             raise AssertionError("page exceptions: " + "\n".join(browser.exceptions))
     finally:

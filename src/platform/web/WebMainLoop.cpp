@@ -26,11 +26,23 @@ __attribute__((constructor)) void UseSteppedClock() {
   Clock::SetManual(true);
 }
 
+std::int64_t g_steps = 0;
+bool g_frameShown = true;
+
 EM_ASYNC_JS(double, WaitForAnimationFrame, (), {
   return await new Promise(resolve => requestAnimationFrame(now => resolve(now)));
 });
 
 }  // namespace
+
+// Steps run since the start, for the page's own figures (ticks a second).
+extern "C" EMSCRIPTEN_KEEPALIVE double ZvWebSteps() {
+  return static_cast<double>(g_steps);
+}
+
+bool WebFrameShown() {
+  return g_frameShown;
+}
 
 void RunBrowserFrames(Application& app) {
   const std::int64_t frequency = Clock::Frequency();
@@ -47,6 +59,8 @@ void RunBrowserFrames(Application& app) {
     }
     while (taken < due) {
       ++taken;
+      ++g_steps;
+      g_frameShown = taken == due;
       Clock::Set(base + taken * frequency / kTicksPerSecond);
       if (!app.ProcessPass(false)) return;
     }

@@ -10,4 +10,9 @@ class Application;
 // due run at each animation frame. Returns when the loop ends, as Application::Run does.
 void RunBrowserFrames(Application& app);
 
+// Whether the frame drawn in this step is the one the page shows: of the steps due at one
+// animation frame only the last is drawn (the others would be painted over unseen). Logic runs
+// in every step alike; only the device's drawing is skipped.
+bool WebFrameShown();
+
 }  // namespace platform
