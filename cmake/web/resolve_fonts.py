@@ -2,7 +2,8 @@
 """Resolves, at build time, the faces the game names through the desktop's fonts.conf, for the
 browser, which has no fontconfig: copies the chosen font files into OUT/fonts/ and writes
 OUT/fonts/fonts.table, one candidate a line in fontconfig's own sort order:
-face, bold, italic, file, index, family, weight, slant, embolden, charset (fontconfig's ranges).
+face, bold, italic, file (beside the table), index, family, weight, slant, embolden, charset
+(fontconfig's ranges).
 Usage: resolve_fonts.py FONTS_CONF OUT_DIR FACE..."""
 import os
 import shutil
@@ -54,7 +55,7 @@ def main():
                             base = "_" + base
                         names[file] = base
                         shutil.copyfile(file, os.path.join(folder, base))
-                    lines.append("\t".join([face.lower(), str(bold), str(italic), "/fonts/" + base,
+                    lines.append("\t".join([face.lower(), str(bold), str(italic), base,
                                             index, family, weight, slant,
                                             "1" if embolden == "True" else "0", charset]))
                     kept += 1

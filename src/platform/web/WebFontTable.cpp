@@ -1,10 +1,13 @@
 // The browser's stand-in for fontconfig (web/fontconfig/fontconfig.h): the candidates the build
-// resolved for each face and style, read once from /fonts/fonts.table. A face the table does not
-// name gets the candidates of "sans-serif", as fontconfig's default family would.
+// resolved for each face and style, read once from /fonts/fonts.table (or the table that
+// ZV_FONT_TABLE names, as the wasm replay runner under node reads the host's files), the font
+// files beside it. A face the table does not name gets the candidates of "sans-serif", as
+// fontconfig's default family would.
 #include "platform/web/fontconfig/fontconfig.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -26,7 +29,10 @@ struct FcPattern {
 
 namespace {
 
-constexpr const char* kTable = "/fonts/fonts.table";
+std::string TablePath() {
+  const char* named = std::getenv("ZV_FONT_TABLE");
+  return named && *named ? named : "/fonts/fonts.table";
+}
 
 using StyleKey = std::tuple<std::string, bool, bool>;
 
@@ -65,7 +71,9 @@ bool LoadTable() {
   Table& table = TheTable();
   if (table.loaded) return !table.candidates.empty();
   table.loaded = true;
-  std::ifstream in(kTable);
+  const std::string path = TablePath();
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
     std::vector<std::string> fields;
@@ -74,7 +82,7 @@ bool LoadTable() {
     while (std::getline(split, field, '\t')) fields.push_back(field);
     if (fields.size() < 9) continue;
     FcPattern font;
-    font.strings[FC_FILE] = fields[3];
+    font.strings[FC_FILE] = fields[3].starts_with('/') ? fields[3] : folder + fields[3];
     font.strings[FC_FAMILY] = fields[5];
     try {
       font.integers[FC_INDEX] = std::stoi(fields[4]);
@@ -84,12 +92,12 @@ bool LoadTable() {
       font.integers[FC_SCALABLE] = 1;
       font.charset = ParseCharset(fields.size() > 9 ? fields[9] : "");
     } catch (const std::exception&) {
-      std::fprintf(stderr, "Text: damaged line in %s: %s\n", kTable, line.c_str());
+      std::fprintf(stderr, "Text: damaged line in %s: %s\n", path.c_str(), line.c_str());
       continue;
     }
     table.candidates[{fields[0], fields[1] == "1", fields[2] == "1"}].push_back(std::move(font));
   }
-  if (table.candidates.empty()) std::fprintf(stderr, "Text: no fonts in %s\n", kTable);
+  if (table.candidates.empty()) std::fprintf(stderr, "Text: no fonts in %s\n", path.c_str());
   return !table.candidates.empty();
 }
 
