@@ -62,9 +62,13 @@ void RunBrowserFrames(Application& app) {
       ++g_steps;
       g_frameShown = taken == due;
       Clock::Set(base + taken * frequency / kTicksPerSecond);
-      if (!app.ProcessPass(false)) return;
+      if (!app.ProcessPass(false)) break;
     }
   }
+  // The page puts its own last frame ("thanks for playing") over the game's.
+  EM_ASM({
+    if (Module['gameEnded']) Module['gameEnded']();
+  });
 }
 
 }  // namespace platform

@@ -67,7 +67,26 @@ Module['preRun'].push(function () {
       return result;
     };
   };
+  // A screenshot (F12) lands in the player's folder as on the desktop; the page hands it to the
+  // browser's downloads instead of keeping it in IndexedDB.
+  const download = function (path) {
+    const bytes = FS.readFile(path);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes.slice()], { type: 'image/png' }));
+    link.download = path.substring(path.lastIndexOf('/') + 1);
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    FS.unlink(path);
+  };
   watch('close', function (stream) { return (stream.flags & 3) !== 0 && inSaves(stream.path); });
+  const closeAndSync = FS.close;
+  FS.close = function (stream) {
+    const path = stream.path;
+    const screenshot = (stream.flags & 3) !== 0 && inSaves(path) && /\.png$/i.test(path);
+    const result = closeAndSync.apply(this, arguments);
+    if (screenshot && typeof document !== 'undefined') download(path);
+    return result;
+  };
   watch('rename', function (from, to) { return inSaves(from) || inSaves(to); });
   watch('unlink', inSaves);
   watch('rmdir', inSaves);
