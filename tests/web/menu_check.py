@@ -2,8 +2,10 @@
 """The web edition in a real browser: build/web/ served on 127.0.0.1, opened in headless Chromium,
 "click to start" clicked, the main menu reached (the game's state trace in the page's console);
 the language switched in the settings and applied; the page reloaded, and the game coming back
-in that language from the language.ini it kept in IndexedDB. A screenshot of each step is saved
-in OUT_DIR. Prints its figures. Usage: menu_check.py WEB_DIR OUT_DIR"""
+in that language from the language.ini it kept in IndexedDB; F12's picture handed to the
+browser's downloads; the game left through the exit question, Config.cfg written back and the
+page's "thanks for playing" shown. A screenshot of each step is saved in OUT_DIR. Prints its
+figures. Usage: menu_check.py WEB_DIR OUT_DIR"""
 import os
 import sys
 import time
@@ -14,8 +16,10 @@ from browser import Browser, Server  # noqa: E402
 SAVES = "/home/web_user/.local/share/zvezdolom"
 START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
 # Screen states of the trace, and where the buttons of the field are (800x600, English layout).
-MAIN_MENU, OPTIONS = 3, 6
+MAIN_MENU, OPTIONS, EXIT_QUESTION = 3, 6, 9
 SETTINGS_BUTTON = (575, 272)
+EXIT_BUTTON = (533, 512)
+YES_BUTTON = (490, 465)
 LANGUAGE_SWITCH = (638, 97)
 APPLY_BUTTON = (204, 531)
 
@@ -86,6 +90,27 @@ def main():
         browser.screenshot(os.path.join(out, "4_reloaded.png"))
         if kept != language:
             raise AssertionError("language.ini did not survive the reload")
+
+        browser.evaluate("""window.downloads = [];
+            HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };""")
+        browser.key("F12", "F12", 123)
+        browser.wait_for(lambda: browser.evaluate("window.downloads.length") > 0, 10,
+                         "F12's picture offered as a download")
+        print(f"web: F12 downloads {browser.evaluate('window.downloads')}")
+
+        synced = browser.evaluate("window.synced || 0")
+        press(browser, EXIT_BUTTON, EXIT_QUESTION)
+        press(browser, YES_BUTTON, None)
+        browser.wait_for(lambda: browser.evaluate(
+            "!document.getElementById('start').hidden"), 30, "the page's last frame")
+        browser.wait_for(lambda: (browser.evaluate("window.synced || 0") > synced), 10,
+                         "Config.cfg written back at the exit")
+        browser.screenshot(os.path.join(out, "5_thanks.png"))
+        ending = browser.evaluate("document.getElementById('start-text').textContent")
+        config = read_save(browser, "Config.cfg") or ""
+        print(f"web: after the exit: {ending!r}, Config.cfg of {len(config)} bytes kept")
+        if not config:
+            raise AssertionError("no Config.cfg after the exit")
         if browser.exceptions:
             raise AssertionError("page exceptions: " + "\n".join(browser.exceptions))
     finally:
