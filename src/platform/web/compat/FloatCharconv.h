@@ -35,6 +35,8 @@ to_chars_result ShortestToChars(char* first, char* last, Real value) {
   return {first + length, std::errc{}};
 }
 
+// The desktop's library has its own (tests/web/charconv_check.cpp compares the two there).
+#ifdef __EMSCRIPTEN__
 inline to_chars_result to_chars(char* first, char* last, double value) {
   return ShortestToChars(first, last, value);
 }
@@ -42,5 +44,6 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return ShortestToChars(first, last, value);
 }
+#endif
 
 }  // namespace std
