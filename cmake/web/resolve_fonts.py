@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Resolves, at build time, the faces the game names through the desktop's fonts.conf, for the
-browser, which has no fontconfig: copies the chosen font files into OUT/fonts/ and writes
+browser, which has no fontconfig: copies the chosen font files into OUT/fonts/, cut down to the
+letters of Windows-1251 (the game's texts), and writes
 OUT/fonts/fonts.table, one candidate a line in fontconfig's own sort order:
 face, bold, italic, file (beside the table), index, family, weight, slant, embolden, charset
-(fontconfig's ranges).
+(fontconfig's ranges, within Windows-1251).
 Usage: resolve_fonts.py FONTS_CONF OUT_DIR FACE..."""
 import os
-import shutil
 import subprocess
 import sys
+
+from fontTools import subset
 
 # The game's texts are Windows-1251: a candidate after the chosen font is kept only when it has
 # a letter of that set the ones before it lack (the rest of fontconfig's list, every installed
@@ -23,6 +25,37 @@ def code_points(charset):
         points.update(range(int(first, 16), int(last or first, 16) + 1))
     return points
 FIELDS = "%{file}\t%{index}\t%{family[0]}\t%{weight}\t%{slant}\t%{embolden}\t%{charset}\n"
+
+
+def copy_subset(source, target):
+    """The font with the glyphs of the repertoire alone, outlines, metrics and hinting as they
+    were: FreeType draws them as from the whole file."""
+    options = subset.Options()
+    options.hinting = True
+    options.notdef_outline = True
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.legacy_kern = True
+    options.layout_features = ["*"]
+    font = subset.load_font(source, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(REPERTOIRE))
+    subsetter.subset(font)
+    subset.save_font(font, target, options)
+
+
+def ranges(points):
+    """Code points as fontconfig writes a charset: hexadecimal ranges."""
+    out, points = [], sorted(points)
+    start = previous = None
+    for point in points + [None]:
+        if start is not None and point == previous + 1:
+            previous = point
+            continue
+        if start is not None:
+            out.append(f"{start:x}" if start == previous else f"{start:x}-{previous:x}")
+        start = previous = point
+    return " ".join(out)
 
 
 def main():
@@ -54,10 +87,11 @@ def main():
                         while base in names.values():
                             base = "_" + base
                         names[file] = base
-                        shutil.copyfile(file, os.path.join(folder, base))
+                        copy_subset(file, os.path.join(folder, base))
                     lines.append("\t".join([face.lower(), str(bold), str(italic), base,
                                             index, family, weight, slant,
-                                            "1" if embolden == "True" else "0", charset]))
+                                            "1" if embolden == "True" else "0",
+                                            ranges(covered & REPERTOIRE)]))
                     kept += 1
                     if not missing:
                         break
