@@ -4,7 +4,8 @@
 the language switched in the settings and applied; the page reloaded, and the game coming back
 in that language from the language.ini it kept in IndexedDB; F12's picture handed to the
 browser's downloads; the game left through the exit question, Config.cfg written back and the
-page's "thanks for playing" shown. A screenshot of each step is saved in OUT_DIR. Prints its
+page's "thanks for playing" shown; and in a browser that refuses IndexedDB, the page saying so
+and the game reaching its main menu all the same. A screenshot of each step is saved in OUT_DIR. Prints its
 figures. Usage: menu_check.py WEB_DIR OUT_DIR"""
 import os
 import sys
@@ -113,6 +114,20 @@ def main():
             raise AssertionError("no Config.cfg after the exit")
         if browser.exceptions:
             raise AssertionError("page exceptions: " + "\n".join(browser.exceptions))
+    finally:
+        browser.close()
+
+    # A browser that keeps nothing (IndexedDB refused, as private modes and full quotas do).
+    browser = Browser()
+    try:
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source="""
+            IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };""")
+        start_game(browser, server)
+        said = browser.evaluate("document.getElementById('status').textContent")
+        print(f"web: IndexedDB refused: the page said {said!r}, the main menu reached")
+        if not said:
+            raise AssertionError("the page did not say that nothing is kept")
+        browser.screenshot(os.path.join(out, "6_no_storage.png"))
     finally:
         browser.close()
         server.close()
