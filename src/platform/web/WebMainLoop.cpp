@@ -26,8 +26,12 @@ __attribute__((constructor)) void UseSteppedClock() {
   Clock::SetManual(true);
 }
 
-std::int64_t g_steps = 0;
-bool g_frameShown = true;
+// What the page and the graphics device ask of the loop.
+struct FrameLoopState {
+  std::int64_t steps = 0;   // run since the start
+  bool frameShown = true;   // this step's frame is the one the page will show
+};
+FrameLoopState g_loop;
 
 EM_ASYNC_JS(double, WaitForAnimationFrame, (), {
   return await new Promise(resolve => requestAnimationFrame(now => resolve(now)));
@@ -37,11 +41,11 @@ EM_ASYNC_JS(double, WaitForAnimationFrame, (), {
 
 // Steps run since the start, for the page's own figures (ticks a second).
 extern "C" EMSCRIPTEN_KEEPALIVE double ZvWebSteps() {
-  return static_cast<double>(g_steps);
+  return static_cast<double>(g_loop.steps);
 }
 
 bool WebFrameShown() {
-  return g_frameShown;
+  return g_loop.frameShown;
 }
 
 void RunBrowserFrames(Application& app) {
@@ -59,8 +63,8 @@ void RunBrowserFrames(Application& app) {
     }
     while (taken < due) {
       ++taken;
-      ++g_steps;
-      g_frameShown = taken == due;
+      ++g_loop.steps;
+      g_loop.frameShown = taken == due;
       Clock::Set(base + taken * frequency / kTicksPerSecond);
       if (!app.ProcessPass(false)) break;
     }
