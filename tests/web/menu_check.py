@@ -5,7 +5,8 @@ the language switched in the settings and applied; the page reloaded, and the ga
 in that language from the language.ini it kept in IndexedDB; F12's picture handed to the
 browser's downloads; the game left through the exit question, Config.cfg written back and the
 page's "thanks for playing" shown; and in a browser that refuses IndexedDB, the page saying so
-and the game reaching its main menu all the same. A screenshot of each step is saved in OUT_DIR. Prints its
+and the game reaching its main menu all the same, and a game started there. Ticks a second and
+the share of the page's main thread that was busy are measured in the main menu and in play. A screenshot of each step is saved in OUT_DIR. Prints its
 figures. Usage: menu_check.py WEB_DIR OUT_DIR"""
 import os
 import sys
@@ -17,7 +18,8 @@ from browser import Browser, Server  # noqa: E402
 SAVES = "/home/web_user/.local/share/zvezdolom"
 START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
 # Screen states of the trace, and where the buttons of the field are (800x600, English layout).
-MAIN_MENU, OPTIONS, EXIT_QUESTION = 3, 6, 9
+MAIN_MENU, OPTIONS, EXIT_QUESTION, PLAYING = 3, 6, 9, 12
+NEW_GAME_BUTTON = (575, 212)
 SETTINGS_BUTTON = (575, 272)
 EXIT_BUTTON = (533, 512)
 YES_BUTTON = (490, 465)
@@ -37,6 +39,18 @@ def start_game(browser, server):
     browser.click(400, 300)
     browser.wait_console(f"settled {MAIN_MENU}", 60)
     return time.time() - started
+
+
+def rates(browser, seconds=3):
+    """Game ticks a second and the share of the page's main thread that was busy, over `seconds`."""
+    def sample():
+        metrics = {m["name"]: m["value"]
+                   for m in browser.send("Performance.getMetrics")["metrics"]}
+        return time.time(), browser.evaluate("Module._ZvWebSteps()"), metrics["TaskDuration"]
+    t0, s0, busy0 = sample()
+    browser.pump(seconds)
+    t1, s1, busy1 = sample()
+    return (s1 - s0) / (t1 - t0), (busy1 - busy0) / (t1 - t0)
 
 
 def press(browser, where, settled_state):
@@ -62,11 +76,9 @@ def main():
     try:
         seconds = start_game(browser, server)
         print(f"web: main menu {seconds:.1f} s after navigation")
-        before = browser.evaluate("Module._ZvWebSteps()")
-        began = time.time()
-        browser.pump(2)
-        steps = (browser.evaluate("Module._ZvWebSteps()") - before) / (time.time() - began)
-        print(f"web: main menu ticks a second: {steps:.0f}")
+        browser.send("Performance.enable")
+        steps, busy = rates(browser)
+        print(f"web: main menu: {steps:.0f} ticks a second, main thread busy {busy * 100:.0f} %")
         browser.screenshot(os.path.join(out, "1_main_menu.png"))
 
         press(browser, SETTINGS_BUTTON, OPTIONS)
@@ -128,6 +140,15 @@ def main():
         if not said:
             raise AssertionError("the page did not say that nothing is kept")
         browser.screenshot(os.path.join(out, "6_no_storage.png"))
+
+        # A game on level 1, fire held: the speed of play.
+        press(browser, NEW_GAME_BUTTON, PLAYING)
+        browser.send("Input.dispatchKeyEvent", type="keyDown", code="Space", key=" ",
+                     windowsVirtualKeyCode=32)
+        browser.send("Performance.enable")
+        steps, busy = rates(browser)
+        browser.screenshot(os.path.join(out, "7_playing.png"))
+        print(f"web: level 1: {steps:.0f} ticks a second, main thread busy {busy * 100:.0f} %")
     finally:
         browser.close()
         server.close()
