@@ -104,12 +104,18 @@ def main():
         if kept != language:
             raise AssertionError("language.ini did not survive the reload")
 
-        browser.evaluate("""window.downloads = [];
+        browser.evaluate("""window.downloads = []; window.pictureBytes = [];
+            const make = URL.createObjectURL;
+            URL.createObjectURL = blob => { window.pictureBytes.push(blob.size); return make(blob); };
             HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };""")
         browser.key("F12", "F12", 123)
         browser.wait_for(lambda: browser.evaluate("window.downloads.length") > 0, 10,
                          "F12's picture offered as a download")
-        print(f"web: F12 downloads {browser.evaluate('window.downloads')}")
+        size = browser.evaluate("window.pictureBytes[0]")
+        print(f"web: F12 downloads {browser.evaluate('window.downloads')}, {size} bytes")
+        # A frame not drawn (black) packs into a few kilobytes; the menu into hundreds.
+        if size < 50000:
+            raise AssertionError(f"F12's picture is {size} bytes: the frame was not drawn")
 
         synced = browser.evaluate("window.synced || 0")
         press(browser, EXIT_BUTTON, EXIT_QUESTION)

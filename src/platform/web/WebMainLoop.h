@@ -11,8 +11,8 @@ class Application;
 void RunBrowserFrames(Application& app);
 
 // Whether the frame drawn in this step is the one the page shows: of the steps due at one
-// animation frame only the last is drawn (the others would be painted over unseen). Logic runs
-// in every step alike; only the device's drawing is skipped.
+// animation frame only the last is drawn (the others would be painted over unseen), and only the
+// last takes the page's input. Logic runs in every step alike.
 bool WebFrameShown();
 
 }  // namespace platform
