@@ -8,7 +8,16 @@ set(ZV_SRC ${ZV_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE ZV_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/*.cpp)
 file(GLOB_RECURSE ZV_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/sdl/*.cpp)
-list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_PLATFORM_SDL_SOURCES})
+file(GLOB_RECURSE ZV_PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/web/*.cpp)
+list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_PLATFORM_SDL_SOURCES} ${ZV_PLATFORM_WEB_SOURCES})
+if(EMSCRIPTEN)
+  # The browser's back end is the SDL one on SDL's Emscripten port, with the browser's HTTP
+  # client, links, message box and frame loop in place of the desktop's (platform/web/).
+  list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_SRC}/platform/Http.cpp ${ZV_SRC}/platform/Shell.cpp)
+  list(REMOVE_ITEM ZV_PLATFORM_SDL_SOURCES ${ZV_SRC}/platform/sdl/SdlMessageBox.cpp)
+  list(APPEND ZV_PLATFORM_SDL_SOURCES ${ZV_PLATFORM_WEB_SOURCES})
+  set_source_files_properties(${ZV_PLATFORM_WEB_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
 
 add_library(zv_platform STATIC ${ZV_PLATFORM_SOURCES})
 target_include_directories(zv_platform PUBLIC ${ZV_SRC})

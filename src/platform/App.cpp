@@ -10,6 +10,9 @@
 #include "platform/Gamepad.h"
 #include "platform/MessageBox.h"
 #include "platform/Termination.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#endif
 
 namespace platform {
 
@@ -258,10 +261,16 @@ bool Application::ProcessPass(bool wait) {
   return !terminated_;
 }
 
+#ifdef __EMSCRIPTEN__
+void Application::Run() {
+  RunBrowserFrames(*this);
+}
+#else
 void Application::Run() {
   while (ProcessPass(true)) {
   }
 }
+#endif
 
 void Application::HandleException(const std::exception& error) {
   ShowMessageBox(error.what(), title_, MessageButtons::Ok, MessageIcon::Error);

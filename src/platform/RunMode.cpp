@@ -23,9 +23,11 @@ void ChooseRunMode(RunMode mode) {
 }
 
 // No X server and no audio device. The variables are set before SDL starts; naming a driver
-// loses SDL's render batching unless it is asked for.
+// loses SDL's render batching unless it is asked for. A page draws on its canvas all the same.
 void UseOffscreenVideo() {
+#ifndef __EMSCRIPTEN__
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_RENDER_BATCHING", "1", 1);
 }

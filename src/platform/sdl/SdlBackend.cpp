@@ -12,6 +12,9 @@
 #include "platform/Input.h"
 #include "platform/Report.h"
 #include "platform/sdl/SdlGraphics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#endif
 
 namespace platform {
 
@@ -251,6 +254,11 @@ static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START 
 static_assert(static_cast<int>(PadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 bool SdlBackend::PollMessage(Message& out) {
+#ifdef __EMSCRIPTEN__
+  // Input waits for the step whose frame the page shows: what it asks for (a screenshot of the
+  // next frame, a changed screen) is then drawn, not skipped.
+  if (!WebFrameShown()) return false;
+#endif
   if (virtualPad_) virtualPad_->Poll();
   gamepads_.Step();
   SDL_Event event;

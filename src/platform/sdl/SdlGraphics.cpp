@@ -9,6 +9,9 @@
 #include "platform/Report.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlWindowSize.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#endif
 
 namespace platform {
 
@@ -228,6 +231,9 @@ void SdlGraphicsDevice::ApplyView() {
 
 void SdlGraphicsDevice::Clear(std::uint32_t argb, bool) {
   Flush();
+#ifdef __EMSCRIPTEN__
+  if (!WebFrameShown()) return;
+#endif
   SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
   SDL_RenderClear(renderer_);
 }
@@ -244,11 +250,22 @@ void SdlGraphicsDevice::EndScene() {
 
 void SdlGraphicsDevice::Present() {
   Flush();
+#ifdef __EMSCRIPTEN__
+  if (!WebFrameShown()) return;
+#endif
   SDL_RenderPresent(renderer_);
 }
 
 void SdlGraphicsDevice::Flush() {
   if (indices_.empty()) return;
+#ifdef __EMSCRIPTEN__
+  if (!WebFrameShown()) {
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    return;
+  }
+#endif
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   vertices_.clear();

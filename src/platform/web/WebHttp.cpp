@@ -1,0 +1,76 @@
+// GET and POST requests through the browser's fetch. A request blocks only the thread that makes
+// it (the online worker), never the frame: on the browser's own thread it is refused. The browser
+// decides redirects and compression itself; the size cap and the time-out stay ours.
+#include <emscripten.h>
+#include <emscripten/fetch.h>
+#include <emscripten/threading.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Http.h"
+
+namespace platform {
+
+void InitHttp() {}
+
+HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
+  return Request(url, nullptr, timeoutSeconds);
+}
+
+HttpReply HttpClient::Post(const std::string& url, const std::string& body, int timeoutSeconds) {
+  return Request(url, &body, timeoutSeconds);
+}
+
+HttpReply HttpClient::Request(const std::string& url, const std::string* body, int timeoutSeconds) {
+  HttpReply reply;
+  if (aborted_) {
+    reply.Error = "aborted";
+    return reply;
+  }
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    reply.Error = "only http and https addresses are fetched";
+    return reply;
+  }
+  if (emscripten_is_main_browser_thread()) {
+    reply.Error = "a request on the page's own thread would stop the frames";
+    return reply;
+  }
+  emscripten_fetch_attr_t attr;
+  emscripten_fetch_attr_init(&attr);
+  std::strcpy(attr.requestMethod, body ? "POST" : "GET");
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS;
+  attr.timeoutMSecs = static_cast<unsigned>(std::clamp(timeoutSeconds, 1, 30)) * 1000u;
+  const char* headers[] = {"Content-Type", "text/plain", nullptr};
+  if (body) {
+    attr.requestHeaders = headers;
+    attr.requestData = body->data();
+    attr.requestDataSize = body->size();
+  }
+  emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
+  if (!fetch) {
+    reply.Error = "the browser refused the request";
+    return reply;
+  }
+  const long status = fetch->status;
+  const std::size_t bytes = static_cast<std::size_t>(fetch->numBytes);
+  if (status == 0) {
+    reply.Error = fetch->statusText[0] ? fetch->statusText : "no reply (network, time-out or CORS)";
+  } else if (bytes > kHttpMaxBody) {
+    reply.Error = "reply longer than " + std::to_string(kHttpMaxBody) + " bytes";
+  } else if (aborted_) {
+    reply.Error = "aborted";
+  } else {
+    reply.Status = status;
+    if (status < 200 || status > 299) {
+      reply.Error = "HTTP status " + std::to_string(status);
+    } else {
+      reply.Ok = true;
+      reply.Body.assign(fetch->data, bytes);
+    }
+  }
+  emscripten_fetch_close(fetch);
+  return reply;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Opening a link in the browser: a new tab in place of the desktop's xdg-open. A page runs no
+// helper programs.
+#include <emscripten.h>
+
+#include "platform/Shell.h"
+
+namespace platform {
+namespace {
+EM_JS(int, OpenInNewTab, (const char* target), {
+  const url = UTF8ToString(target);
+  if (!/^(https?:|mailto:)/i.test(url)) return 0;
+  return window.open(url, '_blank', 'noopener') !== null || 1;
+});
+}  // namespace
+
+bool OpenWithDesktop(const std::string& target) {
+  return OpenInNewTab(target.c_str()) != 0;
+}
+
+bool ReadProgramOutput(const std::string&, const std::vector<std::string>&, std::string&) {
+  return false;
+}
+
+}  // namespace platform
