@@ -426,9 +426,16 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
   std::uint16_t as = key;
   if (!ReservedKey(key)) {
     as = 0;
+    const TControls& controls = Shell().Run.Controls;
     for (int a = 0; a < kActionCount; ++a) {
-      const auto& keys = Shell().Run.Controls.Actions[a].Keys;
+      const auto& keys = controls.Actions[a].Keys;
       if (std::find(keys.begin(), keys.end(), key) != keys.end()) as = kActions[a].key;
+    }
+    // The game's fire keys are three (Space, Ctrl and N) and a binding holds two: N fires as
+    // long as the fire binding is the one the game came with and N is bound to nothing else.
+    if (as == 0 && key == kKeyN &&
+        controls[TAction::Fire].Keys == DefaultControls()[TAction::Fire].Keys) {
+      as = ActionKey(TAction::Fire);
     }
     if (as == 0 && !IsGameKey(key)) as = key;
   }

@@ -220,6 +220,23 @@ TEST_F(ControlsFolderTest, KeyMapGivesTheFormTheActionsKeys) {
   }
 }
 
+// The game's three fire keys: Space and Ctrl in the binding's two slots, and N beside them while
+// the fire binding is the default one; once fire is bound anew, N is one more free game key.
+TEST_F(ControlsFolderTest, WithTheDefaultBindingsSpaceCtrlAndNFire) {
+  for (const std::uint16_t key : {std::uint16_t{platform::VK_SPACE},
+                                  std::uint16_t{platform::VK_CONTROL}, std::uint16_t{'N'}}) {
+    EXPECT_EQ(MapKey(key, true), platform::VK_SPACE) << key;
+    EXPECT_EQ(MapKey(key, false), platform::VK_SPACE) << key;
+  }
+  BindKey(Controls(), TAction::Left, 1, 'N');
+  EXPECT_EQ(MapKey('N', true), platform::VK_LEFT) << "N bound elsewhere is that action's";
+  EXPECT_EQ(MapKey('N', false), platform::VK_LEFT);
+  ResetControls();
+  BindKey(Controls(), TAction::Fire, 1, 'K');
+  EXPECT_EQ(MapKey('N', true), 0) << "fire bound anew: N is free";
+  EXPECT_EQ(MapKey('N', false), 0);
+}
+
 TEST_F(ControlsFolderTest, KeyMapLetsGoOfAnActionWhenItsLastKeyIsLetGo) {
   // Both keys of "left" held: the form sees one press and one release.
   EXPECT_EQ(MapKey(platform::VK_LEFT, true), platform::VK_LEFT);
