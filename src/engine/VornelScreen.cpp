@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/EngineState.h"
+#include "platform/App.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -106,6 +107,8 @@ std::array<std::uint32_t, 2> BlendFactorsOf(int mode) {
 
 TVornelScreen::TVornelScreen(TComponentOwner* owner) : owner_(owner) {
   std::setlocale(LC_NUMERIC, "C");
+  // With no window set, the screen's window is its owner form's: the program's main window.
+  if (owner_) windowHandle_ = platform::Application::Instance().MainWindow();
   SetColor(ColorToD3D(0xFFFFFFFF));
   for (int channel = 0; channel < 3; ++channel) {
     for (int i = 0; i < 256; ++i) gammaRamp_[channel][i] = static_cast<std::uint16_t>(i << 8);

@@ -86,6 +86,18 @@ TEST_F(MenuScreensTest, StarFieldStripsAreAllShownBlendedAndSparse) {
   }
 }
 
+// The screen draws into the form's window from its creation on, and keeps it through the full
+// screen switch and back.
+TEST_F(MenuScreensTest, TheScreenKeepsTheFormsWindowThroughFullScreenSwitches) {
+  const platform::WindowHandle window = Application::Instance().MainWindow();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(form_->VornelScreen1->WindowHandle(), window);
+  for (int toggle = 0; toggle < 3; ++toggle) {
+    form_->VornelScreen1->ToggleFullScreen();
+    EXPECT_EQ(form_->VornelScreen1->WindowHandle(), window) << toggle;
+  }
+}
+
 TEST_F(MenuScreensTest, FrameIsDrawnAsItsInkedCellsOnly) {
   Ticks(300);
   platform::ForgetRecordedDrawing();
