@@ -406,10 +406,12 @@ def replay_cases(args, db, secret, engine, rules, final):
                                    "--game", hang, "--game-dir", args.run_dir, "--lease", "2",
                                    "--poll", "0.1"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if board.health(int(time.time()))["running"]:
-                break
+        # The victim learns the game's rules first (a real run of the game): on a loaded machine
+        # with two cores that alone takes seconds.
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline and not board.health(int(time.time()))["running"]:
             time.sleep(0.05)
+        expect(board.health(int(time.time()))["running"], f"{engine}: the victim never took its job")
         victim.kill()
         victim.wait()
         # Leases are kept in whole seconds: a 2 s lease has surely run out after 3.5 s.
