@@ -653,6 +653,8 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
         repeat = keysDown_[key];
         keysDown_[key] = true;
       }
+      // Enter with Alt held switches full screen: it is no press of a widget.
+      if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
       if (!Navigate(key, repeat, handled)) KeyDispatch(0, key);
       if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
       return;

@@ -68,6 +68,7 @@ enum VirtualKey : std::uint16_t {
   VK_DECIMAL = 0x6E,
   VK_DIVIDE = 0x6F,
   VK_F1 = 0x70,  // F1..F12 are 0x70..0x7B
+  VK_F11 = 0x7A,
   VK_F12 = 0x7B,
   VK_NUMLOCK = 0x90,
   VK_SCROLL = 0x91,

@@ -28,6 +28,7 @@
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/Controls.h"
+#include "shell/FullScreenKey.h"
 #include "shell/HiScores.h"
 #include "shell/InputTap.h"
 #include "shell/InstallCheck.h"
@@ -340,13 +341,14 @@ std::vector<InstallProblem> StartupProblems(const TForm1& form) {
 void ConnectFormEvents(TForm1& form) {
   platform::WindowEvents events;
   auto screenshots = std::make_shared<TScreenshotKey>(form);
-  events.keyDown = [&form, screenshots](std::uint16_t key) {
-    if (screenshots->KeyDown(key)) return;
+  auto fullScreen = std::make_shared<TFullScreenKey>(form);
+  events.keyDown = [&form, screenshots, fullScreen](std::uint16_t key) {
+    if (screenshots->KeyDown(key) || fullScreen->KeyDown(key)) return;
     form.WindowKey(key, true);
     form.FormKeyDown(key);
   };
-  events.keyUp = [&form, screenshots](std::uint16_t key) {
-    if (screenshots->KeyUp(key)) return;
+  events.keyUp = [&form, screenshots, fullScreen](std::uint16_t key) {
+    if (screenshots->KeyUp(key) || fullScreen->KeyUp(key)) return;
     form.WindowKey(key, false);
     form.FormKeyUp(key);
   };

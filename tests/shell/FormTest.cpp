@@ -94,13 +94,11 @@ TEST_F(FormTest, StartWithoutConfigGivesTheDefaults) {
   EXPECT_EQ(Space.HiScores[10].Points, "100");
 }
 
-TEST_F(FormTest, LogoLastsExactly385TicksAndCannotBeSkipped) {
+TEST_F(FormTest, LogoLastsExactly385TicksUnlessAKeySkipsIt) {
   form_->FormCreate();
   form_->FormShow();
   EXPECT_EQ(Space.ScreenState, stLogo);
   for (int tick = 1; tick < 385; ++tick) {
-    Space.KeyReleased[platform::VK_ESCAPE] = true;
-    Space.KeyReleased[platform::VK_SPACE] = true;
     form_->VornelTimer1Timer();
     ASSERT_EQ(Space.ScreenState, stLogo) << "tick " << tick;
   }
@@ -108,6 +106,24 @@ TEST_F(FormTest, LogoLastsExactly385TicksAndCannotBeSkipped) {
   EXPECT_EQ(Space.ScreenState, stMainMenu);
   EXPECT_EQ(Space.Lives, 3);
   EXPECT_EQ(Space.Level, 1);
+}
+
+TEST_F(FormTest, AKeySkipsWhatIsLeftOfTheLogo) {
+  for (const std::uint16_t key : {platform::VK_ESCAPE, platform::VK_RETURN, platform::VK_SPACE}) {
+    SCOPED_TRACE(key);
+    form_.reset();
+    platform::ResetPlatformState();
+    ResetSharedState();
+    form_ = std::make_unique<TForm1>();
+    ConnectFormEvents(*form_);
+    form_->FormCreate();
+    form_->FormShow();
+    for (int tick = 0; tick < 50; ++tick) form_->VornelTimer1Timer();
+    ASSERT_EQ(Space.ScreenState, stLogo);
+    Space.KeyReleased[key] = true;
+    form_->VornelTimer1Timer();
+    EXPECT_EQ(Space.ScreenState, stMainMenu);
+  }
 }
 
 TEST_F(FormTest, ExitConfirmationEndsTheProgramWithoutPromotionContent) {

@@ -98,6 +98,33 @@ TEST_F(MenuScreensTest, TheScreenKeepsTheFormsWindowThroughFullScreenSwitches) {
   }
 }
 
+// F11 and Alt+Enter switch full screen from the menus (the options screen keeps its own switch),
+// kept in Config.cfg; the Enter of Alt+Enter presses no button.
+TEST_F(MenuScreensTest, F11AndAltEnterSwitchFullScreenOutsideTheOptions) {
+  Ticks(300);
+  ASSERT_FALSE(Space.FullScreen);
+  platform::QueueKeyDown(platform::VK_MENU);
+  PressKey(platform::VK_RETURN);
+  platform::QueueKeyUp(platform::VK_MENU);
+  Application::Instance().ProcessMessages();
+  Ticks(1);
+  EXPECT_TRUE(Space.FullScreen);
+  EXPECT_TRUE(form_->VornelScreen1->FullScreen);
+  EXPECT_EQ(Space.ScreenState, stMainMenu) << "no button pressed";
+  std::ifstream file("Config.cfg", std::ios::binary);
+  std::string line1;
+  std::getline(file, line1);
+  if (!line1.empty() && line1.back() == '\r') line1.pop_back();
+  EXPECT_EQ(DecodeLine(line1), std::string("\0true", 5));
+  PressKey(platform::VK_F11);
+  EXPECT_FALSE(Space.FullScreen);
+  EXPECT_FALSE(form_->VornelScreen1->FullScreen);
+  ClickButton(1);  // Настройки
+  ASSERT_EQ(Space.ScreenState, stOptions);
+  PressKey(platform::VK_F11);
+  EXPECT_FALSE(Space.FullScreen) << "the options screen's switch stands for it there";
+}
+
 TEST_F(MenuScreensTest, FrameIsDrawnAsItsInkedCellsOnly) {
   Ticks(300);
   platform::ForgetRecordedDrawing();

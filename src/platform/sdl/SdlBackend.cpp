@@ -149,6 +149,9 @@ WindowHandle SdlBackend::CreateMainWindow(const WindowSpec& spec) {
     Report("window", windowError_);
     return 0;
   }
+  // Smaller than half the field, its captions and the HUD cannot be read.
+  if (spec.resizable)
+    SDL_SetWindowMinimumSize(window_, spec.clientWidth / 2, spec.clientHeight / 2);
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   return 1;

@@ -1,6 +1,9 @@
-// State 2: the publisher's logo fades in and out, then the menu background is built.
+// State 2: the publisher's logo fades in and out (a key or a click skips it), then the menu
+// background is built.
+#include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelSprite.h"
+#include "platform/Messages.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
@@ -25,8 +28,15 @@ void TLogoScreen::Enter() {
   StepSprites();
 }
 
-// No key skips the logo.
+// Esc, Enter, Space (a pad's A, B or Start) or a click skip what is left of the logo.
 void TLogoScreen::Tick() {
+  const bool skipped = TakeReleased(platform::VK_ESCAPE) || TakeReleased(platform::VK_RETURN) ||
+                       TakeReleased(platform::VK_SPACE) || Form1->VornelGUI1->Current.LeftDown;
+  if (skipped && Space.ScreenFrame > 0) {
+    LeaveScreen(stLogo);
+    EnterScreen(stMainMenu);
+    return;
+  }
   TMenuScreen* logo = Form1->MenuScreen;
   if (logo && Space.ScreenFrame > 30 && Space.ScreenFrame < 115) logo->SetAlpha(logo->Alpha + 3);
   if (logo && Space.ScreenFrame > 290 && Space.ScreenFrame < 340) logo->SetAlpha(logo->Alpha - 5);
