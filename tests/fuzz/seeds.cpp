@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   other.graphicClass = "TJPEGImage";
   other.graphic = {1, 2, 3};
   Save(root / "archive" / "png.oil", oil::WriteArchive({pngItem}));
-  Save(root / "archive" / "mixed.oil", oil::WriteArchive({pngItem, bmpItem, other}, {true, "x", ""}));
+  Save(root / "archive" / "mixed.oil",
+       oil::WriteArchive({pngItem, bmpItem, other}, {true, "x", ""}));
 
   oil::StreamWriter forms;
   forms.Header("A");

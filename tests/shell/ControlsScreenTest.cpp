@@ -118,8 +118,9 @@ TEST_F(ControlsScreenTest, CaptureCases) {
          Key(platform::VK_ESCAPE);
        },
        [](TControls&) {}, "Отменено"},
-      {"the defaults come back",
+      {"the default bindings come back, the volumes stay",
        [this] {
+         Controls().MusicVolume = 40;
          ClickSlot(TAction::Left, 0);
          Key('J');
          ClickSlot(TAction::Fire, 2);
@@ -130,7 +131,7 @@ TEST_F(ControlsScreenTest, CaptureCases) {
          ClickButton(0);  // По умолчанию
          MenuTicks(1);
        },
-       [](TControls&) {}, "по умолчанию"},
+       [](TControls& c) { c.MusicVolume = 40; }, "по умолчанию"},
       {"a pad control into the pad slot",
        [this] {
          platform::PlugPad(3);

@@ -1,5 +1,6 @@
 // State 14: the sea and planets of a new level, the ship rising out of the jump gate, the level
-// caption, and after 750 frames play begins. The intro ignores the keyboard.
+// caption, and after 750 frames play begins. The intro ignores the keyboard, but an Esc let go
+// during it opens the quit panel as soon as play begins.
 #include <string>
 
 #include "engine/VornelFont.h"
@@ -9,8 +10,9 @@
 #include "game/Player.h"
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
-#include "text/Texts.h"
+#include "platform/Messages.h"
 #include "shell/MenuSprites.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -71,16 +73,18 @@ void TLevelIntroScreen::Tick() {
     if (frame > 540 && frame < 740) {
       if (frame > 543 && frame < 670) AddAlpha(form.Hyper, -1);
       CentredText(*form.VornelFont1,
-                  text::Text(text::TText::LevelIntro) + std::to_string(Space.Level), 400,
-                  260);
+                  text::Text(text::TText::LevelIntro) + std::to_string(Space.Level), 400, 260);
     }
   });
   Space.IntroFrame += 1;
   if (Space.IntroFrame == 750) {
     if (form.Hyper) form.Hyper->Kill();
     form.Hyper = nullptr;
+    // An Esc let go during the intro is kept for play, which opens the quit panel for it at once.
+    const bool escReleased = Space.KeyReleased[platform::VK_ESCAPE];
     LeaveScreen(stLevelIntro);
     EnterScreen(stPlaying);
+    if (escReleased) Space.KeyReleased[platform::VK_ESCAPE] = true;
   }
 }
 

@@ -172,13 +172,8 @@ void TControlsScreen::TakeCaught() {
 
 void TControlsScreen::RestoreDefaults() {
   StopCapture();
-  const TControls defaults = DefaultControls();
-  TControls& controls = Controls();
-  controls.Actions = defaults.Actions;
-  controls.MusicVolume = defaults.MusicVolume;
-  controls.EffectsVolume = defaults.EffectsVolume;
-  Form1->Sound3D->SetMusicVolume(controls.MusicVolume);
-  Form1->Sound3D->SetEffectsVolume(controls.EffectsVolume);
+  // The button says it brings back the bindings: the volumes are the sliders' alone.
+  Controls().Actions = DefaultControls().Actions;
   state_.note = Text(TText::DefaultsRestored);
   Rebound();
 }

@@ -40,7 +40,9 @@ class GameFlowTest : public testsupport::FormFixture,
   }
 };
 
-TEST_F(GameFlowTest, IntroLastsExactly750TicksAndIgnoresTheKeyboard) {
+// The intro's keys change nothing of it; an Esc among them opens the quit panel once play has
+// begun, as the close box does.
+TEST_F(GameFlowTest, IntroLastsExactly750TicksAndKeepsItsEscForPlay) {
   StartGame();
   for (int tick = 1; tick < 750; ++tick) {
     if (tick % 100 == 0) Esc();
@@ -51,6 +53,14 @@ TEST_F(GameFlowTest, IntroLastsExactly750TicksAndIgnoresTheKeyboard) {
   GameTicks(1);
   EXPECT_EQ(Space.ScreenState, stPlaying);
   EXPECT_EQ(form_->Hyper, nullptr);
+  GameTicks(1);
+  EXPECT_EQ(Space.ScreenState, stInGameMenu);
+}
+
+TEST_F(GameFlowTest, AnIntroWithoutEscGoesIntoPlay) {
+  StartGame();
+  GameTicks(760);
+  EXPECT_EQ(Space.ScreenState, stPlaying);
 }
 
 TEST_P(GameFlowTest, QuitPanelNameEntryAndBackToTheMenus) {
