@@ -7,6 +7,8 @@
 #include <csignal>
 #include <mutex>
 
+#include "platform/PlatformState.h"
+
 namespace platform {
 namespace {
 
@@ -38,8 +40,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 void InitHttp() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  std::call_once(Process().httpReady, [] {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
   });

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/PlatformState.h"
+
 #ifndef ZV_INSTALLED_DATA
 #define ZV_INSTALLED_DATA "../share/zvezdolom"
 #endif
@@ -73,11 +75,6 @@ std::string HomeFromPasswordDatabase() {
   return found->pw_dir;
 }
 
-std::optional<GameFolders>& Chosen() {
-  static std::optional<GameFolders> folders;
-  return folders;
-}
-
 }  // namespace
 
 GameFolders DecideFolders(const FolderFacts& facts) {
@@ -115,13 +112,13 @@ FolderFacts CurrentFolderFacts() {
 }
 
 const GameFolders& Folders() {
-  std::optional<GameFolders>& chosen = Chosen();
-  if (!chosen) chosen = DecideFolders(CurrentFolderFacts());
+  std::unique_ptr<GameFolders>& chosen = Process().folders;
+  if (!chosen) chosen = std::make_unique<GameFolders>(DecideFolders(CurrentFolderFacts()));
   return *chosen;
 }
 
 void UseFolders(const GameFolders& folders) {
-  Chosen() = folders;
+  Process().folders = std::make_unique<GameFolders>(folders);
 }
 
 std::string UserDataFolder() {

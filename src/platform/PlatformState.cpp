@@ -2,13 +2,23 @@
 #include "platform/PlatformState.h"
 
 #include "platform/App.h"
+#include "platform/Backend.h"
 #include "platform/Input.h"
+#include "platform/Paths.h"
 
 namespace platform {
 
 PlatformState& Platform() {
   static PlatformState state;
   return state;
+}
+
+PlatformProcess::PlatformProcess() : kind(BackendKind::Sdl) {}
+PlatformProcess::~PlatformProcess() = default;
+
+PlatformProcess& Process() {
+  static PlatformProcess process;
+  return process;
 }
 
 void ResetPlatformState() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/MessageBox.h"
@@ -48,6 +49,24 @@ struct PlatformState {
 };
 
 PlatformState& Platform();
+
+class Backend;
+enum class BackendKind;
+struct GameFolders;
+
+// What the platform holds for the whole process, across every reset: the back end and its kind
+// (SelectBackend, ShutdownBackend), the folders chosen at start-up (EnterDataFolder) and the
+// one-time set-up of the HTTP library.
+struct PlatformProcess {
+  PlatformProcess();
+  ~PlatformProcess();
+  std::unique_ptr<Backend> backend;
+  BackendKind kind;
+  std::unique_ptr<GameFolders> folders;
+  std::once_flag httpReady;
+};
+
+PlatformProcess& Process();
 // Back to a new process's values, the application object included. The back end stays chosen
 // and open (ShutdownBackend closes it), and so does the clock's mode.
 void ResetPlatformState();
