@@ -195,7 +195,7 @@ class WorldTableTest : public testsupport::FormFixture {
     ASSERT_EQ(Space.ScreenState, stHiScores);
     MenuTicks(40);
   }
-  void ClickToggle() { ClickAt(400, 452); }
+  void ClickToggle() { ClickAt(400, 443); }
   void ClickRow(int row) { ClickAt(400, 180 + 23 * row + 10); }
   // Menu ticks until the worker's answer has been taken (the screen polls it every tick).
   void AwaitWorld() {

@@ -30,9 +30,9 @@ namespace {
 // "»": the mark of a row with a replay, right of its points.
 constexpr const char* kReplayMark = "\xbb";
 constexpr int kMarkX = 668;
-// The world toggle's line under the table, and the world caption's above it.
-constexpr int kToggleTop = 440;
-constexpr int kCaptionTop = 178;
+// The world toggle's line under the table, and the world caption's under the title.
+constexpr int kToggleTop = 430;
+constexpr int kCaptionTop = 132;
 constexpr std::uint32_t kGold = 0xFFFFD040;
 constexpr std::uint32_t kDimmed = 0xFF808080;
 
@@ -137,7 +137,7 @@ void THiScoresScreen::AddWorldToggle() {
   widget->X = 250;
   widget->Y = kToggleTop;
   widget->Width = 300;
-  widget->Height = 24;
+  widget->Height = 26;
   widget->OnClick = [this](engine::TVornelGUIComponent&) { ToggleWorld(); };
 }
 
