@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -38,6 +38,18 @@ constexpr std::uint32_t kDimmed = 0xFF808080;
 
 int RowTop(int row) {
   return 180 + 23 * row;
+}
+
+// An invisible button over a row of the table.
+engine::TVornelButton* AddRowWidget(int row, std::function<void()> onClick) {
+  auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
+  widget->Caption.clear();
+  widget->X = 120;
+  widget->Y = RowTop(row);
+  widget->Width = 580;
+  widget->Height = 22;
+  widget->OnClick = [onClick = std::move(onClick)](engine::TVornelGUIComponent&) { onClick(); };
+  return widget;
 }
 
 class THiScoresScreen final : public TMenuScreenBase {
@@ -105,29 +117,15 @@ void THiScoresScreen::AddReplayRows() {
   localRows_.clear();
   for (int row = 1; row <= 10; ++row) {
     if (replays_[static_cast<std::size_t>(row)].empty()) continue;
-    auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
-    widget->Caption.clear();
-    widget->X = 120;
-    widget->Y = RowTop(row);
-    widget->Width = 580;
-    widget->Height = 22;
-    widget->OnClick = [this, row](engine::TVornelGUIComponent&) { PlayRow(row); };
-    localRows_.push_back(widget);
+    localRows_.push_back(AddRowWidget(row, [this, row] { PlayRow(row); }));
   }
   // The world's rows are widgets from the start, hidden until it has rows to show.
   for (int row = 1; row <= publisher::kWorldRows; ++row) {
-    auto* widget = Form1->CurrentGUI->Add<engine::TVornelButton>();
-    widget->Caption.clear();
-    widget->X = 120;
-    widget->Y = RowTop(row);
-    widget->Width = 580;
-    widget->Height = 22;
-    widget->OnClick = [this, row](engine::TVornelGUIComponent&) {
+    worldRows_[static_cast<std::size_t>(row)] = AddRowWidget(row, [this, row] {
       if (downloading_ || static_cast<std::size_t>(row) > world_.Rows.size()) return;
       ClickSound();
       downloading_ = publisher::FetchWorldReplay(world_.Rows[static_cast<std::size_t>(row - 1)]);
-    };
-    worldRows_[static_cast<std::size_t>(row)] = widget;
+    });
   }
 }
 
@@ -162,10 +160,12 @@ void THiScoresScreen::ShowRows() {
 }
 
 void THiScoresScreen::TakeWorldOutcome() {
+  // Idle before the poll and nothing collected: a fetch the worker dropped (shut down) is
+  // waited for no longer.
+  const bool busy = publisher::WorldTableBusy();
   std::optional<publisher::WorldOutcome> outcome = publisher::PollWorldTable();
   if (!outcome) {
-    // A fetch the worker dropped (shut down) is waited for no longer.
-    if (!publisher::WorldTableBusy()) world_.Loading = downloading_ = false;
+    if (!busy) world_.Loading = downloading_ = false;
     return;
   }
   if (outcome->Kind == publisher::WorldOutcome::TKind::Top) {
