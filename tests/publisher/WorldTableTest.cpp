@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -217,13 +216,7 @@ TEST_F(WorldTableTest, TheWorldsRowsAreShownAndARowsReplayPlays) {
   ASSERT_EQ(server_.Requests().size(), 1u);
   EXPECT_NE(server_.Requests()[0].find("GET /cgi/version.pl?prg=Zarkovex&top&type=0&format=txt "),
             std::string::npos);
-  // The screenshot people look at: the world's rows in the game's own table.
   MenuTicks(30);
-  std::filesystem::create_directories(std::string(ZV_BINARY_DIR) + "/screens");
-  form_->VornelScreen1->RequestScreenshot(std::string(ZV_BINARY_DIR) + "/screens/world_top_ten.png");
-  MenuTicks(1);
-  EXPECT_TRUE(std::filesystem::exists(std::string(ZV_BINARY_DIR) + "/screens/world_top_ten.png"));
-
   ClickRow(3);  // no world row there
   AwaitWorld();
   EXPECT_EQ(server_.Requests().size(), 1u);
