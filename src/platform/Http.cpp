@@ -15,6 +15,7 @@ namespace {
 struct Transfer {
   std::string body;
   bool tooLarge = false;
+  std::size_t maxBody = kHttpMaxBody;
   const std::atomic<bool>* aborted = nullptr;
 };
 
@@ -23,7 +24,7 @@ struct Transfer {
 std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  if (transfer->body.size() + bytes > kHttpMaxBody) {
+  if (transfer->body.size() + bytes > transfer->maxBody) {
     transfer->tooLarge = true;
     return 0;
   }
@@ -69,6 +70,7 @@ HttpReply HttpClient::Request(const std::string& url, const std::string* body, i
   const long timeout = std::clamp(timeoutSeconds, 1, 30);
   Transfer transfer;
   transfer.aborted = &aborted_;
+  transfer.maxBody = maxBody_;
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -96,7 +98,7 @@ HttpReply HttpClient::Request(const std::string& url, const std::string* body, i
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
   // The request runs on a worker thread: no alarm signals for name resolution.
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, static_cast<long>(kHttpMaxBody));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, static_cast<long>(maxBody_));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -110,7 +112,7 @@ HttpReply HttpClient::Request(const std::string& url, const std::string* body, i
 
   if (result != CURLE_OK) {
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      reply.Error = "reply longer than " + std::to_string(kHttpMaxBody) + " bytes";
+      reply.Error = "reply longer than " + std::to_string(maxBody_) + " bytes";
     } else if (result == CURLE_ABORTED_BY_CALLBACK) {
       reply.Error = "aborted";
     } else {

@@ -19,7 +19,7 @@ struct HttpReply {
   long Status = 0;    // the HTTP status when a reply came, else 0
 };
 
-// The longest reply accepted; a longer one fails the request.
+// The longest reply accepted by default; a longer one fails the request.
 inline constexpr std::size_t kHttpMaxBody = 4096;
 // The connection must stand within this; the whole request within its own time-out.
 inline constexpr int kHttpConnectSeconds = 5;
@@ -35,11 +35,14 @@ class HttpClient {
   void Abort() { aborted_ = true; }
   void Resume() { aborted_ = false; }
   bool Aborted() const { return aborted_; }
+  // The longest reply this client's later requests accept (kHttpMaxBody unless set).
+  void SetMaxBody(std::size_t bytes) { maxBody_ = bytes; }
 
  private:
   HttpReply Request(const std::string& url, const std::string* body, int timeoutSeconds);
 
   std::atomic<bool> aborted_{false};
+  std::size_t maxBody_ = kHttpMaxBody;
 };
 
 }  // namespace platform

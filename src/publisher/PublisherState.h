@@ -1,5 +1,6 @@
-// The publisher layer keeps no state of its own that a new game would start afresh: the result
-// sender's thread (Online.cpp) outlives any one game and is joined when the process ends.
+// The publisher layer keeps little state of its own: the result sender's and the world table's
+// threads outlive any one game and are joined when the process ends; what the high-score
+// screen shows of the world (WorldTable.h) is emptied here.
 // ResetPublisherState() gives the layers it stands on (the player's language) a new process's
 // values; the program calls it before each game it plays afresh, and every test fixture calls it.
 #pragma once

@@ -124,6 +124,12 @@ constexpr Entry kRussian[] = {
     {TText::PadAssignment, "Назначение «"},
     {TText::PadTaken, "» снято"},
     {TText::DefaultsRestored, "Восстановлены настройки по умолчанию"},
+    {TText::WorldTopShow, "Мировая десятка »"},
+    {TText::WorldTopHide, "« Мои рекорды"},
+    {TText::WorldTopCaption, "Мировая таблица: лучшие десять"},
+    {TText::WorldTopLoading, "Загрузка…"},
+    {TText::WorldTopNoService, "Мировая таблица: сервис не задан"},
+    {TText::WorldTopEmpty, "В мировой таблице пока пусто"},
 };
 
 constexpr Entry kEnglish[] = {
@@ -232,6 +238,12 @@ constexpr Entry kEnglish[] = {
     {TText::PadAssignment, "The control “"},
     {TText::PadTaken, "” taken"},
     {TText::DefaultsRestored, "Default settings restored"},
+    {TText::WorldTopShow, "World top ten »"},
+    {TText::WorldTopHide, "« My records"},
+    {TText::WorldTopCaption, "World table: the best ten"},
+    {TText::WorldTopLoading, "Loading…"},
+    {TText::WorldTopNoService, "World table: no service set"},
+    {TText::WorldTopEmpty, "The world table is empty so far"},
 };
 
 template <std::size_t N>

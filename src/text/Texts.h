@@ -126,6 +126,13 @@ enum class TText : int {
   PadAssignment,
   PadTaken,
   DefaultsRestored,
+  // The world's top ten on the high-score screen
+  WorldTopShow,
+  WorldTopHide,
+  WorldTopCaption,
+  WorldTopLoading,
+  WorldTopNoService,
+  WorldTopEmpty,
   Count
 };
 

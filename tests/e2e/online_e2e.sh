@@ -82,6 +82,28 @@ if command -v wkhtmltoimage >/dev/null; then
   wkhtmltoimage --quiet --width 900 "$page" "$out/world_table.png" 2>/dev/null || true
 fi
 
+# The world's top ten in the game's own table: the verified run is its first row, and a click
+# on the row plays its replay, downloaded from the service, in the game's replay viewer.
+[ "$(entered 7)" -ge 1 ] || click_until 600 330 7   # Рекорды
+hiscores=$(entered 7)
+wait_settled 7 "$hiscores"
+click 400 443                # Мировая десятка
+for _ in $(seq 1 50); do
+  grep -q "top&type=0&format=txt\" 200" "$work/service.log" && break
+  sleep 0.1
+done
+sleep 1
+shot world_top_ten
+grep -q "top&type=0&format=txt\" 200" "$work/service.log" || fail "the game did not ask for the world's top ten"
+intros=$(entered 12)
+click_until 400 213 12 $((intros + 1))   # the first row
+grep -q "watch=[0-9]*\" 200" "$work/service.log" || fail "the row's replay was not downloaded"
+sleep 3
+shot world_replay
+key Escape
+wait_state 7 $((hiscores + 1))
+grep -q "Can't connect" "$log" && fail "the world table told the player the service cannot be reached"
+
 key Escape 2>/dev/null || true
 kill "$game" 2>/dev/null || true
 echo "online end to end: ok ($(grep stored "$work/service.log"); $(grep verified "$work/verifier.log"))"

@@ -81,6 +81,27 @@ def test_replay_to_watch(client, store, clock):
     assert client("prg=Zarkovex&watch=x")[0] == 400
 
 
+def test_top_ten_for_the_game(client, store, clock):
+    assert client("prg=Zarkovex&top&type=0&format=txt")[2] == b"OK\n"
+    send(client, "Unverified", 10**6, b"zvezdolom-replay 1\nseed 99\nend 9\n")
+    for i in range(12):
+        name = "Игрок/11" if i == 11 else f"P{i}"
+        send(client, name, 100 + i, b"zvezdolom-replay 1\nseed %d\nend 9\n" % i)
+    store.finish(store.claim("test", 60, clock.now)[0], "test", Verdict.MISMATCH)
+    verify_all(store, clock.now)
+    status, headers, body = client("prg=Zarkovex&top&type=0&format=txt")
+    assert status == 200 and headers["Content-Type"].startswith("text/plain")
+    lines = body.decode("ascii").splitlines()
+    assert lines[0] == "OK" and len(lines) == 11
+    rows = [line.split("|") for line in lines[1:]]
+    assert [row[0] for row in rows] == [str(place) for place in range(1, 11)]
+    assert [int(row[2]) for row in rows] == list(range(111, 101, -1))
+    # The name comes back in the game's own code page.
+    assert rows[0][1] == "%C8%E3%F0%EE%EA%2F11"
+    assert all(row[1] != "P0" and row[1] != "Unverified" for row in rows)
+    assert client(f"prg=Zarkovex&watch={rows[0][3]}")[2] == b"zvezdolom-replay 1\nseed 11\nend 9\n"
+
+
 def test_health_and_metrics(client, store, clock):
     send(client, "Queued", 10, b"zvezdolom-replay 1\nseed 5\nend 9\n")
     clock.now += 30

@@ -24,6 +24,8 @@ REPLAY_GRACE = 600
 MAX_REPLAY = 1 << 20
 MAX_QUERY = 8192
 PAGE_ROWS = 50
+# The game's own table has ten rows.
+TOP_ROWS = 10
 MAX_PAGE = 100000
 MAX_RANK_NAME = 64
 # A failing database or disk is reported once in this many seconds, not once a request.
@@ -298,6 +300,8 @@ class App:
             return ("200 OK", f"OK|{verdict}|", None) if verdict else ("404 Not Found", "none\n", None)
         if "watch" in words:
             return self.watch(words)
+        if "top" in words:
+            return self.top(now)
         if "show" in words:
             with self.page_slots:
                 return self.page(words, environ, now)
@@ -357,6 +361,16 @@ class App:
         if body is None:
             return "404 Not Found", "no such replay\n", None
         return "200 OK", body, "text/plain; charset=us-ascii"
+
+    def top(self, now):
+        """The ten best ranked results for the game's own table: "OK", then one line each,
+        place|name|score|replay id, the name in the game's Windows-1251, percent-encoded."""
+        _, _, rows, _, _ = self.store.view(0, None, 1, TOP_ROWS)
+        lines = ["OK"]
+        for place, (result_id, name, score, _add, _when) in enumerate(rows, 1):
+            game_name = name.encode("cp1251", "replace")
+            lines.append(f"{place}|{quote(game_name, safe='')}|{score}|{result_id}")
+        return "200 OK", "\n".join(lines) + "\n", "text/plain; charset=us-ascii"
 
     def page(self, words, environ, now):
         lang = language(words, environ)
