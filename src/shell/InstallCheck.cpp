@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/VornelImageList.h"
+#include "platform/Audio.h"
 #include "platform/Encoding.h"
 #include "platform/FileRead.h"
 #include "platform/MessageBox.h"
@@ -86,6 +87,23 @@ std::string CheckFile(const std::string& file, bool archive) {
   return {};
 }
 
+// A sound file the mixer could not play: damaged, not a WAV the game reads, or far larger than
+// any sound of the game (which would hold the start for nothing).
+std::string CheckWave(const std::string& file) {
+  constexpr std::uint64_t kMaxWaveBytes = 16u << 20;
+  std::vector<std::uint8_t> bytes;
+  int error = 0;
+  if (!platform::ReadRegularFile(platform::HostPath(file), bytes, error, kMaxWaveBytes)) {
+    return Text(error == EFBIG ? TText::SoundTooLarge : TText::FileUnreadable);
+  }
+  try {
+    platform::DecodeWav(bytes);
+  } catch (const platform::WaveError&) {
+    return Text(TText::SoundDamaged);
+  }
+  return {};
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   const std::size_t shown = std::min<std::size_t>(names.size(), 8);
@@ -112,7 +130,8 @@ std::vector<InstallProblem> CheckInstalledFiles() {
     if (!what.empty()) problems.push_back({archive, what});
   }
   for (const char* sound : kSoundFiles) {
-    const std::string what = CheckFile(sound, false);
+    std::string what = CheckFile(sound, false);
+    if (what.empty() && std::string_view(sound).ends_with(".wav")) what = CheckWave(sound);
     if (!what.empty()) problems.push_back({sound, what});
   }
   return problems;

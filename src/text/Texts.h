@@ -36,6 +36,8 @@ enum class TText : int {
   LockUnavailable,
   WindowFailed,
   DefaultName,
+  SoundDamaged,
+  SoundTooLarge,
   ReasonNoAccess,
   ReasonNoSuchFile,
   ReasonNoSpace,

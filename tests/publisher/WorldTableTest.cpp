@@ -2,12 +2,11 @@
 // form against a small HTTP server on 127.0.0.1: rows shown, a row's replay watched, failures
 // told and the menus running while the service holds its answer.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -33,7 +32,8 @@ TEST(WorldTopListing, Cases) {
   };
   const std::string ten = [] {
     std::string text = "OK\n";
-    for (int i = 1; i <= 10; ++i) text += std::to_string(i) + "|P" + std::to_string(i) + "|9|" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 10; ++i)
+      text += std::to_string(i) + "|P" + std::to_string(i) + "|9|" + std::to_string(i) + "\n";
     return text;
   }();
   const Case cases[] = {
@@ -67,7 +67,8 @@ TEST(WorldTopListing, Cases) {
   EXPECT_EQ((*one)[0].ReplayId, 17);
   EXPECT_EQ(publisher::WorldTopUrl("http://127.0.0.1:8/zv/"),
             "http://127.0.0.1:8/zv/cgi/version.pl?prg=Zarkovex&top&type=0&format=txt");
-  EXPECT_EQ(publisher::WorldReplayUrl("http://h", 42), "http://h/cgi/version.pl?prg=Zarkovex&watch=42");
+  EXPECT_EQ(publisher::WorldReplayUrl("http://h", 42),
+            "http://h/cgi/version.pl?prg=Zarkovex&watch=42");
 }
 
 // Answers by the request's query: the first route whose key the request line holds. A route
@@ -148,9 +149,10 @@ class RouteServer {
       }
       changed_.wait(lock, [&] { return stop_ || key.empty() || !routes_[key].held; });
       lock.unlock();
-      const std::string answer = "HTTP/1.0 " + std::to_string(route.status) +
-                                 " X\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(route.body.size()) + "\r\n\r\n" + route.body;
+      const std::string answer =
+          "HTTP/1.0 " + std::to_string(route.status) +
+          " X\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(route.body.size()) +
+          "\r\n\r\n" + route.body;
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(client);
     }
@@ -256,9 +258,13 @@ TEST_F(WorldTableTest, FailuresAreToldAndTheMenusNeverWait) {
       {"listing 500", "&top", {500, "error\n"}, false},
       {"listing not a listing", "&top", {200, "<html>OK</html>"}, false},
       {"replay gone", "watch=7", {404, "no such replay\n"}, true},
-      {"replay longer than the bound", "watch=7",
-       {200, kReplay + std::string(publisher::kWorldReplayMaxBytes, '#')}, true},
-      {"replay of other rules", "watch=7", {200, "zvezdolom-replay 1\nrules 99\nseed 1\nend 9\n"},
+      {"replay longer than the bound",
+       "watch=7",
+       {200, kReplay + std::string(publisher::kWorldReplayMaxBytes, '#')},
+       true},
+      {"replay of other rules",
+       "watch=7",
+       {200, "zvezdolom-replay 1\nrules 99\nseed 1\nend 9\n"},
        true},
   };
   ShowTable(true);

@@ -185,6 +185,42 @@ TEST(InstallCheckTest, MissingSoundsAreListedTogether) {
 }
 
 // The player did not start an installed game in its data folder: the message says where it is.
+// A sound the mixer could not play is named at the start as a missing one is, never found out
+// (or left unsaid) later.
+TEST(InstallCheckTest, DamagedOrHugeSoundsAreNamed) {
+  struct Case {
+    const char* what;
+    std::string data;
+    const char* expected;  // UTF-8
+  };
+  const std::string good = ReadAll(kRunDir / "Sounds" / "laser.wav");
+  ASSERT_GT(good.size(), 44u);
+  const Case cases[] = {
+      {"cut short", good.substr(0, 30), "звук повреждён"},
+      {"not a WAV", std::string(4096, 'x'), "звук повреждён"},
+      {"over 16 MiB", good + std::string(17u << 20, '\0'), "файл звука слишком велик"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    fs::create_directory("Data");
+    for (const char* archive : {"data.oil", "data1.oil"}) {
+      fs::create_symlink(kRunDir / "Data" / archive, fs::path("Data") / archive);
+    }
+    fs::create_directory("Sounds");
+    for (const auto& entry : fs::directory_iterator(kRunDir / "Sounds")) {
+      fs::create_symlink(entry.path(), fs::path("Sounds") / entry.path().filename());
+    }
+    fs::remove("Sounds/laser.wav");
+    WriteAll(fs::path("Sounds") / "laser.wav", c.data);
+    const std::vector<InstallProblem> problems = CheckInstalledFiles();
+    ASSERT_EQ(problems.size(), 1u);
+    const std::string message = platform::Cp1251ToUtf8(DescribeInstallProblems(problems));
+    EXPECT_NE(message.find(std::string("Sounds/laser.wav: ") + c.expected), std::string::npos)
+        << message;
+  }
+}
+
 TEST(InstallCheckTest, AnInstalledGameNamesItsDataFolder) {
   testsupport::InstalledFolders installed("/opt/zv", "/home/a/.local/share/zvezdolom");
   const std::string message = platform::Cp1251ToUtf8(
