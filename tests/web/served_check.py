@@ -4,8 +4,8 @@ with --web (SQLite, its verifier on the desktop game), the table page's "Play" f
 game's page opened in headless Chromium, "click to start" clicked, the main menu reached, a game
 started and given up by keys (Esc, "Да"), a name typed, the send question answered with Enter;
 the result stored by the service with no online.ini in the browser (the page's own origin), its
-replay uploaded and verified by the desktop runner with the same score, and the table showing
-it. Prints what the page downloaded before the main menu (compressed) and how long it took. A
+replay uploaded and verified by the desktop runner with the same score, the table showing it,
+and the page opened again getting 304 for the game's files. Prints what the page downloaded before the main menu (compressed) and how long it took. A
 screenshot of each step goes to OUT_DIR.
 Usage: served_check.py WEB_DIR GAME OUT_DIR"""
 import os
@@ -209,6 +209,24 @@ def main():
         browser.wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20,
                          "the table page")
         shot("table_ranks_it")
+
+        # Opened again: the browser asks for the game's files with its validators and the
+        # service answers 304 (the page itself a navigation may fetch anew).
+        sizes.clear()
+        browser._handle_event = watch
+        browser.send("Network.enable")
+        before = len(service.log())
+        browser.send("Page.navigate", url=play)
+        browser.wait_for(lambda: browser.evaluate(
+            "document.getElementById('start-text').textContent") in START_TEXTS,
+            60, "the page's click to start, again")
+        browser.send("Network.disable")
+        browser._handle_event = original
+        answers = dict(re.findall(r'"GET /play/(\S*)" (\d+)', service.log()[before:]))
+        print(f"served: opened again: {answers}, {sum(sizes.values())} bytes downloaded")
+        if any(answers.get(name) != "304" for name in ("zvezdolom.js", "zvezdolom.wasm",
+                                                         "zvezdolom.data", "zvezdolom.worker.js")):
+            raise AssertionError(f"the files were not answered 304 when opened again: {answers}")
         if browser.exceptions:
             raise AssertionError("page exceptions: " + "\n".join(browser.exceptions))
         print(f"served: ok (screenshots in {out})")
