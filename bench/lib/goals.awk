@@ -13,6 +13,10 @@ BEGIN {
   goal["rss_play_vs_peer_window"] = "<= 1.2"
   goal["rss_growth_percent_window"] = "<= 5"
   goal["installed_megabytes"] = "<= 12"
+  goal["web_downloaded_before_logo_mb"] = "<= 12"
+  goal["web_seconds_to_main_menu"] = "<= 5"
+  goal["web_ticks_per_second_menu"] = ">= 119"
+  goal["web_ticks_per_second_level1_play"] = ">= 119"
 }
 {
   name = $1

@@ -47,6 +47,10 @@ void InitHttp() {
   });
 }
 
+std::string DefaultServiceUrl() {
+  return {};
+}
+
 HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
   return Request(url, nullptr, timeoutSeconds);
 }

@@ -12,6 +12,10 @@ namespace platform {
 // ignored (a server closing the connection must not end the game). Later calls do nothing.
 void InitHttp();
 
+// The service to send results to when the player's settings name none: none on the desktop; in
+// the browser, the one whose /play/ served the page (its origin and any path before /play/).
+std::string DefaultServiceUrl();
+
 struct HttpReply {
   bool Ok = false;    // a 2xx reply arrived whole
   std::string Body;   // the reply's bytes (at most kHttpMaxBody)

@@ -295,9 +295,14 @@ OnlineSettings LoadOnlineSettings() {
   const std::string path = platform::UserDataPath(kOnlineSettingsFile);
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(path, code);
-  if (!std::filesystem::exists(status)) return {};
   std::string problem;
   OnlineSettings settings;
+  if (!std::filesystem::exists(status)) {
+    // No file: the platform's own service, if any (the browser's page came from one).
+    const std::string url = platform::DefaultServiceUrl();
+    if (ValidServiceUrl(url, problem)) settings.ServiceUrl = url;
+    return settings;
+  }
   std::string text;
   int error = 0;
   if (platform::ReadRegularFile(path, text, error, kMaxSettingsFile)) {

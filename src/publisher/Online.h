@@ -29,8 +29,8 @@ bool ValidServiceUrl(const std::string& url, std::string& problem);
 // Reads the text of online.ini. A bad address leaves no service; `problem` tells the first fault
 // of the file (empty when there is none).
 OnlineSettings ParseOnlineSettings(const std::string& text, std::string& problem);
-// online.ini from the folder of Config.cfg; a missing file is no service, a bad one also costs
-// one line on standard error.
+// online.ini from the folder of Config.cfg; a missing file is the platform's default service
+// (none on the desktop), a bad one is no service and costs one line on standard error.
 OnlineSettings LoadOnlineSettings();
 
 // The service check's reply counts when it begins with "OK"; the token is its fifth

@@ -17,6 +17,7 @@ import jinja2
 
 from .codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
 from .verdicts import Verdict
+from .webfiles import PREFIX as PLAY
 
 TOKEN_LIFETIME = 3600
 # A replay may follow its result by a while on a slow line.
@@ -43,7 +44,7 @@ TEXTS = {
            "verified": "проверен повтором",
            "empty": "Результатов пока нет.", "first": "В начало", "up": "Выше", "down": "Ниже",
            "page": "Страница", "of": "из", "tab_all": "За всё время", "tab_week": "За неделю",
-           "tab_today": "За сегодня", "tab_players": "Лучшие игроки",
+           "tab_today": "За сегодня", "tab_players": "Лучшие игроки", "play": "Играть",
            "only_verified": "В таблице только результаты, проверенные повтором игры."},
     "en": {"title": "Zvezdolom — world table", "player": "Player's name", "find": "Find place",
            "place": "place", "points": "points", "absent": "not in the table",
@@ -52,7 +53,7 @@ TEXTS = {
            "verified": "verified by its replay",
            "empty": "No results yet.", "first": "Top", "up": "Up", "down": "Down",
            "page": "Page", "of": "of", "tab_all": "All time", "tab_week": "This week",
-           "tab_today": "Today", "tab_players": "Best players",
+           "tab_today": "Today", "tab_players": "Best players", "play": "Play",
            "only_verified": "Only results verified by the game's replay are ranked."},
 }
 
@@ -220,8 +221,9 @@ def since(table, now):
 
 class App:
     def __init__(self, store, key, clock=time.time, rate_per_minute=0, trusted_proxies=(),
-                 access_log=True):
+                 access_log=True, web=None):
         self.store = store
+        self.web = web  # a webfiles.WebFolder served under /play/, or None
         self.tokens = Tokens(key)
         self.clock = clock
         self.limits = RateLimit(rate_per_minute)
@@ -242,6 +244,19 @@ class App:
         started = time.monotonic()
         client = self.client(environ)
         headers = []
+        path = environ.get("PATH_INFO", "")
+        if self.web is not None and (path + "/").startswith(PLAY):
+            if path + "/" == PLAY:
+                status, headers, body = "301 Moved Permanently", [("Location", "play/")], b""
+            else:
+                try:
+                    status, headers, body = self.web.answer(environ)
+                except Exception as error:  # a file unreadable or memory short: this reply only
+                    self.complain(type(error).__name__, f"error: {error!r}")
+                    status, headers, body = "500 Internal Server Error", [], b"error\n"
+            start_response(status, headers + [("X-Content-Type-Options", "nosniff")])
+            self.logged(started, client, environ, status)
+            return [body]
         try:
             status, body, kind = self.answer(environ, client)
         except self.store.Unavailable as error:
@@ -257,11 +272,14 @@ class App:
                                 ("Content-Length", str(len(body))),
                                 ("Cache-Control", "no-store"),
                                 ("X-Content-Type-Options", "nosniff")] + headers)
+        self.logged(started, client, environ, status)
+        return [body]
+
+    def logged(self, started, client, environ, status):
         if self.access_log:
             stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())
             log(f"{stamp} {client} \"{logged_request(environ)}\" {status.split()[0]} "
                 f"{(time.monotonic() - started) * 1000:.1f}ms")
-        return [body]
 
     def answer(self, environ, client):
         path = environ.get("PATH_INFO", "")
@@ -413,6 +431,7 @@ class App:
         body = TEMPLATES.get_template("table.html").render(
             lang=lang, t=TEXTS[lang], table=table, link=link, script=SCRIPT, program=PROGRAM,
             asked=printable(asked) if asked is not None else None, found=found, total=total,
-            waiting=waiting, rows=shown, page=page, pages=pages, mine=mine)
+            waiting=waiting, rows=shown, page=page, pages=pages, mine=mine,
+            play=self.web is not None)
         return "200 OK", body, "text/html; charset=utf-8"
 

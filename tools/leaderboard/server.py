@@ -8,6 +8,7 @@ GET  /cgi/version.pl?prg=Zarkovex&show&type=0      -> the world table as an HTML
      (&page=N, &name=NAME for a player's place, &table=today|week|players, &lang=en|ru)
 GET  /cgi/version.pl?prg=Zarkovex&watch=ID          -> a ranked result's replay file
 GET  /health, /metrics                             -> "ok", Prometheus text
+GET  /play/...                                     -> the web edition (--web DIR)
 
 A token is good for one result and for an hour. The result message travels through the game's
 5-bit text codec; names and texts are Windows-1251. --db takes a SQLite file or a
@@ -53,6 +54,10 @@ def serve(args):
     board.migrate()
     board.close()
     key = load_secret(args.secret or default_secret(args.db))
+    web = None
+    if args.web:
+        from .webfiles import WebFolder
+        web = WebFolder(args.web)
     keeper = []
 
     def when_ready(server):
@@ -103,9 +108,10 @@ def serve(args):
             board = storage.open_store(args.db, args.pool)
             return App(board if storage.is_postgres(args.db) else InThread(board), key,
                        rate_per_minute=args.rate_limit, trusted_proxies=args.trusted_proxy,
-                       access_log=not args.no_access_log)
+                       access_log=not args.no_access_log, web=web)
 
-    log(f"database {display(args.db)}, {args.workers} web process(es)")
+    log(f"database {display(args.db)}, {args.workers} web process(es)"
+        + (f", the web edition from {web.root} at /play/" if web else ""))
     Service().run()
     return 0
 
@@ -173,6 +179,8 @@ def main(argv=None):
     parser.add_argument("--no-access-log", action="store_true")
     parser.add_argument("--verify", metavar="GAME", help="start a verifier running this game")
     parser.add_argument("--game-dir", help="the verifier's game data folder")
+    parser.add_argument("--web", metavar="DIR", help="serve the web edition in DIR "
+                        "(bash scripts/web writes build/web/) at /play/")
     args = parser.parse_args(argv)
     if (not 1 <= args.workers <= 64 or not 1 <= args.max_connections <= 100000
             or not 1 <= args.pool <= 32 or args.rate_limit < 0):

@@ -1,5 +1,6 @@
 """gunicorn's gevent worker with two limits on a connection, slow headers included:
-- a request has ZV_REQUEST_SECONDS from its first byte to its last reply byte;
+- a request has ZV_REQUEST_SECONDS from its first byte to its last reply byte (a file of the
+  web edition, webfiles.DOWNLOAD_SECONDS once its request has come);
 - a kept-alive connection may wait `keepalive` seconds for the next request's first byte.
 A client that drips loses its connection, and its slot, when either is up; one that sends many
 quick requests over one connection keeps it for as long as it keeps them coming."""
@@ -13,6 +14,8 @@ from gevent.threadpool import ThreadPool
 from gunicorn import http, util
 from gunicorn.http.errors import LimitRequestLine, NoMoreData
 from gunicorn.workers.ggevent import GeventWorker
+
+from .webfiles import DOWNLOAD_SECONDS, PREFIX
 
 DEFAULT_SECONDS = 10.0
 BUSY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nRetry-After: 2\r\n"
@@ -72,6 +75,12 @@ class TimedWorker(GeventWorker):
                 limit.start()
                 try:
                     req = next(parser)
+                    if req.path.startswith(PREFIX):
+                        # The web edition's files: its request arrived in time; their
+                        # sending may take a slow line longer.
+                        limit.close()
+                        limit = gevent.Timeout(DOWNLOAD_SECONDS)
+                        limit.start()
                     # False: the application took the socket over. A reply that closes the
                     # connection raises StopIteration.
                     keep = self.handle_request(name, req, client, addr) is not False

@@ -11,8 +11,27 @@
 #include "platform/Http.h"
 
 namespace platform {
+namespace {
+// A page under /play/ came from the world table service there; a worker's own location (the
+// worker script beside the page) gives the same. Under node there is no page.
+EM_JS(int, PageService, (char* out, int size), {
+  const where = globalThis.location;
+  if (!where || !/^https?:$/.test(where.protocol)) return 0;
+  const at = where.pathname.lastIndexOf('/play/');
+  if (at < 0) return 0;
+  const url = where.origin + where.pathname.substring(0, at);
+  if (lengthBytesUTF8(url) >= size) return 0;
+  stringToUTF8(url, out, size);
+  return 1;
+});
+}  // namespace
 
 void InitHttp() {}
+
+std::string DefaultServiceUrl() {
+  char url[2048];
+  return PageService(url, sizeof url) ? std::string(url) : std::string();
+}
 
 HttpReply HttpClient::Get(const std::string& url, int timeoutSeconds) {
   return Request(url, nullptr, timeoutSeconds);
