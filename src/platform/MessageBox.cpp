@@ -28,6 +28,13 @@ int ShowMessageBox(const std::string& textCp1251, const std::string& captionCp12
   return pressed != 0 ? pressed : DefaultResult(buttons);
 }
 
+void NoteShownMessage(const std::string& textCp1251, const std::string& captionCp1251) {
+  Platform().shownMessages.push_back({textCp1251, captionCp1251});
+  std::fprintf(stderr, "[%s] %s\n", Cp1251ToUtf8(captionCp1251).c_str(),
+               Cp1251ToUtf8(textCp1251).c_str());
+  std::fflush(stderr);
+}
+
 const std::vector<ShownMessage>& ShownMessages() {
   return Platform().shownMessages;
 }

@@ -21,6 +21,9 @@ struct ShownMessage {
   std::string text;     // Windows-1251
   std::string caption;  // Windows-1251
 };
+// A message the player is shown without a box (a notice the caller lays over the frame):
+// recorded and said on stderr as a box's text is, and nothing waits for it.
+void NoteShownMessage(const std::string& textCp1251, const std::string& captionCp1251);
 const std::vector<ShownMessage>& ShownMessages();
 void ClearShownMessages();
 

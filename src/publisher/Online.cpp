@@ -11,13 +11,16 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
+#include "platform/Encoding.h"
 #include "platform/FileRead.h"
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Report.h"
 #include "platform/Shell.h"
+#include "publisher/PublisherState.h"
 #include "text/Settings.h"
 #include "text/TextCodec.h"
 #include "text/Texts.h"
@@ -53,8 +56,7 @@ std::string Replaced(std::string text) {
 }
 
 void ShowCantConnect() {
-  platform::ShowMessageBox(kCantConnect, text::Text(text::TText::Title),
-                           platform::MessageButtons::Ok, platform::MessageIcon::Information);
+  Notify(kCantConnect);
 }
 
 // The values of one submission, copied on the main thread.
@@ -371,6 +373,15 @@ std::string ReplayUploadUrl(const std::string& serviceUrl, const std::string& to
     if (IsAlnum(c) || c == '-' || c == '_' || c == '.') safe += c;
   }
   return Base(serviceUrl) + kScript + "?replay&prg=Zarkovex&p=" + safe;
+}
+
+void Notify(const std::string& textCp1251) {
+  platform::NoteShownMessage(textCp1251, text::Text(text::TText::Title));
+  Publisher().Notice = textCp1251;
+}
+
+std::string TakeNotice() {
+  return std::exchange(Publisher().Notice, std::string());
 }
 
 bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,

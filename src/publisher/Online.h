@@ -57,7 +57,13 @@ struct SubmitOutcome {
 // nothing done) while another one runs.
 bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
                   const std::string& replay = {});
-// Main thread, every menu tick: a finished submission shows its message box here. Returns the
+// A message for the player that must not hold the game up (a send or a download that failed):
+// said on stderr at once and shown by the menus over the frame for a while (TakeNotice).
+// Windows-1251.
+void Notify(const std::string& textCp1251);
+// The notice not yet shown, taken once ("" when none).
+std::string TakeNotice();
+// Main thread, every menu tick: a finished submission's message is noticed here. Returns the
 // outcome of the submission it collected, if any.
 std::optional<SubmitOutcome> PollOnline();
 bool OnlineBusy();

@@ -1,14 +1,18 @@
-// The reset of what the publisher layer stands on.
+// The publisher layer's state and the reset of what it stands on.
 #include "publisher/PublisherState.h"
 
-#include "publisher/WorldTable.h"
 #include "text/TextState.h"
 
 namespace publisher {
 
+TPublisherState& Publisher() {
+  static TPublisherState state;
+  return state;
+}
+
 void ResetPublisherState() {
   text::ResetTextState();
-  ResetWorldView();
+  Publisher() = TPublisherState{};
 }
 
 }  // namespace publisher

@@ -1,12 +1,24 @@
-// The publisher layer keeps little state of its own: the result sender's and the world table's
-// threads outlive any one game and are joined when the process ends; what the high-score
-// screen shows of the world (WorldTable.h) is emptied here.
-// ResetPublisherState() gives the layers it stands on (the player's language) a new process's
-// values; the program calls it before each game it plays afresh, and every test fixture calls it.
+// The publisher layer's changing state, in one object reached through Publisher(): what the
+// high-score screen shows of the world (WorldTable.h) and the notice waiting for the menus
+// (Online.h). ResetPublisherState() gives it, and the layers it stands on (the player's
+// language), a new process's values; the program calls it before each game it plays afresh, and
+// every test fixture calls it. The result sender's and the world table's threads outlive any one
+// game and are joined when the process ends.
 #pragma once
+
+#include <string>
+
+#include "publisher/WorldTable.h"
 
 namespace publisher {
 
+struct TPublisherState {
+  WorldView World;
+  // A message for the player the menus show over the frame (Windows-1251), "" when none.
+  std::string Notice;
+};
+
+TPublisherState& Publisher();
 void ResetPublisherState();
 
 }  // namespace publisher

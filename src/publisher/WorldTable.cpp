@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Report.h"
 #include "publisher/Online.h"
+#include "publisher/PublisherState.h"
 #include "text/Texts.h"
 
 namespace publisher {
@@ -158,8 +159,7 @@ WorldWorker& TheWorldWorker() {
 }  // namespace
 
 WorldView& TheWorldView() {
-  static WorldView view;
-  return view;
+  return Publisher().World;
 }
 
 void ResetWorldView() {
@@ -247,8 +247,7 @@ bool WorldTableBusy() {
 }
 
 void ShowWorldTableFailure() {
-  platform::ShowMessageBox(kCantConnect, text::Text(text::TText::Title),
-                           platform::MessageButtons::Ok, platform::MessageIcon::Information);
+  Notify(kCantConnect);
 }
 
 void ShutdownWorldTable() {

@@ -34,6 +34,7 @@
 #include "shell/InstallCheck.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
+#include "shell/Notice.h"
 #include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
@@ -255,6 +256,9 @@ void TForm1::VornelTimer1Timer() {
   VornelSprite1->MoveAll(kMenuStep);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
   publisher::PollOnline();
+  // Told over the menus, which go on: nothing the player does waits for a box.
+  if (const std::string notice = publisher::TakeNotice(); !notice.empty())
+    ShowNotice(*this, notice);
 }
 
 void TForm1::WindowKey(std::uint16_t key, bool down) {
