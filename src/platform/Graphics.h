@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +105,17 @@ class GraphicsDevice;
 // uploads them to the back end when the texture is next drawn after an unlock for writing (or
 // after the back end lost its copy). Shared: whoever holds a reference keeps it alive; a texture
 // may outlive its device, keeping its texels.
+//
+// A texture that can make its texels again (a source, e.g. the picture it was decoded from) may
+// let go of them once the back end holds its own copy (ReleaseTexels); they come back from the
+// source whenever they are read, and stay from then on. Until a back end releases them, or for a
+// texture without a source, the texels are always in memory.
 class Texture {
  public:
+  // Fills `texels` (Pitch() x Height() bytes) exactly as the texture's texels were made; false
+  // when it cannot.
+  using TexelSource = std::function<bool(ZeroedBlock& texels)>;
+
   // Blank: every texel zero (transparent black).
   Texture(TextureFormat format, int width, int height);
   // A8R8G8B8, the size of the canvas, taking over its texels without a copy.
@@ -118,13 +128,31 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }
-  const std::uint8_t* Bits() const { return texels_.Data(); }
+  // The texels for a reader, brought back from the source if they were let go; they are then
+  // kept. Null only when the source failed.
+  const std::uint8_t* Bits() const;
 
   // Locks the whole level. A lock for writing marks the texels for upload at Unlock. Returns
-  // false while the texture is already locked.
+  // false while the texture is already locked, or when let-go texels cannot be brought back.
+  // Whatever locks a texture reads its texels again: they are kept from then on.
   bool Lock(LockedRect& out, bool readOnly);
   void Unlock();
   bool Locked() const { return locked_; }
+
+  // With a source the texels may be let go of (see ReleaseTexels).
+  void SetTexelSource(TexelSource source);
+  // Something reads the texels again and again (the pixel collision test): they stay in memory.
+  void KeepTexels() { keep_ = true; }
+  bool TexelsKept() const { return keep_ || !source_; }
+  // Whether the texels are in memory now.
+  bool HasTexels() const;
+  // Lets go of the texels unless they are kept or locked (a back end, once it holds its own
+  // copy of this version).
+  void ReleaseTexels();
+  // The texels for one read that keeps nothing (an upload, a look for ink): brought back if they
+  // were let go, and let go again by EndBorrow. Null when the source failed.
+  const std::uint8_t* BorrowBits();
+  void EndBorrow();
 
   // Bumped after every write; the back end compares it with the version it uploaded.
   std::uint64_t Version() const { return version_; }
@@ -141,7 +169,13 @@ class Texture {
   int width_;
   int height_;
   int pitch_;
-  ZeroedBlock texels_;
+  // Bringing let-go texels back changes nothing a reader can see, so const readers may.
+  bool Restore() const;
+
+  mutable ZeroedBlock texels_;
+  TexelSource source_;
+  mutable bool keep_ = false;
+  bool borrowed_ = false;
   bool locked_ = false;
   bool lockedForWrite_ = false;
   std::uint64_t version_ = 1;

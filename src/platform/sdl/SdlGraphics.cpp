@@ -314,16 +314,18 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     native->scaleMode = SDL_ScaleModeNearest;
   }
   if (native->uploaded != texture->Version()) {
+    // After a lost device the texels may have to come back from the texture's source.
+    const std::uint8_t* bits = texture->BorrowBits();
+    if (!bits) return nullptr;
     const TextureFormat format = texture->Format();
     if (format == TextureFormat::A8R8G8B8) {
-      SDL_UpdateTexture(native->texture, nullptr, texture->Bits(), texture->Pitch());
+      SDL_UpdateTexture(native->texture, nullptr, bits, texture->Pitch());
     } else {
       const int bytes = BytesPerTexel(format);
       convert_.resize(static_cast<std::size_t>(texture->Width()) * texture->Height());
       std::size_t i = 0;
       for (int row = 0; row < texture->Height(); ++row) {
-        const std::uint8_t* src =
-            texture->Bits() + static_cast<std::size_t>(row) * texture->Pitch();
+        const std::uint8_t* src = bits + static_cast<std::size_t>(row) * texture->Pitch();
         for (int col = 0; col < texture->Width(); ++col, src += bytes) {
           convert_[i++] = TexelToArgb(format, src);
         }
@@ -331,6 +333,9 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
       SDL_UpdateTexture(native->texture, nullptr, convert_.data(), texture->Width() * 4);
     }
     native->uploaded = texture->Version();
+    // The driver holds its own copy now; texels nothing reads stay there alone.
+    texture->EndBorrow();
+    texture->ReleaseTexels();
   }
   *out = native;
   return native->texture;
