@@ -141,6 +141,8 @@ class Texture {
 
   // With a source the texels may be let go of (see ReleaseTexels).
   void SetTexelSource(TexelSource source);
+  // Whether the texels are still what the source makes (no write since).
+  bool HasTexelSource() const { return static_cast<bool>(source_); }
   // Something reads the texels again and again (the pixel collision test): they stay in memory.
   void KeepTexels() { keep_ = true; }
   bool TexelsKept() const { return keep_ || !source_; }

@@ -21,6 +21,10 @@ struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
   std::uint64_t uploaded = 0;
   SDL_BlendMode blendMode = SDL_BLENDMODE_INVALID;
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  // The driver's copy may leave out the texture's blank right and bottom (see InkedExtent); the
+  // texture coordinates are scaled onto it.
+  int width = 0, height = 0;
+  float scaleU = 1, scaleV = 1;
 
   ~NativeTexture() override {
     if (!device) return;
@@ -74,6 +78,29 @@ bool SupportsCustomBlend(SDL_Renderer* renderer) {
                   SDL_SetTextureBlendMode(probe, Compose(BLEND_INVDESTCOLOR, BLEND_DESTCOLOR)) == 0;
   SDL_DestroyTexture(probe);
   return ok;
+}
+
+// The size of the driver's copy of a texture made from a picture: up to its last column and row
+// with a texel that is not transparent black, and one blank column and row beyond them, so that
+// clamped or filtered samples past the ink read blank texels as in the whole texture. Pictures
+// sit in the corner of power-of-two textures, whose padding is most of a large one.
+void InkedExtent(const Texture& texture, const std::uint8_t* bits, int& width, int& height) {
+  width = texture.Width();
+  height = texture.Height();
+  if (texture.Format() != TextureFormat::A8R8G8B8 || !texture.HasTexelSource()) return;
+  int right = 0, bottom = 0;
+  for (int y = 0; y < texture.Height(); ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(bits + static_cast<std::size_t>(y) * texture.Pitch());
+    int last = texture.Width();
+    while (last > 0 && row[last - 1] == 0) --last;
+    if (last > 0) {
+      right = std::max(right, last);
+      bottom = y + 1;
+    }
+  }
+  width = std::max(1, std::min(texture.Width(), right + 1));
+  height = std::max(1, std::min(texture.Height(), bottom + 1));
 }
 
 int DriverIndex(const char* name) {
@@ -304,19 +331,31 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     texture->SetNativeData(std::move(fresh));
   }
   if (!native->texture || native->uploaded != texture->Version()) Flush();
-  if (!native->texture) {
-    native->texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          texture->Width(), texture->Height());
-    if (!native->texture) return nullptr;
-    native->uploaded = 0;
-    native->blendMode = SDL_BLENDMODE_INVALID;
-    native->scaleMode = SDL_ScaleModeNearest;
-  }
-  if (native->uploaded != texture->Version()) {
+  if (native->uploaded != texture->Version() || !native->texture) {
     // After a lost device the texels may have to come back from the texture's source.
     const std::uint8_t* bits = texture->BorrowBits();
     if (!bits) return nullptr;
+    int width = 0, height = 0;
+    InkedExtent(*texture, bits, width, height);
+    if (native->texture && (native->width != width || native->height != height)) {
+      SDL_DestroyTexture(native->texture);
+      native->texture = nullptr;
+    }
+    if (!native->texture) {
+      native->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, width, height);
+      if (!native->texture) {
+        texture->EndBorrow();
+        return nullptr;
+      }
+      native->width = width;
+      native->height = height;
+      native->scaleU = static_cast<float>(texture->Width()) / width;
+      native->scaleV = static_cast<float>(texture->Height()) / height;
+      native->uploaded = 0;
+      native->blendMode = SDL_BLENDMODE_INVALID;
+      native->scaleMode = SDL_ScaleModeNearest;
+    }
     const TextureFormat format = texture->Format();
     if (format == TextureFormat::A8R8G8B8) {
       SDL_UpdateTexture(native->texture, nullptr, bits, texture->Pitch());
@@ -390,8 +429,8 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
     const std::uint32_t c = in[i].color;
     v.color = SDL_Color{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                         static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
-    v.tex_coord.x = in[i].u;
-    v.tex_coord.y = in[i].v;
+    v.tex_coord.x = native ? in[i].u * native->scaleU : in[i].u;
+    v.tex_coord.y = native ? in[i].v * native->scaleV : in[i].v;
     vertices_.push_back(v);
   }
   for (int i = 0; i < primitiveCount; ++i) {
