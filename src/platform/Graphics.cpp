@@ -2,6 +2,7 @@
 // stream and texture creation from pictures.
 #include "platform/Graphics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -83,6 +84,8 @@ Texture::Texture(TextureFormat format, int width, int height)
       width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
       pitch_(width_ * BytesPerTexel(format)),
+      usedWidth_(width_),
+      usedHeight_(height_),
       texels_(static_cast<std::size_t>(pitch_) * height_) {}
 
 Texture::Texture(Canvas&& canvas)
@@ -90,6 +93,8 @@ Texture::Texture(Canvas&& canvas)
       width_(canvas.width),
       height_(canvas.height),
       pitch_(canvas.width * 4),
+      usedWidth_(std::min(canvas.pictureWidth, canvas.width)),
+      usedHeight_(std::min(canvas.pictureHeight, canvas.height)),
       texels_(std::move(canvas.texels)) {}
 
 Texture::~Texture() = default;

@@ -128,6 +128,10 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }
+  // The part of the texture its picture covers (the whole texture when made otherwise); the
+  // texels past it are transparent black.
+  int UsedWidth() const { return usedWidth_; }
+  int UsedHeight() const { return usedHeight_; }
   // The texels for a reader, brought back from the source if they were let go; they are then
   // kept. Null only when the source failed.
   const std::uint8_t* Bits() const;
@@ -171,6 +175,8 @@ class Texture {
   int width_;
   int height_;
   int pitch_;
+  int usedWidth_;
+  int usedHeight_;
   // Bringing let-go texels back changes nothing a reader can see, so const readers may.
   bool Restore() const;
 

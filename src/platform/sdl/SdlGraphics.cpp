@@ -21,10 +21,12 @@ struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
   std::uint64_t uploaded = 0;
   SDL_BlendMode blendMode = SDL_BLENDMODE_INVALID;
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
-  // The driver's copy may leave out the texture's blank right and bottom (see InkedExtent); the
+  // The driver's copy may leave out the texture's blank right and bottom (see CopySize); the
   // texture coordinates are scaled onto it.
   int width = 0, height = 0;
   float scaleU = 1, scaleV = 1;
+  // Set once a quad reaches past the picture: the copy is then the whole texture.
+  bool whole = false;
 
   ~NativeTexture() override {
     if (!device) return;
@@ -80,27 +82,16 @@ bool SupportsCustomBlend(SDL_Renderer* renderer) {
   return ok;
 }
 
-// The size of the driver's copy of a texture made from a picture: up to its last column and row
-// with a texel that is not transparent black, and one blank column and row beyond them, so that
-// clamped or filtered samples past the ink read blank texels as in the whole texture. Pictures
-// sit in the corner of power-of-two textures, whose padding is most of a large one.
-void InkedExtent(const Texture& texture, const std::uint8_t* bits, int& width, int& height) {
+// The size of the driver's copy of a texture made from a picture: the picture and one blank
+// column and row past it (clamped or filtered samples at its edge read blank texels, as in the
+// whole texture). Pictures sit in the corner of power-of-two textures, whose padding is most of
+// a large one.
+void CopySize(const Texture& texture, bool whole, int& width, int& height) {
   width = texture.Width();
   height = texture.Height();
-  if (texture.Format() != TextureFormat::A8R8G8B8 || !texture.HasTexelSource()) return;
-  int right = 0, bottom = 0;
-  for (int y = 0; y < texture.Height(); ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(bits + static_cast<std::size_t>(y) * texture.Pitch());
-    int last = texture.Width();
-    while (last > 0 && row[last - 1] == 0) --last;
-    if (last > 0) {
-      right = std::max(right, last);
-      bottom = y + 1;
-    }
-  }
-  width = std::max(1, std::min(texture.Width(), right + 1));
-  height = std::max(1, std::min(texture.Height(), bottom + 1));
+  if (whole || !texture.HasTexelSource()) return;
+  width = std::max(1, std::min(texture.Width(), texture.UsedWidth() + 1));
+  height = std::max(1, std::min(texture.Height(), texture.UsedHeight() + 1));
 }
 
 int DriverIndex(const char* name) {
@@ -336,7 +327,7 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     const std::uint8_t* bits = texture->BorrowBits();
     if (!bits) return nullptr;
     int width = 0, height = 0;
-    InkedExtent(*texture, bits, width, height);
+    CopySize(*texture, native->whole, width, height);
     if (native->texture && (native->width != width || native->height != height)) {
       SDL_DestroyTexture(native->texture);
       native->texture = nullptr;
@@ -392,6 +383,17 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
   if (Texture* texture = CurrentTexture()) {
     sdlTexture = Bind(texture, &native);
     if (!sdlTexture) return;
+    // SDL refuses texture coordinates past the copy's edge.
+    const Vertex* in = StreamVertices() + startVertex;
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+      inside = in[i].u * native->scaleU <= 1.0f && in[i].v * native->scaleV <= 1.0f;
+    if (!inside && !native->whole) {
+      native->whole = true;
+      native->uploaded = 0;
+      sdlTexture = Bind(texture, &native);
+      if (!sdlTexture) return;
+    }
   }
   // SDL takes the blend and scale modes from the texture (or the renderer) when the geometry is
   // handed over, so gathered geometry goes before they change.
