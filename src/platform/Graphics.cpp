@@ -120,7 +120,8 @@ bool Texture::Restore() const {
 const std::uint8_t* Texture::Bits() const {
   if (!HasTexels()) {
     if (!Restore()) return nullptr;
-    keep_ = true;
+    // Before the first upload this is a look ahead of it, which lets them go again.
+    if (HeldByBackEnd()) keep_ = true;
   }
   return texels_.Data();
 }
@@ -145,7 +146,8 @@ const std::uint8_t* Texture::BorrowBits() {
 void Texture::EndBorrow() {
   if (!borrowed_) return;
   borrowed_ = false;
-  ReleaseTexels();
+  // Not yet uploaded, they are about to be needed again.
+  if (HeldByBackEnd()) ReleaseTexels();
 }
 
 bool Texture::Lock(LockedRect& out, bool readOnly) {
@@ -211,6 +213,7 @@ TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std:
     texels = std::move(again.texels);
     return true;
   });
+  if (KeepsOwnCopies()) texture->ReleaseTexels();
   return texture;
 }
 

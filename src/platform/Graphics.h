@@ -132,8 +132,8 @@ class Texture {
   // texels past it are transparent black.
   int UsedWidth() const { return usedWidth_; }
   int UsedHeight() const { return usedHeight_; }
-  // The texels for a reader, brought back from the source if they were let go; they are then
-  // kept. Null only when the source failed.
+  // The texels for a reader, brought back from the source if they were let go; read after a back
+  // end took its copy, they are then kept. Null only when the source failed.
   const std::uint8_t* Bits() const;
 
   // Locks the whole level. A lock for writing marks the texels for upload at Unlock. Returns
@@ -166,6 +166,8 @@ class Texture {
   // Back-end data (the native texture and what it was last set to); owned by the back end.
   struct Native {
     virtual ~Native() = default;
+    // Whether the back end holds a copy of the texels of this version.
+    virtual bool Holds(std::uint64_t /*version*/) const { return false; }
   };
   Native* NativeData() const { return native_.get(); }
   void SetNativeData(std::unique_ptr<Native> native) { native_ = std::move(native); }
@@ -179,6 +181,7 @@ class Texture {
   int usedHeight_;
   // Bringing let-go texels back changes nothing a reader can see, so const readers may.
   bool Restore() const;
+  bool HeldByBackEnd() const { return native_ && native_->Holds(version_); }
 
   mutable ZeroedBlock texels_;
   TexelSource source_;
@@ -259,6 +262,9 @@ class GraphicsDevice {
   TexturePtr CreateTextureFromPicture(const Picture& picture, std::uint32_t colorKey,
                                       std::string* error = nullptr);
   virtual int MaxTextureSize() const = 0;
+  // Whether the back end keeps its own copy of every texture it draws: then a texture made from
+  // a picture waits for its first draw without texels, which come from the picture again.
+  virtual bool KeepsOwnCopies() const { return false; }
 
   // The frame drawn so far (the back buffer), 0xAARRGGBB with alpha 255.
   virtual bool ReadPixels(Pixels& out) = 0;

@@ -79,15 +79,24 @@ TEST(Graphics, TexelsLetGoComeBackFromThePicture) {
   EXPECT_EQ(keyed, 0u);
   EXPECT_FALSE(texture->TexelsKept());
 
+  // Before any back end holds a copy, a look brings them back for the upload to come.
   texture->ReleaseTexels();
   EXPECT_FALSE(texture->HasTexels());
   const std::uint8_t* borrowed = texture->BorrowBits();
   ASSERT_NE(borrowed, nullptr);
   EXPECT_EQ(std::vector<std::uint8_t>(borrowed, borrowed + size), first);
   texture->EndBorrow();
-  EXPECT_FALSE(texture->HasTexels());
+  EXPECT_TRUE(texture->HasTexels());
 
-  // A reader after the let-go keeps them; so does a lock.
+  // Once one does, a borrow lets them go again, and a reader keeps them; so does a lock.
+  struct HeldCopy : platform::Texture::Native {
+    bool Holds(std::uint64_t) const override { return true; }
+  };
+  texture->SetNativeData(std::make_unique<HeldCopy>());
+  texture->ReleaseTexels();
+  ASSERT_NE(texture->BorrowBits(), nullptr);
+  texture->EndBorrow();
+  EXPECT_FALSE(texture->HasTexels());
   ASSERT_NE(texture->Bits(), nullptr);
   EXPECT_EQ(std::vector<std::uint8_t>(texture->Bits(), texture->Bits() + size), first);
   EXPECT_TRUE(texture->TexelsKept());

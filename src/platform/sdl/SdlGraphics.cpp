@@ -28,6 +28,8 @@ struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
   // Set once a quad reaches past the picture: the copy is then the whole texture.
   bool whole = false;
 
+  bool Holds(std::uint64_t version) const override { return texture && uploaded == version; }
+
   ~NativeTexture() override {
     if (!device) return;
     if (texture && texture == device->batchTexture_) device->Flush();
