@@ -1,9 +1,10 @@
 // The graphics device: what the screen, image lists, fonts and GUI draw through. One device per
 // main window, pre-transformed textured quads with per-corner colours, blend factors set as render
-// states, textures that keep their pixels in memory (the managed pool) so that a lost device and a
-// reset lose nothing. Back ends: SDL_Renderer (sdl/SdlGraphics) and a recording one without a
-// window (headless/HeadlessGraphics). Vertex positions follow the convention the engine was
-// written for: pixel centres at integer coordinates.
+// states, textures that keep their pixels in memory (the managed pool), or can make them again
+// from their picture, so that a lost device and a reset lose nothing. Back ends: SDL_Renderer
+// (sdl/SdlGraphics) and a recording one without a window (headless/HeadlessGraphics). Vertex
+// positions follow the convention the engine was written for: pixel centres at integer
+// coordinates.
 #pragma once
 
 #include <cstdint>
@@ -107,9 +108,10 @@ class GraphicsDevice;
 // may outlive its device, keeping its texels.
 //
 // A texture that can make its texels again (a source, e.g. the picture it was decoded from) may
-// let go of them once the back end holds its own copy (ReleaseTexels); they come back from the
-// source whenever they are read, and stay from then on. Until a back end releases them, or for a
-// texture without a source, the texels are always in memory.
+// let go of them (ReleaseTexels): a back end that keeps its own copies does so when the texture
+// is made and after each upload. They come back from the source whenever they are read; read
+// after an upload, by a lock or for a pixel test, they stay from then on. On the headless back
+// end, and for a texture without a source, the texels are always in memory.
 class Texture {
  public:
   // Fills `texels` (Pitch() x Height() bytes) exactly as the texture's texels were made; false
