@@ -35,7 +35,7 @@ inline void ClearField() {
   Space.HealthBar = nullptr;
   engine::TVornelSprite& e = Engine();
   while (e.SpriteCount() > 0) delete e.GetSprite(e.SpriteCount() - 1);
-  ResetPlayState();
+  Play = TPlayState{};
 }
 
 // The sea, planets, the ship, a mega-station with its cannons and an island with three cannons,

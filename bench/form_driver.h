@@ -46,7 +46,7 @@ struct FormOptions {
 // A fresh form past the logo, in the main menu, as a new process would have it.
 inline std::unique_ptr<TForm1> NewMenuForm(const FormOptions& options) {
   ResetSharedState();
-  ResetPlayState();
+  Play = TPlayState{};
   auto form = std::make_unique<TForm1>();
   ConnectFormEvents(*form);
   form->FormCreate();

@@ -143,10 +143,12 @@ void TImageListItem::LoadTexture() {
 
 const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
   static const std::vector<TRect> kOneQuad;
-  const platform::Texture* texture = Texture.get();
-  if (!texture || texture->Format() != platform::TextureFormat::A8R8G8B8 || !texture->Bits())
-    return kOneQuad;
+  platform::Texture* texture = Texture.get();
+  if (!texture || texture->Format() != platform::TextureFormat::A8R8G8B8) return kOneQuad;
   if (inkedTexture_ != texture) {
+    // One look at every texel, which need not stay in memory for it.
+    const std::uint8_t* bits = texture->BorrowBits();
+    if (!bits) return kOneQuad;
     inkedTexture_ = texture;
     inkedColumns_ = (texture->Width() + kInkCell - 1) / kInkCell;
     inkedRows_ = (texture->Height() + kInkCell - 1) / kInkCell;
@@ -158,8 +160,8 @@ const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
     const int width = std::min(texture->Width(), ImageWidth + 1);
     const int height = std::min(texture->Height(), ImageHeight + 1);
     for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(texture->Bits() +
-                                                               std::size_t(y) * texture->Pitch());
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(bits + std::size_t(y) * texture->Pitch());
       const int top = std::max(0, y - 1) / kInkCell,
                 bottom = std::min(inkedRows_ - 1, (y + 1) / kInkCell);
       for (int x = 0; x < width; ++x) {
@@ -171,6 +173,7 @@ const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
             inkedCells_[std::size_t(cy) * inkedColumns_ + cx] = 1;
       }
     }
+    texture->EndBorrow();
   }
   int sx = 0, sy = 0, w = ImageWidth, h = ImageHeight;
   if (patternIndex != -1) {

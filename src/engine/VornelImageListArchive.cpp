@@ -441,6 +441,10 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
 bool TImageListCollection::LoadFromStream(std::vector<std::uint8_t> stream) {
   KeepLargeBlocksMapped();
   Clear();
+#if defined(__GLIBC__)
+  // The pages the old pictures' small blocks freed go back to the system, not only the top.
+  malloc_trim(0);
+#endif
   TImageListCollectionComponent root;
   root.List = this;
   const auto damaged = [] {

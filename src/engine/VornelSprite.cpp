@@ -200,7 +200,11 @@ void TSprite::OnCollision(TSprite*, int, int) {}
 void TSprite::Move(float) {}
 
 void TSprite::Draw() {
-  if (!Visible || !Image) return;
+  if (!Image) return;
+  // Marked before the first draw uploads the texture, so its texels never leave memory only to
+  // come back at the first pixel test.
+  if ((PixelCheck || PixelOnly) && Image->Texture) Image->Texture->KeepTexels();
+  if (!Visible) return;
   if (!Image->Renderer) {
     platform::ShowMessageBox("No VornelImageList assigned to sprite!", "Error",
                              platform::MessageButtons::OkCancel);

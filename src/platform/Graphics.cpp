@@ -2,6 +2,7 @@
 // stream and texture creation from pictures.
 #include "platform/Graphics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -83,6 +84,8 @@ Texture::Texture(TextureFormat format, int width, int height)
       width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
       pitch_(width_ * BytesPerTexel(format)),
+      usedWidth_(width_),
+      usedHeight_(height_),
       texels_(static_cast<std::size_t>(pitch_) * height_) {}
 
 Texture::Texture(Canvas&& canvas)
@@ -90,12 +93,66 @@ Texture::Texture(Canvas&& canvas)
       width_(canvas.width),
       height_(canvas.height),
       pitch_(canvas.width * 4),
+      usedWidth_(std::min(canvas.pictureWidth, canvas.width)),
+      usedHeight_(std::min(canvas.pictureHeight, canvas.height)),
       texels_(std::move(canvas.texels)) {}
 
 Texture::~Texture() = default;
 
+bool Texture::HasTexels() const {
+  return texels_.Data() != nullptr || static_cast<std::size_t>(pitch_) * height_ == 0;
+}
+
+bool Texture::Restore() const {
+  if (HasTexels()) return true;
+  if (!source_) return false;
+  ZeroedBlock texels;
+  try {
+    if (!source_(texels)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (texels.Size() != static_cast<std::size_t>(pitch_) * height_ || !texels.Data()) return false;
+  texels_ = std::move(texels);
+  return true;
+}
+
+const std::uint8_t* Texture::Bits() const {
+  if (!HasTexels()) {
+    if (!Restore()) return nullptr;
+    // Before the first upload this is a look ahead of it, which lets them go again.
+    if (HeldByBackEnd()) keep_ = true;
+  }
+  return texels_.Data();
+}
+
+void Texture::SetTexelSource(TexelSource source) {
+  source_ = std::move(source);
+}
+
+void Texture::ReleaseTexels() {
+  if (TexelsKept() || locked_ || !HasTexels()) return;
+  texels_ = ZeroedBlock();
+  borrowed_ = false;
+}
+
+const std::uint8_t* Texture::BorrowBits() {
+  if (HasTexels()) return texels_.Data();
+  if (!Restore()) return nullptr;
+  borrowed_ = true;
+  return texels_.Data();
+}
+
+void Texture::EndBorrow() {
+  if (!borrowed_) return;
+  borrowed_ = false;
+  // Not yet uploaded, they are about to be needed again.
+  if (HeldByBackEnd()) ReleaseTexels();
+}
+
 bool Texture::Lock(LockedRect& out, bool readOnly) {
   if (locked_) return false;
+  if (!Restore()) return false;
   // The texels may be shared with the decoded-picture memory; a writer gets its own.
   if (!readOnly) {
     try {
@@ -103,7 +160,10 @@ bool Texture::Lock(LockedRect& out, bool readOnly) {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    // Written texels are no longer what the source makes.
+    source_ = nullptr;
   }
+  keep_ = true;
   locked_ = true;
   lockedForWrite_ = !readOnly;
   out.bits = texels_.Data();
@@ -145,7 +205,16 @@ TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std:
     if (error) *error = "picture larger than the largest texture";
     return nullptr;
   }
-  return std::make_shared<Texture>(std::move(canvas));
+  auto texture = std::make_shared<Texture>(std::move(canvas));
+  // The decode above took any canvas the picture held, so this copy shares only its file bytes.
+  texture->SetTexelSource([picture, colorKey](ZeroedBlock& texels) {
+    Canvas again;
+    if (!DecodeToCanvas(picture, again, nullptr, colorKey)) return false;
+    texels = std::move(again.texels);
+    return true;
+  });
+  if (KeepsOwnCopies()) texture->ReleaseTexels();
+  return texture;
 }
 
 void ShowMouseCursor(bool show) {

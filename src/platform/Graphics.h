@@ -1,12 +1,14 @@
 // The graphics device: what the screen, image lists, fonts and GUI draw through. One device per
 // main window, pre-transformed textured quads with per-corner colours, blend factors set as render
-// states, textures that keep their pixels in memory (the managed pool) so that a lost device and a
-// reset lose nothing. Back ends: SDL_Renderer (sdl/SdlGraphics) and a recording one without a
-// window (headless/HeadlessGraphics). Vertex positions follow the convention the engine was
-// written for: pixel centres at integer coordinates.
+// states, textures that keep their pixels in memory (the managed pool), or can make them again
+// from their picture, so that a lost device and a reset lose nothing. Back ends: SDL_Renderer
+// (sdl/SdlGraphics) and a recording one without a window (headless/HeadlessGraphics). Vertex
+// positions follow the convention the engine was written for: pixel centres at integer
+// coordinates.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +106,18 @@ class GraphicsDevice;
 // uploads them to the back end when the texture is next drawn after an unlock for writing (or
 // after the back end lost its copy). Shared: whoever holds a reference keeps it alive; a texture
 // may outlive its device, keeping its texels.
+//
+// A texture that can make its texels again (a source, e.g. the picture it was decoded from) may
+// let go of them (ReleaseTexels): a back end that keeps its own copies does so when the texture
+// is made and after each upload. They come back from the source whenever they are read; read
+// after an upload, by a lock or for a pixel test, they stay from then on. On the headless back
+// end, and for a texture without a source, the texels are always in memory.
 class Texture {
  public:
+  // Fills `texels` (Pitch() x Height() bytes) exactly as the texture's texels were made; false
+  // when it cannot.
+  using TexelSource = std::function<bool(ZeroedBlock& texels)>;
+
   // Blank: every texel zero (transparent black).
   Texture(TextureFormat format, int width, int height);
   // A8R8G8B8, the size of the canvas, taking over its texels without a copy.
@@ -118,13 +130,37 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }
-  const std::uint8_t* Bits() const { return texels_.Data(); }
+  // The part of the texture its picture covers (the whole texture when made otherwise); the
+  // texels past it are transparent black.
+  int UsedWidth() const { return usedWidth_; }
+  int UsedHeight() const { return usedHeight_; }
+  // The texels for a reader, brought back from the source if they were let go; read after a back
+  // end took its copy, they are then kept. Null only when the source failed.
+  const std::uint8_t* Bits() const;
 
   // Locks the whole level. A lock for writing marks the texels for upload at Unlock. Returns
-  // false while the texture is already locked.
+  // false while the texture is already locked, or when let-go texels cannot be brought back.
+  // Whatever locks a texture reads its texels again: they are kept from then on.
   bool Lock(LockedRect& out, bool readOnly);
   void Unlock();
   bool Locked() const { return locked_; }
+
+  // With a source the texels may be let go of (see ReleaseTexels).
+  void SetTexelSource(TexelSource source);
+  // Whether the texels are still what the source makes (no write since).
+  bool HasTexelSource() const { return static_cast<bool>(source_); }
+  // Something reads the texels again and again (the pixel collision test): they stay in memory.
+  void KeepTexels() { keep_ = true; }
+  bool TexelsKept() const { return keep_ || !source_; }
+  // Whether the texels are in memory now.
+  bool HasTexels() const;
+  // Lets go of the texels unless they are kept or locked (a back end, once it holds its own
+  // copy of this version).
+  void ReleaseTexels();
+  // The texels for one read that keeps nothing (an upload, a look for ink): brought back if they
+  // were let go, and let go again by EndBorrow. Null when the source failed.
+  const std::uint8_t* BorrowBits();
+  void EndBorrow();
 
   // Bumped after every write; the back end compares it with the version it uploaded.
   std::uint64_t Version() const { return version_; }
@@ -132,6 +168,8 @@ class Texture {
   // Back-end data (the native texture and what it was last set to); owned by the back end.
   struct Native {
     virtual ~Native() = default;
+    // Whether the back end holds a copy of the texels of this version.
+    virtual bool Holds(std::uint64_t /*version*/) const { return false; }
   };
   Native* NativeData() const { return native_.get(); }
   void SetNativeData(std::unique_ptr<Native> native) { native_ = std::move(native); }
@@ -141,7 +179,16 @@ class Texture {
   int width_;
   int height_;
   int pitch_;
-  ZeroedBlock texels_;
+  int usedWidth_;
+  int usedHeight_;
+  // Bringing let-go texels back changes nothing a reader can see, so const readers may.
+  bool Restore() const;
+  bool HeldByBackEnd() const { return native_ && native_->Holds(version_); }
+
+  mutable ZeroedBlock texels_;
+  TexelSource source_;
+  mutable bool keep_ = false;
+  bool borrowed_ = false;
   bool locked_ = false;
   bool lockedForWrite_ = false;
   std::uint64_t version_ = 1;
@@ -217,6 +264,9 @@ class GraphicsDevice {
   TexturePtr CreateTextureFromPicture(const Picture& picture, std::uint32_t colorKey,
                                       std::string* error = nullptr);
   virtual int MaxTextureSize() const = 0;
+  // Whether the back end keeps its own copy of every texture it draws: then a texture made from
+  // a picture waits for its first draw without texels, which come from the picture again.
+  virtual bool KeepsOwnCopies() const { return false; }
 
   // The frame drawn so far (the back buffer), 0xAARRGGBB with alpha 255.
   virtual bool ReadPixels(Pixels& out) = 0;

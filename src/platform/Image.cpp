@@ -108,7 +108,7 @@ bool Picture::Assign(PictureFormat format, std::vector<std::uint8_t> bytes, std:
     return false;
   }
   format_ = format;
-  bytes_ = std::move(bytes);
+  bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   width_ = width;
   height_ = height;
   return true;
@@ -135,11 +135,15 @@ bool Picture::LoadFromFile(const std::string& hostPath, std::string* error) {
 
 void Picture::Clear() {
   format_ = PictureFormat::None;
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  bytes_.reset();
   width_ = 0;
   height_ = 0;
   decoded_.reset();
+}
+
+const std::vector<std::uint8_t>& Picture::Bytes() const {
+  static const std::vector<std::uint8_t> kNone;
+  return bytes_ ? *bytes_ : kNone;
 }
 
 void Picture::KeepDecoded(Canvas canvas) {

@@ -22,7 +22,7 @@ class Picture {
   bool Empty() const { return format_ == PictureFormat::None; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  const std::vector<std::uint8_t>& Bytes() const;
 
   // Takes a complete BMP or PNG file. Returns false (and leaves the picture empty) when the
   // header is not one of ours or is damaged; `error` then says why.
@@ -42,7 +42,8 @@ class Picture {
   friend bool DecodeToCanvas(const Picture&, Canvas&, std::string*, std::uint32_t);
   mutable std::shared_ptr<Canvas> decoded_;
   PictureFormat format_ = PictureFormat::None;
-  std::vector<std::uint8_t> bytes_;
+  // Copies of a picture share its file bytes; nothing changes them once assigned.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -57,6 +57,72 @@ TEST(Graphics, LockWritesBumpTheVersion) {
   EXPECT_EQ(texture.Bits()[0], 0xFF);
 }
 
+// A texture from a picture may let go of its texels once a back end holds a copy; they come
+// back exactly as they were whenever read, and whatever reads them keeps them.
+TEST(Graphics, TexelsLetGoComeBackFromThePicture) {
+  platform::PresentParams params;
+  auto device = platform::CreateGraphicsDevice(platform::DeviceType::Hardware, params);
+  ASSERT_NE(device, nullptr);
+  platform::Pixels pixels{3, 2, {0xFF112233, 0x00000000, 0x80FF00FF, 0xFF00FF00, 1, 2}};
+  std::vector<std::uint8_t> file;
+  ASSERT_TRUE(platform::EncodePng(pixels, file));
+  platform::Picture picture;
+  ASSERT_TRUE(picture.Assign(platform::PictureFormat::Png, file));
+  // The colour key turns the green texel into transparent black, again when made again.
+  const auto made = [&] { return device->CreateTextureFromPicture(picture, 0xFF00FF00); };
+  const auto texture = made();
+  ASSERT_NE(texture, nullptr);
+  const std::size_t size = static_cast<std::size_t>(texture->Pitch()) * texture->Height();
+  const std::vector<std::uint8_t> first(texture->Bits(), texture->Bits() + size);
+  std::uint32_t keyed = 1;
+  std::memcpy(&keyed, first.data() + texture->Pitch(), 4);
+  EXPECT_EQ(keyed, 0u);
+  EXPECT_FALSE(texture->TexelsKept());
+
+  // Before any back end holds a copy, a look brings them back for the upload to come.
+  texture->ReleaseTexels();
+  EXPECT_FALSE(texture->HasTexels());
+  const std::uint8_t* borrowed = texture->BorrowBits();
+  ASSERT_NE(borrowed, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(borrowed, borrowed + size), first);
+  texture->EndBorrow();
+  EXPECT_TRUE(texture->HasTexels());
+
+  // Once one does, a borrow lets them go again, and a reader keeps them; so does a lock.
+  struct HeldCopy : platform::Texture::Native {
+    bool Holds(std::uint64_t) const override { return true; }
+  };
+  texture->SetNativeData(std::make_unique<HeldCopy>());
+  texture->ReleaseTexels();
+  ASSERT_NE(texture->BorrowBits(), nullptr);
+  texture->EndBorrow();
+  EXPECT_FALSE(texture->HasTexels());
+  ASSERT_NE(texture->Bits(), nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(texture->Bits(), texture->Bits() + size), first);
+  EXPECT_TRUE(texture->TexelsKept());
+  texture->ReleaseTexels();
+  EXPECT_TRUE(texture->HasTexels());
+
+  const auto locked = made();
+  locked->ReleaseTexels();
+  platform::LockedRect rect;
+  ASSERT_TRUE(locked->Lock(rect, true));
+  EXPECT_EQ(std::vector<std::uint8_t>(rect.bits, rect.bits + size), first);
+  locked->Unlock();
+  locked->ReleaseTexels();
+  EXPECT_TRUE(locked->HasTexels());
+
+  const auto pinned = made();
+  pinned->KeepTexels();
+  pinned->ReleaseTexels();
+  EXPECT_TRUE(pinned->HasTexels());
+
+  // Texels made by writing have no source: they never leave.
+  auto blank = device->CreateTexture(4, 4, TextureFormat::A8R8G8B8);
+  blank->ReleaseTexels();
+  EXPECT_TRUE(blank->HasTexels());
+}
+
 TEST(Graphics, HeadlessDeviceRecordsDrawsAndRefusesBadTextures) {
   platform::PresentParams params;
   auto device = platform::CreateGraphicsDevice(platform::DeviceType::Hardware, params);

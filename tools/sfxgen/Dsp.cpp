@@ -91,4 +91,17 @@ void Finish(Buffer& b, double peakDb, double fadeInMs, double fadeOutMs) {
   for (float& s : b) s *= gain;
 }
 
+void TrimTail(Buffer& b, double floorDb, int fadeSamples) {
+  float peak = 0;
+  for (float s : b) peak = std::max(peak, std::abs(s));
+  if (peak <= 0) return;
+  const float floor = peak * static_cast<float>(std::pow(10.0, floorDb / 20));
+  std::size_t keep = b.size();
+  while (keep > 0 && std::abs(b[keep - 1]) < floor) --keep;
+  b.resize(std::max<std::size_t>(keep, 1));
+  const std::size_t fade = std::min<std::size_t>(b.size(), static_cast<std::size_t>(fadeSamples));
+  for (std::size_t i = 0; i < fade; ++i)
+    b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+}
+
 }  // namespace sfx

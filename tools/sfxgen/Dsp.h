@@ -145,6 +145,11 @@ Buffer Reverb(const Buffer& dry, double room, double damp, float mix, double tai
 // Removes DC, shapes the edges (short fade in, fade out) and scales the peak to `peakDb` dBFS.
 void Finish(Buffer& b, double peakDb, double fadeInMs = 1.5, double fadeOutMs = 15);
 
+// Cuts the tail after the last sample within `floorDb` of the peak (what follows is too quiet
+// to hear, or to be kept at the bit depth it is stored with), fading the last `fadeSamples`
+// of what stays to zero so that the sound never stops on a step.
+void TrimTail(Buffer& b, double floorDb, int fadeSamples = 64);
+
 // Soft saturation for grit without hard clipping.
 inline float Drive(float x, float amount) {
   return static_cast<float>(std::tanh(x * amount) / std::tanh(amount));

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   }
   for (const auto& effect : sfx::AllEffects()) {
     sfx::Buffer samples = effect.make();
+    // Below -60 dB of its peak a tail is lost under anything else that plays.
+    sfx::TrimTail(samples, -60);
     std::filesystem::path path = dir / effect.fileName;
     if (!sfx::WriteWav(path.string(), samples)) {
       std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());

@@ -26,11 +26,13 @@ std::vector<int16_t> ToPcm(const std::vector<double>& v, double peak) {
 xm::Sample Drum(const std::string& name, const sfx::Buffer& b) {
   xm::Sample s;
   s.name = name;
-  std::vector<double> v(b.begin(), b.end());
-  // A few samples of fade at the end so a one-shot never stops on a step.
-  size_t fade = std::min<size_t>(v.size(), 64);
-  for (size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= static_cast<double>(i) / fade;
+  // Stored with 8 bits: past the last sample above half a step (about -48 dB of the peak) there
+  // is nothing left to store. The fade means a one-shot never stops on a step.
+  sfx::Buffer trimmed = b;
+  sfx::TrimTail(trimmed, -48);
+  std::vector<double> v(trimmed.begin(), trimmed.end());
   s.data = ToPcm(v, 0.95);
+  s.eightBit = true;
   TuneTo(s, sfx::kRate);
   return s;
 }

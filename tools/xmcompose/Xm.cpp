@@ -1,5 +1,7 @@
 #include "Xm.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace xm {
@@ -111,12 +113,13 @@ void WriteInstrument(Out& out, const Instrument& ins) {
         s.loop == Loop::kNone || (s.loopLength > 0 && s.loopStart + s.loopLength <= s.data.size()),
         "sample loop outside the sample");
     Check(s.volume <= 64, "sample volume above 64");
-    out.U32(static_cast<uint32_t>(s.data.size() * 2));
-    out.U32(s.loop == Loop::kNone ? 0 : s.loopStart * 2);
-    out.U32(s.loop == Loop::kNone ? 0 : s.loopLength * 2);
+    const uint32_t width = s.eightBit ? 1 : 2;
+    out.U32(static_cast<uint32_t>(s.data.size() * width));
+    out.U32(s.loop == Loop::kNone ? 0 : s.loopStart * width);
+    out.U32(s.loop == Loop::kNone ? 0 : s.loopLength * width);
     out.U8(s.volume);
     out.U8(static_cast<uint8_t>(s.finetune));
-    out.U8(static_cast<uint8_t>(s.loop) | 0x10);  // 16-bit
+    out.U8(static_cast<uint8_t>(s.loop) | (s.eightBit ? 0 : 0x10));
     out.U8(s.pan);
     out.U8(static_cast<uint8_t>(s.relativeNote));
     out.U8(0);
@@ -124,6 +127,23 @@ void WriteInstrument(Out& out, const Instrument& ins) {
   }
   // Sample data is stored as the difference to the previous sample.
   for (const Sample& s : ins.samples) {
+    if (s.eightBit) {
+      // Triangular dither from a fixed generator: the same bytes on every run.
+      uint32_t seed = 0x9E3779B9u;
+      const auto uniform = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+      };
+      int8_t prev = 0;
+      for (int16_t v : s.data) {
+        const double dither = uniform() - uniform();
+        const long q = std::clamp(std::lround(v / 256.0 + dither), -128L, 127L);
+        const auto value = static_cast<int8_t>(q);
+        out.U8(static_cast<uint8_t>(static_cast<int8_t>(value - prev)));
+        prev = value;
+      }
+      continue;
+    }
     int16_t prev = 0;
     for (int16_t v : s.data) {
       out.U16(static_cast<uint16_t>(static_cast<int16_t>(v - prev)));

@@ -48,6 +48,9 @@ struct Sample {
   int8_t finetune = 0;  // 1/128 semitone steps
   uint8_t pan = 128;
   int8_t relativeNote = 0;
+  // Stored with 8 bits (dithered) instead of 16: for noisy one-shots, whose noise hides the
+  // coarser steps, at half the bytes.
+  bool eightBit = false;
 };
 
 struct Instrument {

@@ -21,6 +21,14 @@ struct SdlGraphicsDevice::NativeTexture final : Texture::Native {
   std::uint64_t uploaded = 0;
   SDL_BlendMode blendMode = SDL_BLENDMODE_INVALID;
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  // The driver's copy may leave out the texture's blank right and bottom (see CopySize); the
+  // texture coordinates are scaled onto it.
+  int width = 0, height = 0;
+  float scaleU = 1, scaleV = 1;
+  // Set once a quad reaches past the picture: the copy is then the whole texture.
+  bool whole = false;
+
+  bool Holds(std::uint64_t version) const override { return texture && uploaded == version; }
 
   ~NativeTexture() override {
     if (!device) return;
@@ -74,6 +82,18 @@ bool SupportsCustomBlend(SDL_Renderer* renderer) {
                   SDL_SetTextureBlendMode(probe, Compose(BLEND_INVDESTCOLOR, BLEND_DESTCOLOR)) == 0;
   SDL_DestroyTexture(probe);
   return ok;
+}
+
+// The size of the driver's copy of a texture made from a picture: the picture and one blank
+// column and row past it (clamped or filtered samples at its edge read blank texels, as in the
+// whole texture). Pictures sit in the corner of power-of-two textures, whose padding is most of
+// a large one.
+void CopySize(const Texture& texture, bool whole, int& width, int& height) {
+  width = texture.Width();
+  height = texture.Height();
+  if (whole || !texture.HasTexelSource()) return;
+  width = std::max(1, std::min(texture.Width(), texture.UsedWidth() + 1));
+  height = std::max(1, std::min(texture.Height(), texture.UsedHeight() + 1));
 }
 
 int DriverIndex(const char* name) {
@@ -304,26 +324,40 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
     texture->SetNativeData(std::move(fresh));
   }
   if (!native->texture || native->uploaded != texture->Version()) Flush();
-  if (!native->texture) {
-    native->texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          texture->Width(), texture->Height());
-    if (!native->texture) return nullptr;
-    native->uploaded = 0;
-    native->blendMode = SDL_BLENDMODE_INVALID;
-    native->scaleMode = SDL_ScaleModeNearest;
-  }
-  if (native->uploaded != texture->Version()) {
+  if (native->uploaded != texture->Version() || !native->texture) {
+    // After a lost device the texels may have to come back from the texture's source.
+    const std::uint8_t* bits = texture->BorrowBits();
+    if (!bits) return nullptr;
+    int width = 0, height = 0;
+    CopySize(*texture, native->whole, width, height);
+    if (native->texture && (native->width != width || native->height != height)) {
+      SDL_DestroyTexture(native->texture);
+      native->texture = nullptr;
+    }
+    if (!native->texture) {
+      native->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, width, height);
+      if (!native->texture) {
+        texture->EndBorrow();
+        return nullptr;
+      }
+      native->width = width;
+      native->height = height;
+      native->scaleU = static_cast<float>(texture->Width()) / width;
+      native->scaleV = static_cast<float>(texture->Height()) / height;
+      native->uploaded = 0;
+      native->blendMode = SDL_BLENDMODE_INVALID;
+      native->scaleMode = SDL_ScaleModeNearest;
+    }
     const TextureFormat format = texture->Format();
     if (format == TextureFormat::A8R8G8B8) {
-      SDL_UpdateTexture(native->texture, nullptr, texture->Bits(), texture->Pitch());
+      SDL_UpdateTexture(native->texture, nullptr, bits, texture->Pitch());
     } else {
       const int bytes = BytesPerTexel(format);
       convert_.resize(static_cast<std::size_t>(texture->Width()) * texture->Height());
       std::size_t i = 0;
       for (int row = 0; row < texture->Height(); ++row) {
-        const std::uint8_t* src =
-            texture->Bits() + static_cast<std::size_t>(row) * texture->Pitch();
+        const std::uint8_t* src = bits + static_cast<std::size_t>(row) * texture->Pitch();
         for (int col = 0; col < texture->Width(); ++col, src += bytes) {
           convert_[i++] = TexelToArgb(format, src);
         }
@@ -331,6 +365,9 @@ SDL_Texture* SdlGraphicsDevice::Bind(Texture* texture, NativeTexture** out) {
       SDL_UpdateTexture(native->texture, nullptr, convert_.data(), texture->Width() * 4);
     }
     native->uploaded = texture->Version();
+    // The driver holds its own copy now; texels nothing reads stay there alone.
+    texture->EndBorrow();
+    texture->ReleaseTexels();
   }
   *out = native;
   return native->texture;
@@ -348,6 +385,17 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
   if (Texture* texture = CurrentTexture()) {
     sdlTexture = Bind(texture, &native);
     if (!sdlTexture) return;
+    // SDL refuses texture coordinates past the copy's edge.
+    const Vertex* in = StreamVertices() + startVertex;
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+      inside = in[i].u * native->scaleU <= 1.0f && in[i].v * native->scaleV <= 1.0f;
+    if (!inside && !native->whole) {
+      native->whole = true;
+      native->uploaded = 0;
+      sdlTexture = Bind(texture, &native);
+      if (!sdlTexture) return;
+    }
   }
   // SDL takes the blend and scale modes from the texture (or the renderer) when the geometry is
   // handed over, so gathered geometry goes before they change.
@@ -385,8 +433,8 @@ void SdlGraphicsDevice::DrawTriangleFan(int startVertex, int primitiveCount) {
     const std::uint32_t c = in[i].color;
     v.color = SDL_Color{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                         static_cast<Uint8>(c), static_cast<Uint8>(c >> 24)};
-    v.tex_coord.x = in[i].u;
-    v.tex_coord.y = in[i].v;
+    v.tex_coord.x = native ? in[i].u * native->scaleU : in[i].u;
+    v.tex_coord.y = native ? in[i].v * native->scaleV : in[i].v;
     vertices_.push_back(v);
   }
   for (int i = 0; i < primitiveCount; ++i) {

@@ -29,6 +29,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   void Present() override;
   void DrawTriangleFan(int startVertex, int primitiveCount) override;
   int MaxTextureSize() const override { return maxTextureSize_; }
+  bool KeepsOwnCopies() const override { return true; }
   bool ReadPixels(Pixels& out) override;
 
   SDL_Renderer* Renderer() const { return renderer_; }
