@@ -34,10 +34,10 @@
 #include "platform/RunMode.h"
 #include "publisher/Online.h"
 #include "publisher/PublisherState.h"
-#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/InstallCheck.h"
 #include "shell/ScreenStates.h"
+#include "text/Texts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Plain GET and POST requests to a web service, on libcurl. A request is bounded in every way a server
-// could stretch it: connect and total time, size of the reply, no redirects, no compression.
+// Plain GET and POST requests to a web service, on libcurl. A request is bounded in every way a
+// server could stretch it: connect and total time, size of the reply, no redirects, no compression.
 #pragma once
 
 #include <atomic>

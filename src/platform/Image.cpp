@@ -52,8 +52,7 @@ PictureMemory& Memory() {
 }
 
 std::size_t KeyOf(const std::uint8_t* data, std::size_t size) {
-  return std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 bool RecalledPicture(const std::uint8_t* data, std::size_t size, PictureFormat format,
@@ -240,6 +239,5 @@ bool DecodeToCanvas(const Picture& picture, Canvas& out, std::string* error,
   return DecodeToCanvas(picture.Bytes().data(), picture.Bytes().size(), picture.Format(), out,
                         error, colorKey);
 }
-
 
 }  // namespace platform

@@ -143,8 +143,10 @@ TEST(FxArtPictures, MenuStarFieldCoversTheFieldAtEveryAngle) {
           for (int sx = bx; sx < bx + 160 && !star; sx += 2) {
             // The screen point seen in the turned tile.
             const double dx = sx - cx, dy = sy - cy;
-            const int tx = static_cast<int>(p.tileWidth / 2.0 + dx * std::cos(a) + dy * std::sin(a));
-            const int ty = static_cast<int>(p.tileHeight / 2.0 - dx * std::sin(a) + dy * std::cos(a));
+            const int tx =
+                static_cast<int>(p.tileWidth / 2.0 + dx * std::cos(a) + dy * std::sin(a));
+            const int ty =
+                static_cast<int>(p.tileHeight / 2.0 - dx * std::sin(a) + dy * std::cos(a));
             ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < t.width && ty < t.height) << sx << "," << sy;
             star = t.Alpha(tx, ty) > 0;
           }

@@ -170,7 +170,11 @@ TEST(UiArtPictures, DoubleGlazedPanelsCoverLikeTwoLayersOfGlass) {
   };
   const Case cases[] = {{0.0, 0}, {0.2, 92}, {0.5, 191}, {247 / 255.0, 255}, {1.0, 255}};
   for (const Case& c : cases) {
-    const art::Picture glass{Archive::Menu, "glass", 4, 1, 1,
+    const art::Picture glass{Archive::Menu,
+                             "glass",
+                             4,
+                             1,
+                             1,
                              art::DoubleGlazed([&](cairo_t* cr, int, int, int w, int h) {
                                cairo_set_source_rgba(cr, 0.2, 0.6, 1.0, c.alpha);
                                cairo_rectangle(cr, 0, 0, w, h);

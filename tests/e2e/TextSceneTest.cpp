@@ -17,8 +17,8 @@
 #include "platform/Backend.h"
 #include "platform/Encoding.h"
 #include "platform/Image.h"
-#include "support/SceneShot.h"
 #include "platform/Text.h"
+#include "support/SceneShot.h"
 
 namespace {
 

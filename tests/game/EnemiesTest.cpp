@@ -461,7 +461,9 @@ TEST_F(EnemyShipTest, BulletHitsToKillByTypeAndWeapon) {
 
 TEST_F(EnemyShipTest, RammingAndShieldScore) {
   std::vector<const char*> causes;
-  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) {
+    causes.push_back(cause);
+  };
   series_->LiveCount = 3;
 
   // While the ship blinks a contact does nothing to either side.

@@ -161,7 +161,9 @@ TEST_F(IslandTest, VolleysComeOnTheirPeriodAndNeverWithoutOne) {
 
 TEST_F(IslandTest, CannonTakesFourHits) {
   std::vector<std::string> causes;
-  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) {
+    causes.push_back(cause);
+  };
   MakeIsland(2, 100, 100);
   TIslandPushka* cannon = Play.Island.Cannon2;
   auto* bullet = new TPlayerPula(&Engine(), 0, 0, 1, 0);

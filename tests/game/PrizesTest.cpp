@@ -97,7 +97,9 @@ TEST_F(PrizesTest, HeartLifeMoneyAndShield) {
   EXPECT_EQ(Space.Lives, 3);
 
   std::vector<std::string> causes;
-  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) {
+    causes.push_back(cause);
+  };
   RandSeed(5);
   const std::int32_t points = Random(70);
   RandSeed(5);

@@ -92,7 +92,9 @@ TEST_F(StationTest, MegaStationBlowCrossingTwoMarksShowsBoth) {
 
 TEST_F(StationTest, StationScrollingAwayStillScores) {
   std::vector<std::string> causes;
-  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) { causes.push_back(cause); };
+  Play.Observers.Score = [&](std::int32_t, const char* cause, std::int32_t) {
+    causes.push_back(cause);
+  };
   player_->Speed = 1.5;  // sinks one pixel a frame
   auto* station = new TStation(&Engine(), 200, 600, 0, 3, 250);
   station->Move(1);

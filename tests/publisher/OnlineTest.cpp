@@ -16,9 +16,9 @@
 #include "engine/VornelGUI.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
-#include "text/TextCodec.h"
 #include "support/FormFixture.h"
 #include "support/TempDir.h"
+#include "text/TextCodec.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "platform/Encoding.h"
 #include "platform/Gamepad.h"
 #include "publisher/PublisherState.h"
-#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/Controls.h"
 #include "shell/HiScores.h"
@@ -27,6 +26,7 @@
 #include "shell/ScreenKit.h"
 #include "support/FormFixture.h"
 #include "support/TempDir.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ TEST(TextTables, EveryKeyHasWordsInBothLanguagesThatTheGameCanShow) {
     const TText key = static_cast<TText>(i);
     for (const TLanguage language : kLanguages) {
       const char* words = text::TableEntry(language, key);
-      ASSERT_NE(words, nullptr) << "key " << i << " missing in "
-                                << text::LanguageCode(language);
+      ASSERT_NE(words, nullptr) << "key " << i << " missing in " << text::LanguageCode(language);
       EXPECT_NE(std::string(words), "") << "key " << i;
       // Every letter must have a Windows-1251 byte: the game's texts travel in that code page.
       const std::string bytes = platform::Utf8ToCp1251(words);
@@ -207,8 +206,7 @@ TEST_F(LanguageFileTest, DamagedOrMissingFileLeavesTheLocaleToDecideAndTouchesNo
         std::filesystem::is_regular_file("language.ini") ? FileText("language.ini") : std::string();
     for (const TLanguage locale : kLanguages) {
       LocaleGuard guard(nullptr, nullptr, locale == TLanguage::Russian ? "ru_RU.UTF-8" : "C");
-      text::SetLanguage(locale == TLanguage::Russian ? TLanguage::English
-                                                          : TLanguage::Russian);
+      text::SetLanguage(locale == TLanguage::Russian ? TLanguage::English : TLanguage::Russian);
       testing::internal::CaptureStderr();
       LoadLanguage();
       const std::string errors = testing::internal::GetCapturedStderr();

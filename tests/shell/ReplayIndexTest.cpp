@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "platform/MessageBox.h"
-#include "text/TextCodec.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
 #include "shell/Unit_space.h"
 #include "support/InstalledFolders.h"
 #include "support/TempDir.h"
+#include "text/TextCodec.h"
 
 namespace {
 

@@ -59,7 +59,8 @@ void Track(cairo_t* cr, double centreY) {
 }
 
 const Registrar panel(Picture{
-    Archive::Menu, "scr_controls", kPanelW, kPanelH, 1, DoubleGlazed([](cairo_t* cr, int, int, int w, int h) {
+    Archive::Menu, "scr_controls", kPanelW, kPanelH, 1,
+    DoubleGlazed([](cairo_t* cr, int, int, int w, int h) {
       ui::Panel(cr, 0, 0, w, h);
       ui::Heading(cr, Tr("Управление и звук", "Controls and sound"), w / 2.0, 52, 30);
       const std::string columns[] = {Tr("Клавиша", "Key"), Tr("Ещё клавиша", "Another key"),

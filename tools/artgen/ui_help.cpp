@@ -398,10 +398,14 @@ void EnemiesPage(cairo_t* cr, int, int, int w, int h) {
   }
 }
 
-const Registrar page1(Picture{Archive::Menu, "scr_help", kHelpW, kHelpH, 1, DoubleGlazed(ControlsPage)});
-const Registrar page2(Picture{Archive::Menu, "scr_help2", kHelpW, kHelpH, 1, DoubleGlazed(GoalPage)});
-const Registrar page3(Picture{Archive::Menu, "scr_help3", kHelpW, kHelpH, 1, DoubleGlazed(PrizesPage)});
-const Registrar page4(Picture{Archive::Menu, "scr_help4", kHelpW, kHelpH, 1, DoubleGlazed(EnemiesPage)});
+const Registrar page1(Picture{Archive::Menu, "scr_help", kHelpW, kHelpH, 1,
+                              DoubleGlazed(ControlsPage)});
+const Registrar page2(Picture{Archive::Menu, "scr_help2", kHelpW, kHelpH, 1,
+                              DoubleGlazed(GoalPage)});
+const Registrar page3(Picture{Archive::Menu, "scr_help3", kHelpW, kHelpH, 1,
+                              DoubleGlazed(PrizesPage)});
+const Registrar page4(Picture{Archive::Menu, "scr_help4", kHelpW, kHelpH, 1,
+                              DoubleGlazed(EnemiesPage)});
 
 }  // namespace
 }  // namespace art

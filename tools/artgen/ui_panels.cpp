@@ -150,12 +150,12 @@ DrawTile QuestionPanel(Question q) {
 const Registrar clearPanel(Picture{
     Archive::Menu, "scr_clearhiscr", kDialogW, 370, 1,
     DoubleGlazed(QuestionPanel({{"Очистка таблицы", "Clear the table"},
-                   {"Очистить таблицу рекордов?", "Clear the high-score table?"},
-                   {"Все результаты будут удалены, в таблице "
-                    "останутся только исходные записи.",
-                    "Every result will be removed; only the "
-                    "table's starting entries will stay."},
-                   Hex(0xffb13a)}))});
+                                {"Очистить таблицу рекордов?", "Clear the high-score table?"},
+                                {"Все результаты будут удалены, в таблице "
+                                 "останутся только исходные записи.",
+                                 "Every result will be removed; only the "
+                                 "table's starting entries will stay."},
+                                Hex(0xffb13a)}))});
 const Registrar exitPanel(Picture{
     Archive::Menu, "scr_ExitTheGame", kDialogW, 370, 1,
     QuestionPanel({{"Выход", "Exit"},

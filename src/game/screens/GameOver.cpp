@@ -13,10 +13,10 @@
 #include "game/screens/GameScreens.h"
 #include "game/screens/NewGame.h"
 #include "platform/Messages.h"
-#include "text/Texts.h"
 #include "shell/Config.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
+#include "text/Texts.h"
 
 namespace {
 

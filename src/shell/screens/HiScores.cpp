@@ -4,13 +4,14 @@
 // downloads that run's replay and plays it the same way.
 #include "shell/HiScores.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/VornelFont.h"

@@ -82,9 +82,8 @@ void ToggleSound() {
 }
 
 void ToggleLanguage() {
-  ChosenLanguage() = ChosenLanguage() == text::TLanguage::Russian
-                         ? text::TLanguage::English
-                         : text::TLanguage::Russian;
+  ChosenLanguage() = ChosenLanguage() == text::TLanguage::Russian ? text::TLanguage::English
+                                                                  : text::TLanguage::Russian;
   SetToggleLook(*Form1->Buttons[6], "b_lang", ChosenLanguage() == text::TLanguage::Russian);
   ClickSound();
 }
@@ -148,8 +147,7 @@ void TOptionsScreen::Enter() {
   MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
   MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
   if (!back) ChosenLanguage() = text::Language();
-  MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == text::TLanguage::Russian,
-             ToggleLanguage);
+  MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == text::TLanguage::Russian, ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
