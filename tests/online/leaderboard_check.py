@@ -399,8 +399,16 @@ def replay_cases(args, db, secret, engine, rules, final):
         upload(service.port, tok, text.replace("\n", "\n\n", 1).encode())
         hang = os.path.join(args.work, "hang.sh")
         with open(hang, "w") as f:
-            # The verifier's first run learns the game's rules: that one is played for real.
-            f.write(f"#!/bin/sh\ngrep -q '^end 0$' \"$2\" && exec {args.game} \"$@\"\nexec sleep 8\n")
+            # The verifier's first run learns the game's rules: this stand-in answers it as the
+            # game's trace would (the game itself may lie in a folder the sandbox hides, /tmp
+            # for a clone there), and hangs on every real job.
+            f.write("#!/bin/sh\n"
+                    "if grep -q '^end 0$' \"$2\"; then\n"
+                    "  printf '{\"event\":\"end\",\"tick\":0,\"rules\":%s}\\n' "
+                    f"{game_rules(args)[0]} > \"$4\"\n"
+                    "  exit 0\n"
+                    "fi\n"
+                    "exec sleep 8\n")
         os.chmod(hang, 0o755)
         victim = subprocess.Popen([PYTHON, "-m", "leaderboard.verifier", "--db", db,
                                    "--game", hang, "--game-dir", args.run_dir, "--lease", "2",
