@@ -32,6 +32,9 @@ class GameFlowTest : public testsupport::FormFixture,
   }
   void StartGame() {
     MenuTicks(300);
+    // The game's seed comes from the generator the clock seeded: fixed here, the level spawns
+    // the same things at the same ticks on every run.
+    RandSeed(12);
     ClickButton(0);  // Новая игра
     ASSERT_EQ(Space.ScreenState, stLevelIntro);
     ASSERT_EQ(platform::Application::Instance().IdleHandlerOwner(), &form_->GameTimer);
