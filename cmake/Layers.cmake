@@ -10,11 +10,17 @@ file(GLOB_RECURSE ZV_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/*.cpp
 file(GLOB_RECURSE ZV_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/sdl/*.cpp)
 file(GLOB_RECURSE ZV_PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${ZV_SRC}/platform/web/*.cpp)
 list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_PLATFORM_SDL_SOURCES} ${ZV_PLATFORM_WEB_SOURCES})
+# The SDL back end's message box drawn in the page: SDL's, so it lives in platform/sdl/, and the
+# browser's alone.
+list(REMOVE_ITEM ZV_PLATFORM_SDL_SOURCES ${ZV_SRC}/platform/sdl/SdlMessageBoxWeb.cpp)
 if(EMSCRIPTEN)
   # The browser's back end is the SDL one on SDL's Emscripten port, with the browser's HTTP
   # client, links, message box and frame loop in place of the desktop's (platform/web/).
   list(REMOVE_ITEM ZV_PLATFORM_SOURCES ${ZV_SRC}/platform/Http.cpp ${ZV_SRC}/platform/Shell.cpp)
   list(REMOVE_ITEM ZV_PLATFORM_SDL_SOURCES ${ZV_SRC}/platform/sdl/SdlMessageBox.cpp)
+  list(APPEND ZV_PLATFORM_SDL_SOURCES ${ZV_SRC}/platform/sdl/SdlMessageBoxWeb.cpp)
+  set_source_files_properties(${ZV_SRC}/platform/sdl/SdlMessageBoxWeb.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   list(APPEND ZV_PLATFORM_SDL_SOURCES ${ZV_PLATFORM_WEB_SOURCES})
   set_source_files_properties(${ZV_PLATFORM_WEB_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

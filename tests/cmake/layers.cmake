@@ -7,8 +7,7 @@
 #   - engine and platform include nothing of shell/, game/, publisher/ or text/; platform
 #     nothing of engine/; text nothing of publisher/, shell/ or game/; publisher nothing of
 #     shell/ or game/; shell nothing of game/;
-#   - only platform/sdl and platform/web name SDL (its API, its headers, the platform/sdl/
-#     headers), and only
+#   - only platform/sdl names SDL (its API, its headers, the platform/sdl/ headers), and only
 #     platform/headless includes the headless headers;
 #   - engine, publisher, shell and game never include platform/Backend.h;
 #   - no circle of includes in game/ (a file and its header counted as one);
@@ -77,8 +76,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(path MATCHES "^src/shell/" AND includes MATCHES "[\"<]game/")
       list(APPEND broken "includes game")
     endif()
-    # The browser's back end (platform/web/) is the SDL one on SDL's Emscripten port.
-    if(NOT path MATCHES "^src/platform/(sdl|web)/" AND NOT "${path}:sdl" IN_LIST allowed
+    if(NOT path MATCHES "^src/platform/sdl/" AND NOT "${path}:sdl" IN_LIST allowed
        AND (code MATCHES "SDL_" OR includes MATCHES "[\"<](SDL|SDL2/)" OR includes MATCHES "platform/sdl/"))
       list(APPEND broken "names SDL outside platform/sdl")
     endif()
