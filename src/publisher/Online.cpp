@@ -21,6 +21,7 @@
 #include "platform/Report.h"
 #include "platform/Shell.h"
 #include "publisher/PublisherState.h"
+#include "publisher/Worker.h"
 #include "text/Settings.h"
 #include "text/TextCodec.h"
 #include "text/Texts.h"
@@ -95,69 +96,21 @@ SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
   return outcome;
 }
 
-// One submission at a time, on its own thread; the result waits here for the main thread.
-class Worker {
- public:
-  ~Worker() { Shutdown(); }
-
-  bool Start(Job job) {
-    std::lock_guard lock(mutex_);
-    if (running_) return false;
-    if (thread_.joinable()) thread_.join();
-    finished_.reset();
-    if (job.settings.ServiceUrl.empty()) {
-      finished_ = SubmitOutcome{false, "no leaderboard service is set", kCantConnect};
-      return true;
-    }
-    running_ = true;
-    thread_ = std::thread([this, job = std::move(job)] {
-      SubmitOutcome outcome = Run(job, client_);
-      if (!outcome.Ok) platform::Report("result not sent", outcome.Error);
-      std::lock_guard done(mutex_);
-      finished_ = std::move(outcome);
-      running_ = false;
-    });
-    return true;
+// Starts a submission of `job` on the result sender's thread.
+bool StartSubmission(TWorker<SubmitOutcome>& worker, Job job) {
+  if (job.settings.ServiceUrl.empty()) {
+    return worker.Start(SubmitOutcome{false, "no leaderboard service is set", kCantConnect}, {});
   }
-
-  std::optional<SubmitOutcome> Take() {
-    std::lock_guard lock(mutex_);
-    if (running_ || !finished_) return std::nullopt;
-    std::optional<SubmitOutcome> outcome = std::move(finished_);
-    finished_.reset();
+  return worker.Start(std::nullopt, [job = std::move(job)](platform::HttpClient& client) {
+    SubmitOutcome outcome = Run(job, client);
+    if (!outcome.Ok) platform::Report("result not sent", outcome.Error);
     return outcome;
-  }
+  });
+}
 
-  bool Busy() {
-    std::lock_guard lock(mutex_);
-    return running_;
-  }
-
-  void Wait() {
-    std::thread thread;
-    {
-      std::lock_guard lock(mutex_);
-      thread = std::move(thread_);
-    }
-    if (thread.joinable()) thread.join();
-  }
-
-  void Shutdown() {
-    client_.Abort();
-    Wait();
-    client_.Resume();
-  }
-
- private:
-  std::mutex mutex_;
-  std::thread thread_;
-  bool running_ = false;
-  std::optional<SubmitOutcome> finished_;
-  platform::HttpClient client_;
-};
-
-Worker& TheWorker() {
-  static Worker worker;
+// One submission at a time, on its own thread; the result waits here for the main thread.
+TWorker<SubmitOutcome>& TheWorker() {
+  static TWorker<SubmitOutcome> worker;
   return worker;
 }
 
@@ -387,7 +340,8 @@ std::string TakeNotice() {
 bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
                   const std::string& replay) {
   if (TheWorker().Busy()) return false;
-  return TheWorker().Start(Job{LoadOnlineSettings(), playerName, score, addInfo, replay});
+  return StartSubmission(TheWorker(),
+                         Job{LoadOnlineSettings(), playerName, score, addInfo, replay});
 }
 
 std::optional<SubmitOutcome> PollOnline() {

@@ -10,6 +10,7 @@
 #include "platform/Report.h"
 #include "publisher/Online.h"
 #include "publisher/PublisherState.h"
+#include "publisher/Worker.h"
 #include "text/Texts.h"
 
 namespace publisher {
@@ -93,66 +94,20 @@ WorldOutcome RunWorldJob(const WorldJob& job, platform::HttpClient& client) {
   return outcome;
 }
 
-class WorldWorker {
- public:
-  ~WorldWorker() { Shutdown(); }
-
-  bool Start(WorldJob job) {
-    std::lock_guard lock(mutex_);
-    if (running_) return false;
-    if (thread_.joinable()) thread_.join();
-    finished_.reset();
-    if (job.settings.ServiceUrl.empty()) {
-      finished_ = WorldOutcome{job.kind, false, "no leaderboard service is set", {}, job.row, {}};
-      return true;
-    }
-    running_ = true;
-    thread_ = std::thread([this, job = std::move(job)] {
-      WorldOutcome outcome = RunWorldJob(job, client_);
-      if (!outcome.Ok) platform::Report("world table", outcome.Error);
-      std::lock_guard done(mutex_);
-      finished_ = std::move(outcome);
-      running_ = false;
-    });
-    return true;
+bool StartWorldJob(TWorker<WorldOutcome>& worker, WorldJob job) {
+  if (job.settings.ServiceUrl.empty()) {
+    return worker.Start(
+        WorldOutcome{job.kind, false, "no leaderboard service is set", {}, job.row, {}}, {});
   }
-
-  std::optional<WorldOutcome> Take() {
-    std::lock_guard lock(mutex_);
-    if (running_ || !finished_) return std::nullopt;
-    std::optional<WorldOutcome> outcome = std::move(finished_);
-    finished_.reset();
+  return worker.Start(std::nullopt, [job = std::move(job)](platform::HttpClient& client) {
+    WorldOutcome outcome = RunWorldJob(job, client);
+    if (!outcome.Ok) platform::Report("world table", outcome.Error);
     return outcome;
-  }
+  });
+}
 
-  bool Busy() {
-    std::lock_guard lock(mutex_);
-    return running_;
-  }
-
-  void Shutdown() {
-    client_.Abort();
-    std::thread thread;
-    {
-      std::lock_guard lock(mutex_);
-      thread = std::move(thread_);
-    }
-    if (thread.joinable()) thread.join();
-    std::lock_guard lock(mutex_);
-    finished_.reset();
-    client_.Resume();
-  }
-
- private:
-  std::mutex mutex_;
-  std::thread thread_;
-  bool running_ = false;
-  std::optional<WorldOutcome> finished_;
-  platform::HttpClient client_;
-};
-
-WorldWorker& TheWorldWorker() {
-  static WorldWorker worker;
+TWorker<WorldOutcome>& TheWorldWorker() {
+  static TWorker<WorldOutcome> worker;
   return worker;
 }
 
@@ -231,11 +186,13 @@ bool WorldTableAvailable() {
 }
 
 bool FetchWorldTop() {
-  return TheWorldWorker().Start(WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Top, {}});
+  return StartWorldJob(TheWorldWorker(),
+                       WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Top, {}});
 }
 
 bool FetchWorldReplay(const WorldRow& row) {
-  return TheWorldWorker().Start(WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Replay, row});
+  return StartWorldJob(TheWorldWorker(),
+                       WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Replay, row});
 }
 
 std::optional<WorldOutcome> PollWorldTable() {
@@ -252,6 +209,8 @@ void ShowWorldTableFailure() {
 
 void ShutdownWorldTable() {
   TheWorldWorker().Shutdown();
+  // What was on its way when the game let go of it is not for the next screen.
+  TheWorldWorker().Take();
 }
 
 }  // namespace publisher
