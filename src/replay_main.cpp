@@ -168,7 +168,7 @@ bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* tr
                           FormatReplay(played));
   publisher::WaitOnline();
   const publisher::SubmitOutcome outcome =
-      publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", ""});
+      publisher::PollOnline().value_or(publisher::SubmitOutcome{false, "not started", "", ""});
   if (trace) trace->Submit(outcome.Ok, outcome.Error, outcome.Message);
   return outcome.Ok;
 }

@@ -67,6 +67,7 @@ struct Job {
   std::int32_t score = 0;
   std::string addInfo;
   std::string replay;  // the run's replay file, empty when there is none
+  std::string tag;
 };
 
 SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
@@ -99,10 +100,12 @@ SubmitOutcome Run(const Job& job, platform::HttpClient& client) {
 // Starts a submission of `job` on the result sender's thread.
 bool StartSubmission(TWorker<SubmitOutcome>& worker, Job job) {
   if (job.settings.ServiceUrl.empty()) {
-    return worker.Start(SubmitOutcome{false, "no leaderboard service is set", kCantConnect}, {});
+    return worker.Start(
+        SubmitOutcome{false, "no leaderboard service is set", kCantConnect, job.tag}, {});
   }
   return worker.Start(std::nullopt, [job = std::move(job)](platform::HttpClient& client) {
     SubmitOutcome outcome = Run(job, client);
+    outcome.Tag = job.tag;
     if (!outcome.Ok) platform::Report("result not sent", outcome.Error);
     return outcome;
   });
@@ -338,10 +341,10 @@ std::string TakeNotice() {
 }
 
 bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
-                  const std::string& replay) {
+                  const std::string& replay, const std::string& tag) {
   if (TheWorker().Busy()) return false;
   return StartSubmission(TheWorker(),
-                         Job{LoadOnlineSettings(), playerName, score, addInfo, replay});
+                         Job{LoadOnlineSettings(), playerName, score, addInfo, replay, tag});
 }
 
 std::optional<SubmitOutcome> PollOnline() {

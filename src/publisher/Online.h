@@ -51,12 +51,13 @@ struct SubmitOutcome {
   bool Ok = false;      // the service answered the check and took the submission with a 2xx
   std::string Error;    // why not, for logs
   std::string Message;  // what the player is shown ("" or "Can't connect to server!")
+  std::string Tag;      // the caller's name for what was sent, as given to SubmitResult
 };
 
 // The send button after game over. Starts a submission with copies of the values; false (and
-// nothing done) while another one runs.
+// nothing done) while another one runs. `tag` comes back with the outcome.
 bool SubmitResult(const std::string& playerName, std::int32_t score, const std::string& addInfo,
-                  const std::string& replay = {});
+                  const std::string& replay = {}, const std::string& tag = {});
 // A message for the player that must not hold the game up (a send or a download that failed):
 // said on stderr at once and shown by the menus over the frame for a while (TakeNotice).
 // Windows-1251.

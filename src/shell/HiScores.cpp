@@ -56,7 +56,7 @@ bool OfferScore(std::int32_t score, const std::string& name) {
   return false;
 }
 
-void DrawHiScores() {
+void DrawHiScores(int highlighted) {
   engine::TVornelFont& font = *Form1->VornelFont1;
   font.SetFont("DS Crystal", 16, 0);
   font.SetColor(0xFFFFFFFF);
@@ -66,8 +66,10 @@ void DrawHiScores() {
   for (int i = 1; i <= 10; ++i) {
     if (2 * i >= Space.ScreenFrame) continue;
     const int top = 180 + 23 * i;
+    font.SetColor(i == highlighted ? 0xFFFFD040 : 0xFFFFFFFF);
     centred(Space.HiScores[i].Place, 177, top);
     centred(Space.HiScores[i].Name, 390, top);
     centred(Space.HiScores[i].Points, 608, top);
   }
+  font.SetColor(0xFFFFFFFF);
 }

@@ -14,12 +14,12 @@ constexpr std::uint32_t kNoticeMs = 4000;
 constexpr std::uint32_t kFadeMs = 400;
 }  // namespace
 
-void ShowNotice(TForm1& form, const std::string& textCp1251) {
+void ShowNotice(TForm1& form, const std::string& textCp1251, bool good) {
   if (!form.VornelScreen1 || !form.CaptionFont) return;
   const std::uint32_t shown = platform::Clock::Milliseconds();
   engine::TVornelFont* font = form.CaptionFont.get();
-  form.VornelScreen1->Overlays["notice"] = [font, textCp1251,
-                                            shown](engine::TVornelScreen& screen) {
+  form.VornelScreen1->Overlays["notice"] = [font, textCp1251, shown,
+                                            good](engine::TVornelScreen& screen) {
     const std::uint32_t age = platform::Clock::Milliseconds() - shown;
     if (age >= kNoticeMs) return;
     const std::uint32_t fade = std::min(kFadeMs, kNoticeMs - age);
@@ -27,6 +27,10 @@ void ShowNotice(TForm1& form, const std::string& textCp1251) {
     const int x = std::max(4, (screen.Width - font->TextWidth(textCp1251)) / 2);
     const int y = screen.Height - 70;
     font->TextOutRGBA(x + 1, y + 1, textCp1251, 0, 0, 0, alpha);
-    font->TextOutRGBA(x, y, textCp1251, 255, 120, 90, alpha);
+    if (good) {
+      font->TextOutRGBA(x, y, textCp1251, 120, 230, 160, alpha);
+    } else {
+      font->TextOutRGBA(x, y, textCp1251, 255, 120, 90, alpha);
+    }
   };
 }

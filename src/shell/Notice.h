@@ -7,5 +7,6 @@
 
 class TForm1;
 
-// Shows `textCp1251` over the frames to come; a new notice takes the place of the old one.
-void ShowNotice(TForm1& form, const std::string& textCp1251);
+// Shows `textCp1251` over the frames to come; a new notice takes the place of the old one. A
+// `good` notice (a result that went) is drawn in a calm colour, the others in a warning one.
+void ShowNotice(TForm1& form, const std::string& textCp1251, bool good = false);

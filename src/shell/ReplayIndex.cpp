@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kIndexFile = "index.txt";
 constexpr const char* kIndexHeader = "zvezdolom-replays 1";
 constexpr const char* kEntryMark = "# entry ";
+constexpr const char* kSentMark = "# sent";
+constexpr const char* kSentWord = "sent";
 constexpr const char* kReplayTempPrefix = "tmp-";
 // Replay and index files are small; anything bigger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
@@ -141,13 +143,25 @@ bool ParseIndex(const std::string& text, std::vector<TReplayLink>& links) {
     if (line.empty()) continue;
     std::istringstream words(line);
     TReplayLink link;
-    std::string code, extra;
-    if (!(words >> link.File >> link.Points >> code) || (words >> extra)) return false;
+    std::string code, flag, extra;
+    if (!(words >> link.File >> link.Points >> code) || (words >> flag && flag != kSentWord) ||
+        (words >> extra)) {
+      return false;
+    }
+    // An index written before results were marked has no flag: those rows count as not sent.
+    link.Sent = flag == kSentWord;
     if (!IsReplayFileName(link.File) || !IsPoints(link.Points)) return false;
     if (!DecodeName(code, link.Name)) return false;
     links.push_back(std::move(link));
   }
   return true;
+}
+
+// "# sent" on a line of its own after the entry line.
+bool SentMarkAfterEntry(const std::string& text) {
+  const std::size_t entry = text.rfind(kEntryMark);
+  const std::size_t sent = text.rfind(std::string("\n") + kSentMark);
+  return entry != std::string::npos && sent != std::string::npos && sent > entry;
 }
 
 // The links the replay files themselves name, in the order of their names (oldest first).
@@ -159,7 +173,9 @@ std::vector<TReplayLink> LinksFromFiles() {
     link.File = entry.path().filename().string();
     std::string text;
     if (!IsReplayFileName(link.File) || !ReadSmallFile(entry.path(), text)) continue;
-    if (ReadReplayEntry(text, link.Name, link.Points)) links.push_back(std::move(link));
+    if (!ReadReplayEntry(text, link.Name, link.Points)) continue;
+    link.Sent = SentMarkAfterEntry(text);
+    links.push_back(std::move(link));
   }
   std::sort(links.begin(), links.end(),
             [](const TReplayLink& a, const TReplayLink& b) { return a.File < b.File; });
@@ -174,6 +190,10 @@ bool SaveLinks(const std::vector<TReplayLink>& links, std::string& why) {
     data += link.Points;
     data += ' ';
     data += EncodeName(link.Name);
+    if (link.Sent) {
+      data += ' ';
+      data += kSentWord;
+    }
     data += '\n';
   }
   return WriteAtomically(fs::path(ReplayFolder()) / kIndexFile, data, why);
@@ -242,14 +262,50 @@ std::vector<TReplayLink> LoadReplayLinks() {
 
 std::array<std::string, 11> TableReplays() {
   std::array<std::string, 11> paths;
+  const std::array<TRowReplay, 11> rows = TableRowReplays();
+  for (std::size_t i = 0; i < rows.size(); ++i) paths[i] = rows[i].Path;
+  return paths;
+}
+
+std::array<TRowReplay, 11> TableRowReplays() {
+  std::array<TRowReplay, 11> replays;
   const std::vector<TReplayLink> links = LoadReplayLinks();
   const std::vector<int> rows = RowsOfLinks(links);
   for (std::size_t k = 0; k < links.size(); ++k) {
     std::error_code code;
     const std::string path = ReplayPath(links[k].File);
-    if (rows[k] != 0 && fs::is_regular_file(path, code)) paths[rows[k]] = path;
+    if (rows[k] != 0 && fs::is_regular_file(path, code)) {
+      replays[rows[k]] = {path, links[k].File, links[k].Sent};
+    }
   }
-  return paths;
+  return replays;
+}
+
+bool MarkReplaySent(const std::string& file) {
+  if (ReplaysReadOnly()) return false;
+  std::vector<TReplayLink> links = LoadReplayLinks();
+  bool found = false;
+  for (TReplayLink& link : links) {
+    if (link.File == file) found = link.Sent = true;
+  }
+  std::string text, why;
+  if (!found || !ReadSmallFile(ReplayPath(file), text)) return false;
+  // The file says so too, for an index rebuilt from the files.
+  if (!SentMarkAfterEntry(text)) {
+    text += kSentMark;
+    text += '\n';
+  }
+  if (WriteAtomically(ReplayPath(file), text, why) && SaveLinks(links, why)) return true;
+  Warn(ReplayFolder() + ": cannot note the result as sent (" + why + ")");
+  return false;
+}
+
+bool ReadStoredReplay(const std::string& path, std::string& replay) {
+  std::string text;
+  if (path.empty() || !ReadSmallFile(path, text)) return false;
+  const std::size_t entry = text.rfind(kEntryMark);
+  replay = entry == std::string::npos ? text : text.substr(0, entry);
+  return true;
 }
 
 void PruneReplays() {

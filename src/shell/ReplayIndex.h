@@ -1,7 +1,8 @@
 // Replays of the high-score table's entries. They live in the folder "replays" beside
 // Config.cfg, one file each, linked to their entries by a small index there ("index.txt":
-// file, points and name of each entry that has one), so Config.cfg stays as it is. Every replay
-// file also names its entry in a comment line at its end, from which a damaged index is rebuilt.
+// file, points and name of each entry that has one, and "sent" once the result has reached the
+// world table), so Config.cfg stays as it is. Every replay file also names its entry in a comment
+// line at its end (followed by "# sent" once sent), from which a damaged index is rebuilt.
 //
 // The table's rows and the replays are matched by name and points: a link belongs to the first
 // row, from the top, with its name and points that no earlier link took.
@@ -15,6 +16,14 @@ struct TReplayLink {
   std::string File;    // a name inside the replays folder
   std::string Points;  // as the table stores them
   std::string Name;    // Windows-1251
+  bool Sent = false;   // the result went to the world table
+};
+
+// A row's replay: the file's full path and its name in the folder, and whether the result went.
+struct TRowReplay {
+  std::string Path;  // empty: the row has none
+  std::string File;
+  bool Sent = false;
 };
 
 // The folder, and a file in it; "" when no folder for the player's files is known (no home),
@@ -28,6 +37,14 @@ std::vector<TReplayLink> LoadReplayLinks();
 
 // The replay file (full path) of each row 1..10 of the table, empty where it has none.
 std::array<std::string, 11> TableReplays();
+std::array<TRowReplay, 11> TableRowReplays();
+
+// Remembers that the result of replay `file` (a name in the folder) went to the world table, in
+// the index and in the file itself. False when no link names it or it could not be written.
+bool MarkReplaySent(const std::string& file);
+// The replay of a stored file as it was recorded (its entry lines left off); false when it
+// cannot be read.
+bool ReadStoredReplay(const std::string& path, std::string& replay);
 
 // After a change of the table or a save: keeps the links of the rows of the table and of the rows
 // Config.cfg holds, and removes every other replay file (entries pushed out of a saved table,

@@ -57,6 +57,10 @@ struct TShellState {
     text::TLanguage OptionsLanguage = text::TLanguage::Russian;
     // The replays folder was found to be a symbolic link and the player told so.
     bool ReplayLinkTold = false;
+    // The row the game just finished took in the table (0: none), marked when it is shown.
+    int FreshRow = 0;
+    // Sends whose outcome has come back, counted so that a shown table can learn of them.
+    int SendsTaken = 0;
   } Run;
   // The rows stay registered across a reset; the screens shown go.
   TScreenTable Screens;

@@ -35,6 +35,7 @@
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/Notice.h"
+#include "shell/ResultSends.h"
 #include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
 #include "shell/Screenshot.h"
@@ -255,7 +256,8 @@ void TForm1::VornelTimer1Timer() {
   ServiceMusic();
   VornelSprite1->MoveAll(kMenuStep);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
-  publisher::PollOnline();
+  if (const std::optional<publisher::SubmitOutcome> sent = publisher::PollOnline())
+    TakeSendOutcome(*this, *sent);
   // Told over the menus, which go on: nothing the player does waits for a box.
   if (const std::string notice = publisher::TakeNotice(); !notice.empty())
     ShowNotice(*this, notice);

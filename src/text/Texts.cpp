@@ -132,6 +132,15 @@ constexpr Entry kRussian[] = {
     {TText::WorldTopLoading, "Загрузка…"},
     {TText::WorldTopNoService, "Мировая таблица: сервис не задан"},
     {TText::WorldTopEmpty, "В мировой таблице пока пусто"},
+    {TText::ResultSent, "Результат отправлен"},
+    {TText::SendRow, "отправить"},
+    {TText::GameOverScore, "Счёт: %1"},
+    {TText::LevelScore, "Очки за уровень: %1"},
+    {TText::LevelEnemies, "Сбито врагов: %1"},
+    {TText::LevelPrizes, "Взято призов: %1"},
+    {TText::HelpKeysNow, "Ваши клавиши сейчас"},
+    {TText::HelpKeysChange, "Изменить: Настройки » Управление"},
+    {TText::HelpNoKey, "нет"},
 };
 
 constexpr Entry kEnglish[] = {
@@ -248,6 +257,15 @@ constexpr Entry kEnglish[] = {
     {TText::WorldTopLoading, "Loading…"},
     {TText::WorldTopNoService, "World table: no service set"},
     {TText::WorldTopEmpty, "The world table is empty so far"},
+    {TText::ResultSent, "Result sent"},
+    {TText::SendRow, "send"},
+    {TText::GameOverScore, "Score: %1"},
+    {TText::LevelScore, "Score this level: %1"},
+    {TText::LevelEnemies, "Enemies shot: %1"},
+    {TText::LevelPrizes, "Prizes taken: %1"},
+    {TText::HelpKeysNow, "Your keys now"},
+    {TText::HelpKeysChange, "Change them: Settings » Controls"},
+    {TText::HelpNoKey, "none"},
 };
 
 template <std::size_t N>

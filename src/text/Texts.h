@@ -135,6 +135,17 @@ enum class TText : int {
   WorldTopLoading,
   WorldTopNoService,
   WorldTopEmpty,
+  // After a game: the send's outcome, the table's send mark, the panels' figures
+  ResultSent,
+  SendRow,
+  GameOverScore,
+  LevelScore,
+  LevelEnemies,
+  LevelPrizes,
+  // Help: the keys bound now
+  HelpKeysNow,
+  HelpKeysChange,
+  HelpNoKey,
   Count
 };
 

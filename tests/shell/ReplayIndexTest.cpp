@@ -256,3 +256,60 @@ TEST_F(ReplayIndexTest, TheEntryLineNamesAnyNameAndReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows 1..10 whose result went to the world table.
+std::string SentRows() {
+  std::string rows;
+  const auto replays = TableRowReplays();
+  for (int i = 1; i <= 10; ++i) {
+    if (replays[i].Sent) rows += std::to_string(i) + " ";
+  }
+  return rows;
+}
+
+// A row's sent mark is kept by the index and by the replay file itself: it outlives pruning, a
+// lost index and a damaged one, and an index written before rows were marked still loads.
+TEST_F(ReplayIndexTest, ASentMarkOutlivesPruningAndALostIndex) {
+  Place("A", 2000);  // row 1
+  Place("B", 650);   // row 6
+  ASSERT_TRUE(SaveConfig());
+  const fs::path index = fs::path(ReplayFolder()) / "index.txt";
+  const std::string unmarked = Read(index);
+  const TRowReplay b = TableRowReplays()[6];
+  ASSERT_FALSE(b.File.empty());
+  EXPECT_EQ(SentRows(), "");
+
+  ASSERT_TRUE(MarkReplaySent(b.File));
+  EXPECT_EQ(SentRows(), "6 ");
+  EXPECT_NE(Read(index).find(b.File + " 650 " + EncodeText(PadText("B")) + " sent\n"),
+            std::string::npos);
+  std::string replay;
+  ASSERT_TRUE(ReadStoredReplay(b.Path, replay));
+  EXPECT_EQ(replay, "zvezdolom-replay 1\nseed 650\nend 5\n") << "the entry lines left off";
+  EXPECT_FALSE(MarkReplaySent("replay-20200101-000000-9.txt")) << "no link names it";
+
+  // Pruning and another result keep the mark; so does an index rebuilt from the files.
+  Place("C", 5000);
+  ASSERT_TRUE(SaveConfig());
+  EXPECT_EQ(SentRows(), "7 ");
+  fs::remove(index);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SentRows(), "7 ");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("rebuilt"), std::string::npos);
+
+  // The index as it was before the mark: three words a line, every row unsent.
+  std::ofstream(index, std::ios::binary) << unmarked;
+  EXPECT_EQ(SentRows(), "");
+  EXPECT_EQ(MarkedRows(), "2 7 ");
+  // A fourth word other than the mark makes the index damaged, and the files are read.
+  std::string odd = unmarked;
+  odd.insert(odd.find('\n', odd.find('\n') + 1), " maybe");
+  std::ofstream(index, std::ios::binary) << odd;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SentRows(), "7 ");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+}
+
+}  // namespace

@@ -10,8 +10,10 @@
 #include "shell/HiScores.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
+#include "shell/ReplayIndex.h"
 #include "shell/ScreenKit.h"
 #include "shell/ScreenStates.h"
+#include "shell/ShellState.h"
 
 namespace {
 
@@ -34,8 +36,17 @@ void LeaveGame(bool send) {
 
 }  // namespace
 
+// The row a result placed just now took: rows above it score more.
+int RowOfScore(std::int32_t score) {
+  for (int i = 1; i <= 10; ++i) {
+    if (Space.HiScores[static_cast<std::size_t>(i)].Points == std::to_string(score)) return i;
+  }
+  return 0;
+}
+
 bool PlaceFinishedGame() {
   const bool placed = OfferScore(Space.Score, Space.PlayerName);
+  Shell().Run.FreshRow = placed ? RowOfScore(Space.Score) : 0;
   if (placed) {
     // A placed result goes to Config.cfg at once: the game may yet end any way at all. Its
     // replay follows the saved table.
@@ -94,8 +105,11 @@ void GameOverSend() {
   // The game's score: the main menu, where a result below the table goes, starts it at 0 again.
   const std::int32_t score = Space.Score;
   LeaveGame(true);
-  // Sent from the menus, on the worker: the menu timer shows what became of it.
-  publisher::SubmitResult(Space.PlayerName, score, Space.AddInfo, LastRecordedGameText());
+  // Sent from the menus, on the worker: the menu timer shows what became of it, and a result
+  // that went is noted on its row.
+  const int row = Shell().Run.FreshRow;
+  const std::string file = row > 0 ? TableRowReplays()[static_cast<std::size_t>(row)].File : "";
+  publisher::SubmitResult(Space.PlayerName, score, Space.AddInfo, LastRecordedGameText(), file);
 }
 
 void GameOverNoSend() {

@@ -1,7 +1,8 @@
 // State 7: the local high-score table with its clear, world-table and back buttons. Rows whose
-// result has a replay are marked, and a click on one plays it. A toggle shows the world's top
-// ten in the same table instead, fetched from the service; a click on one of its rows
-// downloads that run's replay and plays it the same way.
+// result has a replay are marked, and a click on one plays it; a row whose result has not gone
+// to the world table offers to send it. The row a game just finished took is highlighted. A toggle
+// shows the world's top ten in the same table instead, fetched from the service; a click on one of
+// its rows downloads that run's replay and plays it the same way.
 #include "shell/HiScores.h"
 
 #include <unistd.h>
@@ -22,7 +23,9 @@
 #include "publisher/WorldTable.h"
 #include "shell/MenuSprites.h"
 #include "shell/ReplayIndex.h"
+#include "shell/ResultSends.h"
 #include "shell/ScreenKit.h"
+#include "shell/ShellState.h"
 #include "shell/screens/MenuScreens.h"
 #include "text/Texts.h"
 
@@ -31,6 +34,9 @@ namespace {
 // "»": the mark of a row with a replay, right of its points.
 constexpr const char* kReplayMark = "\xbb";
 constexpr int kMarkX = 668;
+// The send mark of a row whose result has not gone, in its place's column right of the number;
+// the row's replay is then played from its name and points.
+constexpr int kSendLeft = 196, kSendWidth = 84, kRowsLeft = kSendLeft + kSendWidth + 2;
 // The world toggle's line under the table, and the world caption's under the title.
 constexpr int kToggleTop = 430;
 constexpr int kCaptionTop = 132;
@@ -64,6 +70,9 @@ class THiScoresScreen final : public TMenuScreenBase {
   void PlayRow(int row);
   void AddReplayRows();
   void DrawReplayMarks() const;
+  void SendRow(int row);
+  void ShowSendMarks();
+  void DrawSendMarks() const;
   void AddWorldToggle();
   void ToggleWorld();
   void ShowRows();
@@ -74,6 +83,10 @@ class THiScoresScreen final : public TMenuScreenBase {
   // The replay file of each row, empty where it has none.
   std::array<std::string, 11> replays_;
   std::vector<engine::TVornelButton*> localRows_;
+  // The send mark of each row that offers one, and what the marks last knew of the sends.
+  std::array<engine::TVornelButton*, 11> sendMarks_{};
+  int sendsSeen_ = 0;
+  int freshRow_ = 0;
   std::array<engine::TVornelButton*, 11> worldRows_{};
   bool available_ = false;  // online.ini names a service, as read on entering
   bool downloading_ = false;
@@ -113,12 +126,32 @@ void THiScoresScreen::PlayRow(int row) {
   if (!ViewReplay(path, entry.Name, entry.Points)) replays_[static_cast<std::size_t>(row)].clear();
 }
 
+void THiScoresScreen::SendRow(int row) {
+  if (publisher::OnlineBusy()) return;
+  ClickSound();
+  SendTableRow(row);
+}
+
 void THiScoresScreen::AddReplayRows() {
-  replays_ = TableReplays();
+  const std::array<TRowReplay, 11> stored = TableRowReplays();
   localRows_.clear();
+  sendMarks_.fill(nullptr);
+  sendsSeen_ = Shell().Run.SendsTaken;
   for (int row = 1; row <= 10; ++row) {
-    if (replays_[static_cast<std::size_t>(row)].empty()) continue;
-    localRows_.push_back(AddRowWidget(row, [this, row] { PlayRow(row); }));
+    const TRowReplay& replay = stored[static_cast<std::size_t>(row)];
+    replays_[static_cast<std::size_t>(row)] = replay.Path;
+    if (replay.Path.empty()) continue;
+    engine::TVornelButton* widget = AddRowWidget(row, [this, row] { PlayRow(row); });
+    localRows_.push_back(widget);
+    if (replay.Sent) continue;
+    // The row's own widget leaves the mark its place.
+    widget->Width -= kRowsLeft - widget->X;
+    widget->X = kRowsLeft;
+    engine::TVornelButton* mark = AddRowWidget(row, [this, row] { SendRow(row); });
+    mark->X = kSendLeft;
+    mark->Width = kSendWidth;
+    sendMarks_[static_cast<std::size_t>(row)] = mark;
+    localRows_.push_back(mark);
   }
   // The world's rows are widgets from the start, hidden until it has rows to show.
   for (int row = 1; row <= publisher::kWorldRows; ++row) {
@@ -244,6 +277,35 @@ void THiScoresScreen::DrawWorld() const {
   }
 }
 
+// A send that came back while the table is shown: a row whose result went offers it no more.
+void THiScoresScreen::ShowSendMarks() {
+  if (sendsSeen_ == Shell().Run.SendsTaken) return;
+  sendsSeen_ = Shell().Run.SendsTaken;
+  const std::array<TRowReplay, 11> stored = TableRowReplays();
+  for (int row = 1; row <= 10; ++row) {
+    engine::TVornelButton*& mark = sendMarks_[static_cast<std::size_t>(row)];
+    if (mark && stored[static_cast<std::size_t>(row)].Sent) {
+      mark->Visible = false;
+      std::erase(localRows_, mark);
+      mark = nullptr;
+    }
+  }
+}
+
+void THiScoresScreen::DrawSendMarks() const {
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  font.SetFont("DS Crystal", 13, 0);
+  // While a send runs no other can start: the marks wait dimmed.
+  font.SetColor(publisher::OnlineBusy() ? kDimmed : kGold);
+  const std::string& caption = text::Text(text::TText::SendRow);
+  for (int row = 1; row <= 10; ++row) {
+    if (2 * row >= Space.ScreenFrame || !sendMarks_[static_cast<std::size_t>(row)]) continue;
+    font.TextOut(kSendLeft + (kSendWidth - font.TextWidth(caption)) / 2, RowTop(row) + 2, caption);
+  }
+  font.SetFont("DS Crystal", 16, 0);
+  font.SetColor(0xFFFFFFFF);
+}
+
 void THiScoresScreen::DrawReplayMarks() const {
   engine::TVornelFont& font = *Form1->VornelFont1;
   font.SetColor(kGold);
@@ -270,6 +332,7 @@ void THiScoresScreen::Enter() {
     EnterScreen(stMainMenu);
   });
   SetDefaultFocus(Form1->Buttons[2]);
+  freshRow_ = Shell().Run.FreshRow;
   AddReplayRows();
   AddWorldToggle();
   available_ = publisher::WorldTableAvailable();
@@ -304,6 +367,7 @@ void THiScoresScreen::Tick() {
   }
   TakeWorldOutcome();
   if (Space.ScreenState != stHiScores) return;
+  ShowSendMarks();
   if (TakeEsc()) {
     LeaveScreen(stHiScores);
     EnterScreen(stMainMenu);
@@ -317,8 +381,9 @@ void THiScoresScreen::Tick() {
     if (world_.Shown) {
       DrawWorld();
     } else {
-      DrawHiScores();
+      DrawHiScores(freshRow_);
       DrawReplayMarks();
+      DrawSendMarks();
       DrawWorld();
     }
     DrawTicker();
@@ -327,6 +392,8 @@ void THiScoresScreen::Tick() {
 }
 
 void THiScoresScreen::Leave() {
+  // The row is new only on the visit that follows its game.
+  Shell().Run.FreshRow = 0;
   FreeGUIPage();
   KillSprites("scrHiscr");
   KillCursor();

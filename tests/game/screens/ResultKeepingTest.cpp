@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -13,13 +14,20 @@
 #include <iterator>
 #include <thread>
 
+#include "game/replay/ReplayRecorder.h"
 #include "platform/App.h"
+#include "platform/MessageBox.h"
 #include "platform/Termination.h"
 #include "publisher/Online.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/ReplayIndex.h"
+#include "shell/ResultSends.h"
+#include "shell/ShellState.h"
 #include "support/FormFixture.h"
+#include "support/HoldingServer.h"
+#include "text/TextCodec.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -238,6 +246,10 @@ TEST_F(ResultKeepingTest, TheRowsBelowMoveDownAndConfigIsWrittenAtOnce) {
   EXPECT_EQ(restarted.table[2].Name, kA);
   EXPECT_EQ(restarted.table[3].Name, kDefaultName);
   EXPECT_EQ(restarted.rowsWithReplays, "2 ");
+  // The table shown after the game marks the new row, on this visit only.
+  EXPECT_EQ(Shell().Run.FreshRow, 2);
+  TableToMenu();
+  EXPECT_EQ(Shell().Run.FreshRow, 0);
 }
 
 TEST_F(ResultKeepingTest, ARowPushedOutLosesItsReplayOnceTheTableWithoutItIsSaved) {
@@ -287,6 +299,101 @@ TEST_F(ResultKeepingTest, ClearingAndLeavingWithoutSavingKeepsEveryReplayOfTheSa
   ResetHiScores();
   ASSERT_TRUE(SaveConfig());
   EXPECT_EQ(ReplayFiles(), 0u);
+}
+
+// A result that did not go (declined, or the service down) is sent later from its row, with
+// the replay the row keeps, exactly once; a result that went, at the game over or from its row,
+// no longer offers a send, and a new start knows it.
+TEST_F(ResultKeepingTest, AResultNotSentIsSentOnceFromItsRow) {
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+  enum class Way { DeclinedThenRow, DeclinedThenRowByKeys, SentAtGameOver, RowWithoutService };
+  struct Case {
+    const char* what;
+    Way way;
+    bool goes;  // the result reaches the service
+  };
+  const Case cases[] = {
+      {"declined, then sent by a click on its row's mark", Way::DeclinedThenRow, true},
+      {"declined, then sent by Enter on its row's mark", Way::DeclinedThenRowByKeys, true},
+      {"sent at the game over", Way::SentAtGameOver, true},
+      {"declined, then the row's send fails: the row still offers it", Way::RowWithoutService,
+       false},
+  };
+  int score = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::HoldingServer server("OK|Zarkovex|1.0|0|tok9|");
+    server.Release();
+    std::ofstream("online.ini") << (c.way == Way::RowWithoutService
+                                        ? std::string("ServiceUrl=http://127.0.0.1:1/\n")
+                                        : "ServiceUrl=http://127.0.0.1:" +
+                                              std::to_string(server.Port()) + "/\n");
+    score += 100;  // each result takes row 1
+    GiveUpWith(score);
+    ASSERT_FALSE(HasFatalFailure());
+    form_->EditBox->Text.clear();
+    Type(kTerm);
+    PressKey(platform::VK_RETURN);
+    GameTicks(1);
+    WaitForButtons();
+    platform::ClearShownMessages();
+    ClickButton(c.way == Way::SentAtGameOver ? 0 : 1);  // Да or Нет
+    ASSERT_EQ(Space.ScreenState, stHiScores);
+    const std::string replay = LastRecordedGameText();
+    MenuTicks(30);
+    if (c.way != Way::SentAtGameOver) {
+      EXPECT_TRUE(server.Requests().empty()) << "declined: nothing sent yet";
+      ASSERT_TRUE(RowOffersSend(1));
+      if (c.way == Way::DeclinedThenRowByKeys) {
+        // From "Назад" up through the rows to row 1's mark, the leftmost widget of its row.
+        for (int step = 0; step < 12; ++step) PressKey(platform::VK_UP);
+        PressKey(platform::VK_LEFT);
+        PressKey(platform::VK_RETURN);
+      } else {
+        ClickAt(238, 214);  // row 1's mark
+      }
+    }
+    publisher::WaitOnline();
+    MenuTicks(2);
+    const std::vector<std::string> requests = server.Requests();
+    std::size_t results = 0, uploads = 0;
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+      results += requests[k].starts_with("GET /cgi/version.pl?hs&");
+      if (requests[k].starts_with("POST /cgi/version.pl?replay&")) {
+        ++uploads;
+        EXPECT_EQ(server.Bodies()[k], replay) << "the upload of the game over";
+      }
+    }
+    const std::string sent =
+        "GET /cgi/version.pl?hs&prg=Zarkovex&inf=" +
+        EncodeText(publisher::ResultMessage(kTerm, score, "tok9", Space.AddInfo)) + " HTTP/1.1";
+    if (c.goes) {
+      EXPECT_EQ(results, 1u);
+      EXPECT_EQ(uploads, 1u);
+      EXPECT_NE(std::find(requests.begin(), requests.end(), sent), requests.end());
+      ASSERT_FALSE(platform::ShownMessages().empty());
+      EXPECT_EQ(platform::ShownMessages().back().text, text::Text(text::TText::ResultSent));
+    } else {
+      EXPECT_EQ(results, 0u);
+      ASSERT_FALSE(platform::ShownMessages().empty());
+      EXPECT_EQ(platform::ShownMessages().back().text, publisher::kCantConnect);
+    }
+    EXPECT_EQ(RowOffersSend(1), !c.goes);
+
+    // The mark's place sends nothing more; a new start and a new visit know what went.
+    ClickAt(238, 214);
+    publisher::WaitOnline();
+    MenuTicks(2);
+    EXPECT_EQ(server.Requests().size(), requests.size()) << "once";
+    const TSharedState running = Space;
+    ResetSharedState();
+    ResetHiScores();
+    LoadConfig(nullptr);
+    EXPECT_EQ(Space.HiScores[1].Points, std::to_string(score));
+    EXPECT_EQ(RowOffersSend(1), !c.goes) << "after a restart";
+    Space = running;
+    TableToMenu();
+  }
 }
 
 }  // namespace
