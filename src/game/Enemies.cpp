@@ -445,18 +445,21 @@ void TEnemyShip::OnCollision(engine::TSprite* other, int x, int y) {
     AddScore(2 * ScoreValue, "ram");
     player->TakeDamage(30);
     Damage(100);
+    if (Dead) CountEnemyDown();
     Explode(0, X + x, Y + y);
     return;
   }
   if (dynamic_cast<TPlayerShield*>(other)) {
     AddScore(ScoreValue, "shield");
     Damage(100);
+    if (Dead) CountEnemyDown();
     return;
   }
   if (dynamic_cast<TPlayerPula*>(other)) {
     const std::int32_t damage = BulletDamage();
     if (HitPoints - damage <= 0) AddScore(ScoreValue, "enemy");
     Damage(damage);
+    if (Dead) CountEnemyDown();
   }
 }
 

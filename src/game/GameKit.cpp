@@ -25,6 +25,10 @@ void AddScore(std::int32_t delta, const char* cause) {
   if (Play.Observers.Score) Play.Observers.Score(delta, cause, Space.Score);
 }
 
+void CountEnemyDown() {
+  Play.LevelFigures.EnemiesDown += 1;
+}
+
 void ChangeLives(std::int32_t delta) {
   Space.Lives += delta;
   OnLifeChanged();

@@ -38,4 +38,6 @@ void AddScore(std::int32_t delta, const char* cause);
 // Every change of Lives goes through ChangeLives, which then calls OnLifeChanged (and it
 // `Play.Observers.Lives`).
 void ChangeLives(std::int32_t delta);
+// An enemy ship, station or cannon brought down by the player, for the level's figures.
+void CountEnemyDown();
 void OnLifeChanged();

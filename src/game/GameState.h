@@ -89,6 +89,14 @@ struct TPlayState {
   // Index of the entry FindBonusIndicator found last, or -1.
   std::int32_t FoundIndicator = -1;
 
+  // The level's figures for its end panel, from the level's intro on. Counted only: no rule of
+  // the game reads them, so a run plays the same with or without them.
+  struct TLevelFigures {
+    std::int32_t StartScore = 0;
+    std::int32_t EnemiesDown = 0;
+    std::int32_t PrizesTaken = 0;
+  } LevelFigures;
+
   engine::TSpriteRef<TStation> CurrentStation;
   engine::TSpriteRef<TMegaStation> CurrentMegaStation;
   engine::TSpriteRef<TLastWall> LastWall;

@@ -173,6 +173,7 @@ void TIslandPushka::OnCollision(engine::TSprite* other, int, int) {
     return;
   }
   AddScore(30, "cannon");
+  CountEnemyDown();
   if (Island) {
     MarkCannonGone(*Island, Index);
   } else if (Index >= 1 && Index <= 3 && RecordCannon(Index) == this) {

@@ -92,6 +92,7 @@ void TPriz::OnCollision(engine::TSprite* other, int, int) {
   }
   if (!dynamic_cast<TPlayer*>(other) && !dynamic_cast<TPlayerShield*>(other)) return;
   PlayGameSound("takeit");
+  Play.LevelFigures.PrizesTaken += 1;
   TPlayer* player = Space.Player;
   if (player) {
     if (Name == "priz1") {

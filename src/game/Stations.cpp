@@ -266,6 +266,7 @@ void TStation::Damage(std::int32_t amount) {
     }
     Collide = false;
     AddScore(500, "station");
+    CountEnemyDown();
     EndSlowDown();
     Destroyed = true;
     KillLiveCannons(Cannons, CannonAlive);
@@ -313,6 +314,7 @@ void TMegaStation::Damage(std::int32_t amount) {
     }
     EndSlowDown();
     AddScore(1000, "megastation");
+    CountEnemyDown();
     Collide = false;
     Destroyed = true;
     KillLiveCannons(Cannons, CannonAlive);

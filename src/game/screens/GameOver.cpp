@@ -20,6 +20,21 @@
 
 namespace {
 
+// The score under the game-over panel and under the send question; the name entry shows it on
+// the panel itself.
+void DrawScoreUnderPanel() {
+  const TMenuScreen* panel = Form1->MenuScreen;
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  if (!panel) return;
+  const std::string score = text::TextWith(text::TText::GameOverScore, std::to_string(Space.Score));
+  const int top = static_cast<int>(panel->Y) + panel->Height + 10;
+  font.SetColor(0xFF000000);
+  CentredText(font, score, 401, top + 1);
+  font.SetColor(0xFFFFFFFF);
+  CentredText(font, score, 400, top);
+  font.SetColor(engine::MakeARGB(30, 30, 30, 255));
+}
+
 class TGameOverScreen final : public TScreen {
  public:
   void Enter() override;
@@ -132,6 +147,8 @@ void TGameOverScreen::Tick() {
     DrawCursor();
     if (Space.NameEntryActive && !Space.GameOverSliding) {
       CentredText(*Form1->VornelFont1, std::to_string(Space.Score), 385, 225);
+    } else {
+      DrawScoreUnderPanel();
     }
   });
 }

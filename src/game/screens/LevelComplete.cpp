@@ -1,6 +1,9 @@
 // State 15: the level is flown. The ship climbs out through a new jump gate while the
 // level-complete panel slides in; once the ship is well off the top the next level's intro
 // begins. The health left is carried into the next level.
+#include <string>
+
+#include "engine/VornelFont.h"
 #include "game/GameKit.h"
 #include "game/Hud.h"
 #include "game/Player.h"
@@ -8,11 +11,34 @@
 #include "game/World.h"
 #include "game/screens/GameScreens.h"
 #include "shell/MenuSprites.h"
+#include "shell/ScreenKit.h"
+#include "text/Texts.h"
 
 namespace {
 
 void AddAlpha(engine::TSprite* sprite, int delta) {
   if (sprite) sprite->SetAlpha(sprite->Alpha + delta);
+}
+
+// The level's figures under the panel, which they follow as it slides in.
+void DrawLevelFigures() {
+  const TMenuScreen* panel = Form1->MenuScreen;
+  engine::TVornelFont* font = Form1->VornelFont1.get();
+  if (!panel || !font) return;
+  const TPlayState::TLevelFigures& figures = Play.LevelFigures;
+  using text::TText;
+  const std::string lines[] = {
+      text::TextWith(TText::LevelScore, std::to_string(Space.Score - figures.StartScore)),
+      text::TextWith(TText::LevelEnemies, std::to_string(figures.EnemiesDown)),
+      text::TextWith(TText::LevelPrizes, std::to_string(figures.PrizesTaken))};
+  int top = static_cast<int>(panel->Y) + panel->Height + 14;
+  for (const std::string& line : lines) {
+    font->SetColor(0xFF000000);
+    CentredText(*font, line, 401, top + 1);
+    font->SetColor(0xFFE8FFF0);
+    CentredText(*font, line, 400, top);
+    top += 28;
+  }
 }
 
 class TLevelCompleteScreen final : public TScreen {
@@ -45,6 +71,7 @@ void TLevelCompleteScreen::Enter() {
     if (player->Trail) UseImage(*player->Trail, "shleifnitro");
   }
   Space.ScreenState = stLevelComplete;
+  form.VornelFont1->SetFont("DS Crystal", 22, 0);
   if (Space.SoundOn) form.PlaySound("stagecompl");
   form.MenuScreen =
       new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_levcompl", "levelcompl", 255, true);
@@ -68,7 +95,10 @@ void TLevelCompleteScreen::Tick() {
   }
   Sprites().RemoveDead();
   Sprites().MoveAll(1.0f);
-  DrawFrame([] { Sprites().DrawAll(); });
+  DrawFrame([] {
+    Sprites().DrawAll();
+    DrawLevelFigures();
+  });
   if (Space.ScreenFrame == 300) {
     LeaveScreen(stLevelComplete);
     Space.ScreenFrame = 301;

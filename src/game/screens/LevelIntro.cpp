@@ -30,6 +30,7 @@ class TLevelIntroScreen final : public TScreen {
 void TLevelIntroScreen::Enter() {
   TForm1& form = *Form1;
   Space.ScreenState = stLevelIntro;
+  Play.LevelFigures = {Space.Score, 0, 0};
   CreateSeaLayers(&Sprites());
   form.VornelFont1->SetFont("DS Crystal", 35, 0);
   form.VornelFont1->SetColor(0xFFFFFFFF);
