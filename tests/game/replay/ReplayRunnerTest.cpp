@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/replay/ReplayRunner.h"
 #include "game/replay/ReplayTrace.h"
 #include "platform/RunMode.h"
@@ -46,7 +48,8 @@ std::vector<TTraceLine> ParseTrace(const std::string& text) {
 class ReplayTest : public testsupport::FormFixture {
  protected:
   // Plays a replay file of tests/replays and returns its trace.
-  std::string Run(const std::string& file, TReplayRunResult& result) {
+  std::string Run(const std::string& file, TReplayRunResult& result,
+                  const std::function<void()>& afterTick = {}) {
     std::string error;
     const auto replay =
         LoadReplayFile(std::string(ZV_SOURCE_DIR) + "/tests/replays/" + file, error);
@@ -56,7 +59,10 @@ class ReplayTest : public testsupport::FormFixture {
     TReplayTrace trace(out);
     TReplayRunOptions options;
     options.Trace = &trace;
-    options.AfterTick = [](std::int32_t) { platform::ForgetRecordedDrawing(); };
+    options.AfterTick = [&afterTick](std::int32_t) {
+      platform::ForgetRecordedDrawing();
+      if (afterTick) afterTick();
+    };
     result = PlayReplay(*form_, *replay, options);
     return out.str();
   }
@@ -153,6 +159,47 @@ TEST_F(ReplayTest, SittingStillAtAHighLevelLosesEveryLife) {
   int entries = 0;
   for (const TTraceLine* state : states) entries += *state->Field("state") == stGameOver;
   EXPECT_EQ(entries, 1);
+}
+
+// The level-complete panel's figures agree with what the trace says of the level: the score it
+// gained, every enemy ship, station and cannon brought down, and at least the money prizes; a
+// new level counts from nothing again.
+TEST_F(ReplayTest, TheLevelsFiguresAgreeWithItsTrace) {
+  std::optional<TPlayState::TLevelFigures> atComplete, atNextIntro;
+  std::int32_t scoreAtComplete = 0, scoreAtNextIntro = 0;
+  TReplayRunResult result;
+  const std::vector<TTraceLine> lines = ParseTrace(Run("level1_complete.txt", result, [&] {
+    if (Space.ScreenState == stLevelComplete && !atComplete) {
+      atComplete = Play.LevelFigures;
+      scoreAtComplete = Space.Score;
+    }
+    if (Space.ScreenState == stLevelIntro && atComplete && !atNextIntro) {
+      atNextIntro = Play.LevelFigures;
+      scoreAtNextIntro = Space.Score;
+    }
+  }));
+  ASSERT_TRUE(atComplete && atNextIntro);
+  long long gained = 0, downed = 0, money = 0, completeTick = 0;
+  for (const TTraceLine& line : lines) {
+    if (line.Event == "state" && line.Field("state") == stLevelComplete) completeTick = line.Tick;
+  }
+  ASSERT_GT(completeTick, 0);
+  for (const TTraceLine& line : lines) {
+    if (line.Event != "score" || line.Tick > completeTick) continue;
+    gained += *line.Field("delta");
+    for (const char* cause : {"enemy", "station", "megastation", "cannon"}) {
+      downed += line.Text.find(std::string("\"cause\":\"") + cause + "\"") != std::string::npos;
+    }
+    money += line.Text.find("\"cause\":\"money\"") != std::string::npos;
+  }
+  EXPECT_EQ(scoreAtComplete - atComplete->StartScore, gained);
+  EXPECT_EQ(atComplete->EnemiesDown, downed);
+  EXPECT_GT(downed, 0);
+  EXPECT_GE(atComplete->PrizesTaken, money);
+  EXPECT_GT(money, 0);
+  EXPECT_EQ(atNextIntro->StartScore, scoreAtNextIntro);
+  EXPECT_EQ(atNextIntro->EnemiesDown, 0);
+  EXPECT_EQ(atNextIntro->PrizesTaken, 0);
 }
 
 }  // namespace
