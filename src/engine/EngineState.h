@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ class TGlyphAtlas;
 struct TEngineObservers {
   // How a fatal report ends the program (empty: std::exit); tests put their own here.
   std::function<void(int code)> Exit;
+  // Every text a system font draws, where it goes (Windows-1251): what a screen writes, for
+  // tests to read.
+  std::function<void(int x, int y, const std::string& text)> Text;
 };
 
 struct TEngineState {

@@ -300,6 +300,7 @@ void TVornelFont::TextOut(int x, int y, const std::string& text) {
 void TVornelFont::TextOutRGBA(int x, int y, const std::string& text, std::uint8_t r, std::uint8_t g,
                               std::uint8_t b, std::uint8_t a) {
   if (!drawFont_ || !screen_ || !screen_->Device()) return;
+  if (Engine().Observers.Text) Engine().Observers.Text(x, y, text);
   drawFont_->Draw(*screen_->Device(), x, y, text, MakeARGB(r, g, b, a));
 }
 

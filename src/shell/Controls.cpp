@@ -270,6 +270,18 @@ std::string PadCaption(PadControl control) {
   return platform::Utf8ToCp1251("—");
 }
 
+std::string BindingCaption(const TControls& controls, TAction action) {
+  std::string line;
+  for (const std::uint8_t key : KeysOfAction(controls, action)) {
+    line += (line.empty() ? "" : ", ") + KeyCaption(key);
+  }
+  if (line.empty()) line = text::Text(text::TText::HelpNoKey);
+  if (controls[action].Pad.kind != PadControl::Kind::None) {
+    line += " / " + PadCaption(controls[action].Pad);
+  }
+  return line;
+}
+
 TBindOutcome BindKey(TControls& controls, TAction action, int slot, std::uint8_t key) {
   if (ReservedKey(key) || slot < 0 || slot >= kKeySlots) return {TBindResult::Reserved, action};
   TBindOutcome outcome;
@@ -404,6 +416,29 @@ bool SaveControls() {
   return SaveUserFile(kControlsFile, FormatControls(Shell().Run.Controls));
 }
 
+namespace {
+// The game's fire keys are three (Space, Ctrl and N) and a binding holds two: N fires as long as
+// the fire binding is the one the game came with and N is bound to nothing else.
+bool FiresWithN(const TControls& controls) {
+  if (controls[TAction::Fire].Keys != DefaultControls()[TAction::Fire].Keys) return false;
+  for (const TActionBinding& binding : controls.Actions) {
+    if (std::find(binding.Keys.begin(), binding.Keys.end(), kKeyN) != binding.Keys.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+std::vector<std::uint8_t> KeysOfAction(const TControls& controls, TAction action) {
+  std::vector<std::uint8_t> keys;
+  for (const std::uint8_t key : controls[action].Keys) {
+    if (key != 0) keys.push_back(key);
+  }
+  if (action == TAction::Fire && FiresWithN(controls)) keys.push_back(kKeyN);
+  return keys;
+}
+
 std::uint16_t MapKey(std::uint16_t key, bool down) {
   if (key > 255) return key;
   TKeyMapState& state = Shell().Run.KeyMap;
@@ -431,12 +466,7 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
       const auto& keys = controls.Actions[a].Keys;
       if (std::find(keys.begin(), keys.end(), key) != keys.end()) as = kActions[a].key;
     }
-    // The game's fire keys are three (Space, Ctrl and N) and a binding holds two: N fires as
-    // long as the fire binding is the one the game came with and N is bound to nothing else.
-    if (as == 0 && key == kKeyN &&
-        controls[TAction::Fire].Keys == DefaultControls()[TAction::Fire].Keys) {
-      as = ActionKey(TAction::Fire);
-    }
+    if (as == 0 && key == kKeyN && FiresWithN(controls)) as = ActionKey(TAction::Fire);
     if (as == 0 && !IsGameKey(key)) as = key;
   }
   if (as == 0 || !down) return as;

@@ -47,9 +47,15 @@ std::uint16_t ActionKey(TAction action);
 bool ReservedKey(std::uint16_t key);
 // The action's name on the controls screen (Windows-1251).
 std::string ActionCaption(TAction action);
+// The keys that act as `action` under `controls`, in slot order: the bound ones, and N for fire
+// while the fire binding is the default one and N is bound to nothing else.
+std::vector<std::uint8_t> KeysOfAction(const TControls& controls, TAction action);
 // A key's and a pad control's names on the screen (Windows-1251); "—" for none.
 std::string KeyCaption(std::uint8_t key);
 std::string PadCaption(platform::PadControl control);
+// Everything that acts as `action` now, for the help: its keys, then " / " and its pad control
+// (Windows-1251); the help's "none" when no key acts.
+std::string BindingCaption(const TControls& controls, TAction action);
 
 // Binding a key or pad control to an action's slot. What the slot held is dropped; the same key
 // or control bound elsewhere is taken from there (Moved, with where from).

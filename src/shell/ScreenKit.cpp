@@ -416,12 +416,13 @@ void DrawSpritesBelowPanel() {
   if (shown) panel->Visible = true;
 }
 
-void DrawPanelScreen() {
-  DrawFrame([] {
+void DrawPanelScreen(const std::function<void()>& overPanel) {
+  DrawFrame([&overPanel] {
     DrawSpritesBelowPanel();
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
     DrawPanel();
+    if (overPanel) overPanel();
     Form1->VornelGUI1->Draw();
     DrawTicker();
     DrawCursor();

@@ -115,9 +115,9 @@ void DrawPanel();
 // the panel is nearly opaque, so its first copy would cost a screenful of pixels and show
 // through the second by a few hundredths at most.
 void DrawSpritesBelowPanel();
-// Help and options: all sprites, the menu's back picture, the lights, the panel, the widgets,
-// the ticker and the cursor.
-void DrawPanelScreen();
+// Help and options: all sprites, the menu's back picture, the lights, the panel (and what the
+// screen writes on it), the widgets, the ticker and the cursor.
+void DrawPanelScreen(const std::function<void()>& overPanel = {});
 // The ticker's visible characters with VornelFont2 at (330, 18).
 void DrawTicker();
 // `text` with its middle on `centreX` (halving toward zero) and its top at `top`.

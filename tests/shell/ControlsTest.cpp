@@ -12,6 +12,7 @@
 #include "shell/Config.h"
 #include "shell/Controls.h"
 #include "support/TempDir.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -82,6 +83,46 @@ TEST(ControlsBinding, CaptureCases) {
   }
   TControls controls = DefaultControls();
   EXPECT_EQ(BindKey(controls, TAction::Fire, 0, 'W').From, TAction::Up) << "says where from";
+}
+
+// What the help lists for each action: the keys that act as it (N with the default fire keys
+// only), then its pad control.
+TEST(ControlsBinding, BindingCaptionsNameTheKeysThatActNow) {
+  const std::string space = KeyCaption(platform::VK_SPACE), ctrl = KeyCaption(platform::VK_CONTROL);
+  const std::string padA = PadCaption(PadButtonControl(PadButton::A));
+  struct Case {
+    const char* name;
+    std::function<void(TControls&)> change;
+    TAction action;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"default fire: Space, Ctrl and N", [](TControls&) {}, TAction::Fire,
+       space + ", " + ctrl + ", N / " + padA},
+      {"fire rebound: N no longer",
+       [](TControls& c) {
+         c[TAction::Fire].Keys = {kK, 0};
+       },
+       TAction::Fire, "K / " + padA},
+      {"N bound to another action fires no more",
+       [](TControls& c) { c[TAction::Left].Keys[1] = 'N'; }, TAction::Fire,
+       space + ", " + ctrl + " / " + padA},
+      {"... and acts as that action", [](TControls& c) { c[TAction::Left].Keys[1] = 'N'; },
+       TAction::Left,
+       KeyCaption(platform::VK_LEFT) + ", N / " + PadCaption(PadStickControl(PadStick::Left))},
+      {"no key, no pad control",
+       [](TControls& c) {
+         c[TAction::Up].Keys = {0, 0};
+         c[TAction::Up].Pad = {};
+       },
+       TAction::Up, text::Text(text::TText::HelpNoKey)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TControls controls = DefaultControls();
+    c.change(controls);
+    EXPECT_EQ(BindingCaption(controls, c.action), c.caption);
+  }
 }
 
 TEST(ControlsFile, RoundTripKeepsEverySetting) {

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/EngineState.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
@@ -15,10 +18,12 @@
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "shell/Config.h"
+#include "shell/Controls.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "support/FormFixture.h"
+#include "text/Texts.h"
 
 using platform::Application;
 
@@ -259,6 +264,53 @@ TEST_F(MenuScreensTest, HelpPagesTurnAndShowTheIconsOnPageThree) {
   ClickButton(1);  // Далее on page 4: nothing
   EXPECT_EQ(form_->HelpPage, 4);
   EXPECT_EQ(icons(), 0);
+}
+
+// Page 1 writes what each action is bound to now, in the player's language, and follows a
+// rebinding at once; the other pages write none of it.
+TEST_F(MenuScreensTest, HelpPageOneListsTheKeysBoundNow) {
+  std::vector<std::string> written;
+  engine::Engine().Observers.Text = [&written](int, int, const std::string& text) {
+    written.push_back(text);
+  };
+  const auto wrote = [&written](const std::string& text) {
+    return std::find(written.begin(), written.end(), text) != written.end();
+  };
+  Ticks(300);
+  ClickButton(3);  // Помощь
+  ASSERT_EQ(Space.ScreenState, stHelp);
+  struct Case {
+    const char* what;
+    text::TLanguage language;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the defaults", text::TLanguage::Russian, [] {}},
+      {"fire rebound", text::TLanguage::Russian,
+       [] {
+         Controls()[TAction::Fire].Keys = {'K', 0};
+       }},
+      {"in English", text::TLanguage::English, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text::SetLanguage(c.language);
+    c.change();
+    written.clear();
+    Ticks(1);
+    EXPECT_TRUE(wrote(text::Text(text::TText::HelpKeysNow)));
+    for (int a = 0; a < kActionCount; ++a) {
+      const auto action = static_cast<TAction>(a);
+      EXPECT_TRUE(wrote(ActionCaption(action))) << a;
+      EXPECT_TRUE(wrote(BindingCaption(Controls(), action))) << a;
+    }
+  }
+  EXPECT_TRUE(wrote("K / " + PadCaption(Controls()[TAction::Fire].Pad)));
+  ClickButton(1);  // Далее
+  written.clear();
+  Ticks(1);
+  EXPECT_FALSE(wrote(text::Text(text::TText::HelpKeysNow))) << "page 2";
+  engine::Engine().Observers.Text = nullptr;
 }
 
 TEST_F(MenuScreensTest, APlanetLeavingBelowIsReplacedWhollyAboveTheField) {

@@ -1,6 +1,8 @@
 // The four help pages shown at (50, 20): controls, the goal, prizes and enemies. Page 3 leaves
 // the places of the seven animated prize icons free and writes what each prize does beside it.
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "Art.h"
@@ -93,55 +95,128 @@ void KeyCross(cairo_t* cr, double x, double y, const char* up, const char* left,
   Key(cr, x + 84, y + 42, right);
 }
 
-void Row(cairo_t* cr, double x, double y, const std::string& title, const std::string& text,
-         double width) {
-  ui::Label(cr, title, x, y, 19, kTitle);
-  ui::Paragraph(cr, text, x, y + 24, width, 15, 19, kBody);
+// A key row of page 1 at a smaller scale: the keys from (x, y), then what they do.
+double SmallKeys(cairo_t* cr, double x, double y, std::initializer_list<const char*> legends) {
+  constexpr double kScale = 0.72;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, kScale, kScale);
+  double right = 0;
+  for (const char* legend : legends) right = Key(cr, right == 0 ? 0 : right + 8, 0, legend) + 0;
+  cairo_restore(cr);
+  return x + right * kScale;
 }
 
-void ControlsPage(cairo_t* cr, int, int, int w, int h) {
-  PageFrame(cr, w, h, Tr("Управление", "Controls"), 1);
-  // Movement: arrows or W A S D.
-  KeyCross(cr, 40, 92, nullptr, nullptr, nullptr, nullptr);
-  ui::CentredLabel(cr, Tr("или", "or"), 183, 142, 15, Hex(0x8fb8d0), Face::Regular);
-  KeyCross(cr, 206, 92, "W", "A", "S", "D");
-  Row(cr, 350, 112, Tr("Полёт", "Flight"),
-      Tr("Стрелки или W, A, S, D. Отпустите «влево» или «вправо», и боковой снос прекратится.",
-         "Arrows or W, A, S, D. Let go of left or right and the sideways drift stops."),
-      310);
-  // Fire.
-  double x = Key(cr, 40, 212, Tr("Пробел", "Space"), 130);
-  Key(cr, x + 10, 212, "Ctrl", 64);
-  Row(cr, 350, 220, Tr("Огонь", "Fire"),
-      Tr("Удерживайте клавишу, и пушки будут стрелять очередями.",
-         "Hold the key down and the guns fire in bursts."),
-      310);
-  // Pause.
-  Key(cr, 40, 292, "Esc", 64);
-  Row(cr, 350, 300, Tr("Пауза", "Pause"),
-      Tr("В полёте открывает окно выхода из игры, в меню ведёт назад.",
-         "In flight it opens the quit panel; in the menus it goes back."),
-      310);
-  // Mouse.
-  const double mx = 60, my = 370;
-  RoundedRect(cr, mx, my, 40, 58, 19);
-  KeyCap(cr, my, 58);
-  cairo_move_to(cr, mx + 20, my);
-  cairo_line_to(cr, mx + 20, my + 22);
-  cairo_move_to(cr, mx, my + 22);
-  cairo_line_to(cr, mx + 40, my + 22);
+void KeyRow(cairo_t* cr, double x, double y, std::initializer_list<const char*> legends,
+            const std::string& what) {
+  const double right = SmallKeys(cr, x, y, legends);
+  ui::Label(cr, what, right + 12, y + 19, 14, kBody, Face::Regular);
+}
+
+// A game controller seen from above: the stick, the D-pad, the face buttons and Start.
+void Gamepad(cairo_t* cr, double x, double y) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x + 26, y + 36, 26, M_PI / 2, 3 * M_PI / 2);
+  cairo_arc(cr, x + 114, y + 36, 26, -M_PI / 2, M_PI / 2);
+  cairo_close_path(cr);
+  KeyCap(cr, y + 10, 52);
+  cairo_arc(cr, x + 26, y + 30, 9, 0, 2 * M_PI);
+  SetColor(cr, Hex(0x02060e, 0.9));
+  cairo_fill(cr);
+  cairo_arc(cr, x + 26, y + 30, 6, 0, 2 * M_PI);
+  SetColor(cr, Hex(0x7fdcff));
+  cairo_fill(cr);
+  cairo_rectangle(cr, x + 44, y + 42, 18, 6);
+  cairo_rectangle(cr, x + 50, y + 36, 6, 18);
+  SetColor(cr, ui::kWhite);
+  cairo_fill(cr);
+  const struct {
+    double dx, dy;
+    std::uint32_t colour;
+  } buttons[] = {
+      {114, 48, 0x52ff9a}, {124, 38, 0xff5a5a}, {104, 38, 0x3fa8ff}, {114, 28, 0xffd34d}};
+  for (const auto& b : buttons) {
+    cairo_arc(cr, x + b.dx, y + b.dy, 4.5, 0, 2 * M_PI);
+    SetColor(cr, Hex(b.colour));
+    cairo_fill(cr);
+  }
+  RoundedRect(cr, x + 76, y + 26, 12, 6, 3);
+  SetColor(cr, ui::kOrange);
+  cairo_fill(cr);
+}
+
+void Mouse(cairo_t* cr, double mx, double my) {
+  RoundedRect(cr, mx, my, 34, 50, 16);
+  KeyCap(cr, my, 50);
+  cairo_move_to(cr, mx + 17, my);
+  cairo_line_to(cr, mx + 17, my + 19);
+  cairo_move_to(cr, mx, my + 19);
+  cairo_line_to(cr, mx + 34, my + 19);
   cairo_stroke(cr);
-  RoundedRect(cr, mx + 2, my + 2, 17, 19, 8);
+  RoundedRect(cr, mx + 2, my + 2, 14, 16, 7);
   SetColor(cr, Hex(0xff8a1f, 0.8));
   cairo_fill(cr);
-  Row(cr, 350, 380, Tr("Меню", "Menus"),
-      Tr("Мышь выбирает кнопки меню, имя вводится с клавиатуры.",
-         "The mouse picks the menu buttons; the name is typed on the keyboard."),
-      310);
-  // Divider between the keys and the explanations.
-  cairo_rectangle(cr, 330, 96, 1, 340);
+}
+
+void Section(cairo_t* cr, double x, double y, const std::string& title) {
+  ui::Label(cr, title, x, y, 18, kTitle);
+}
+
+// The keys the game comes with, the controller, the menus and the screen keys. The box at the
+// bottom right is left for the program, which writes the keys bound now into it.
+void ControlsPage(cairo_t* cr, int, int, int w, int h) {
+  PageFrame(cr, w, h, Tr("Управление", "Controls"), 1);
+  // Keyboard, left column.
+  constexpr double kLeft = 34;
+  Section(cr, kLeft, 100, Tr("Клавиатура", "Keyboard"));
+  cairo_save(cr);
+  cairo_translate(cr, kLeft, 112);
+  cairo_scale(cr, 0.72, 0.72);
+  KeyCross(cr, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  KeyCross(cr, 174, 0, "W", "A", "S", "D");
+  cairo_restore(cr);
+  ui::CentredLabel(cr, Tr("или", "or"), kLeft + 107, 150, 13, Hex(0x8fb8d0), Face::Regular);
+  ui::Label(cr, Tr("полёт", "flight"), kLeft + 224, 150, 14, kBody, Face::Regular);
+  KeyRow(cr, kLeft, 184, {Tr("Пробел", "Space").c_str(), "Ctrl", "N"}, Tr("огонь", "fire"));
+  KeyRow(cr, kLeft, 222, {"Esc"}, Tr("пауза; в меню — назад", "pause; back in the menus"));
+  KeyRow(cr, kLeft, 260, {"F12"}, Tr("снимок экрана", "screenshot"));
+  KeyRow(cr, kLeft, 298, {"F11", "Alt+Enter"}, Tr("полный экран", "full screen"));
+  // Rebinding.
+  Section(cr, kLeft, 362, Tr("Свои клавиши", "Your own keys"));
+  ui::Paragraph(cr,
+                Tr("Настройки » Управление: у каждого действия две клавиши и кнопка геймпада, "
+                   "там же громкость музыки и звуков.",
+                   "Settings » Controls: every action takes two keys and a controller button; "
+                   "the music and effects volumes are there too."),
+                kLeft, 384, 300, 14, 18, kBody);
+  // Divider between the columns.
+  cairo_rectangle(cr, 352, 86, 1, 356);
   SetColor(cr, Hex(0x3fd0ff, 0.25));
   cairo_fill(cr);
+
+  // Controller and menus, right column.
+  constexpr double kRight = 370;
+  Section(cr, kRight, 100, Tr("Геймпад", "Controller"));
+  Gamepad(cr, kRight, 104);
+  ui::Paragraph(cr,
+                Tr("Стик или крестовина — полёт, A — огонь, Start — пауза.",
+                   "Stick or D-pad: flight; A: fire; Start: pause."),
+                kRight + 156, 126, 150, 13, 17, kBody);
+  Section(cr, kRight, 196, Tr("Меню", "Menus"));
+  Mouse(cr, kRight, 206);
+  ui::Paragraph(cr,
+                Tr("Мышь выбирает кнопки. Клавиши тоже: стрелки ведут рамку, Enter нажимает, "
+                   "Esc — назад.",
+                   "The mouse picks the buttons, and so do the keys: the arrows move the frame, "
+                   "Enter presses, Esc goes back."),
+                kRight + 46, 220, 260, 13, 17, kBody);
+  // The box for the keys bound now (screen 406..726 × 300..466).
+  ui::ChamferPath(cr, kRight - 14, 280, 324, 166, 8);
+  SetColor(cr, Hex(0x02060e, 0.55));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  SetColor(cr, Hex(0x3fd0ff, 0.45));
+  cairo_stroke(cr);
 }
 
 void GoalPage(cairo_t* cr, int, int, int w, int h) {

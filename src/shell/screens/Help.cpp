@@ -1,11 +1,51 @@
-// State 5: four help pages turned with next and previous; page 3 shows the animated prize icons.
+// State 5: four help pages turned with next and previous; page 1 also lists the keys bound now,
+// page 3 shows the animated prize icons.
+#include <string>
+
+#include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
+#include "shell/Controls.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
+#include "shell/ShellState.h"
 #include "shell/screens/MenuScreens.h"
+#include "text/Texts.h"
 
 namespace {
+
+// The box page 1 leaves for the keys bound now, from the panel's corner.
+constexpr int kKeysBoxX = 356, kKeysBoxY = 280, kKeysBoxWidth = 324;
+
+// What each action is bound to now, written into page 1's box.
+void DrawBoundKeys() {
+  const TMenuScreen* panel = Form1->MenuScreen;
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  if (!panel || Form1->HelpPage != 1) return;
+  const int left = static_cast<int>(panel->X) + kKeysBoxX + 14;
+  int top = static_cast<int>(panel->Y) + kKeysBoxY + 10;
+  font.SetFont("Verdana", 15, 1);
+  font.SetColor(0xFFFFFFFF);
+  CentredText(font, text::Text(text::TText::HelpKeysNow),
+              static_cast<int>(panel->X) + kKeysBoxX + kKeysBoxWidth / 2, top);
+  top += 28;
+  const TControls& controls = Shell().Run.Controls;
+  constexpr int kKeysLeft = 74, kKeysWidth = kKeysBoxWidth - 14 - kKeysLeft - 8;
+  for (int a = 0; a < kActionCount; ++a) {
+    const auto action = static_cast<TAction>(a);
+    font.SetFont("Verdana", 12, 0);
+    font.SetColor(0xFF8FB8D0);
+    font.TextOut(left, top, ActionCaption(action));
+    // Long names of keys and controls get a smaller size rather than leave the box.
+    const std::string keys = BindingCaption(controls, action);
+    for (int size = 11; size >= 8 && font.TextWidth(keys) > kKeysWidth; --size) {
+      font.SetFont("Verdana", size, 0);
+    }
+    font.SetColor(0xFFCFE9F7);
+    font.TextOut(left + kKeysLeft, top, keys);
+    top += 20;
+  }
+}
 
 void CreateHelpIcons() {
   constexpr double places[7][2] = {{125, 198}, {125, 263}, {125, 330}, {410, 190},
@@ -122,7 +162,7 @@ void THelpScreen::Tick() {
     EnterScreen(stMainMenu);
     return;
   }
-  DrawPanelScreen();
+  DrawPanelScreen(DrawBoundKeys);
 }
 
 void THelpScreen::Leave() {

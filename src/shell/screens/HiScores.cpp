@@ -42,6 +42,7 @@ constexpr int kToggleTop = 430;
 constexpr int kCaptionTop = 132;
 constexpr std::uint32_t kGold = 0xFFFFD040;
 constexpr std::uint32_t kDimmed = 0xFF808080;
+constexpr std::uint32_t kSendColour = 0xFF7FE6FF;
 
 int RowTop(int row) {
   return 180 + 23 * row;
@@ -295,8 +296,9 @@ void THiScoresScreen::ShowSendMarks() {
 void THiScoresScreen::DrawSendMarks() const {
   engine::TVornelFont& font = *Form1->VornelFont1;
   font.SetFont("DS Crystal", 13, 0);
-  // While a send runs no other can start: the marks wait dimmed.
-  font.SetColor(publisher::OnlineBusy() ? kDimmed : kGold);
+  // While a send runs no other can start, and without a service none can go: the marks are
+  // dimmed then.
+  font.SetColor(publisher::OnlineBusy() || !available_ ? kDimmed : kSendColour);
   const std::string& caption = text::Text(text::TText::SendRow);
   for (int row = 1; row <= 10; ++row) {
     if (2 * row >= Space.ScreenFrame || !sendMarks_[static_cast<std::size_t>(row)]) continue;
