@@ -1,5 +1,7 @@
 // State 5: four help pages turned with next and previous; page 1 also lists the keys bound now,
 // page 3 shows the animated prize icons.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/VornelFont.h"
@@ -30,19 +32,26 @@ void DrawBoundKeys() {
               static_cast<int>(panel->X) + kKeysBoxX + kKeysBoxWidth / 2, top);
   top += 28;
   const TControls& controls = Shell().Run.Controls;
-  constexpr int kKeysLeft = 74, kKeysWidth = kKeysBoxWidth - 14 - kKeysLeft - 8;
+  constexpr int kKeysLeft = 78, kKeysWidth = kKeysBoxWidth - 14 - kKeysLeft - 8;
+  std::string keys[kActionCount];
+  for (int a = 0; a < kActionCount; ++a)
+    keys[a] = BindingCaption(controls, static_cast<TAction>(a));
+  // Long names of keys and controls make every line smaller rather than leave the box.
+  const auto allFit = [&font, &keys] {
+    return std::all_of(std::begin(keys), std::end(keys), [&font](const std::string& line) {
+      return font.TextWidth(line) <= kKeysWidth;
+    });
+  };
+  int size = 12;
+  font.SetFont("Verdana", size, 0);
+  while (size > 8 && !allFit()) font.SetFont("Verdana", --size, 0);
   for (int a = 0; a < kActionCount; ++a) {
-    const auto action = static_cast<TAction>(a);
     font.SetFont("Verdana", 12, 0);
     font.SetColor(0xFF8FB8D0);
-    font.TextOut(left, top, ActionCaption(action));
-    // Long names of keys and controls get a smaller size rather than leave the box.
-    const std::string keys = BindingCaption(controls, action);
-    for (int size = 11; size >= 8 && font.TextWidth(keys) > kKeysWidth; --size) {
-      font.SetFont("Verdana", size, 0);
-    }
+    font.TextOut(left, top, ActionCaption(static_cast<TAction>(a)));
+    font.SetFont("Verdana", size, 0);
     font.SetColor(0xFFCFE9F7);
-    font.TextOut(left + kKeysLeft, top, keys);
+    font.TextOut(left + kKeysLeft, top, keys[a]);
     top += 20;
   }
 }
