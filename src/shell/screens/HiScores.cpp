@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kReplayMark = "\xbb";
 constexpr int kMarkX = 668;
 // The send mark of a row whose result has not gone, in its place's column right of the number;
-// the row's replay is then played from its name and points.
+// the widget that plays the row's replay then begins right of the mark.
 constexpr int kSendLeft = 196, kSendWidth = 84, kRowsLeft = kSendLeft + kSendWidth + 2;
 // The world toggle's line under the table, and the world caption's under the title.
 constexpr int kToggleTop = 430;
@@ -145,7 +145,6 @@ void THiScoresScreen::AddReplayRows() {
     engine::TVornelButton* widget = AddRowWidget(row, [this, row] { PlayRow(row); });
     localRows_.push_back(widget);
     if (replay.Sent) continue;
-    // The row's own widget leaves the mark its place.
     widget->Width -= kRowsLeft - widget->X;
     widget->X = kRowsLeft;
     engine::TVornelButton* mark = AddRowWidget(row, [this, row] { SendRow(row); });

@@ -238,7 +238,11 @@ TEST_F(ResultKeepingTest, TheSendQuestionTakesEnterAsYesAndEscAsNo) {
 TEST_F(ResultKeepingTest, TheRowsBelowMoveDownAndConfigIsWrittenAtOnce) {
   PlayAndPlace(950, kA);
   ASSERT_EQ(Space.ScreenState, stHiScores);
-  // Written before anything else happens: a new start sees it.
+  // The table shown after the game marks the new row, on this visit only.
+  EXPECT_EQ(Shell().Run.FreshRow, 2);
+  TableToMenu();
+  EXPECT_EQ(Shell().Run.FreshRow, 0);
+  // Written before anything else happens (leaving the table saves nothing): a new start sees it.
   const Restarted restarted = Restart();
   const char* const after950[] = {"1000", "950", "900", "800", "700",
                                   "600",  "500", "400", "300", "200"};
@@ -246,10 +250,6 @@ TEST_F(ResultKeepingTest, TheRowsBelowMoveDownAndConfigIsWrittenAtOnce) {
   EXPECT_EQ(restarted.table[2].Name, kA);
   EXPECT_EQ(restarted.table[3].Name, kDefaultName);
   EXPECT_EQ(restarted.rowsWithReplays, "2 ");
-  // The table shown after the game marks the new row, on this visit only.
-  EXPECT_EQ(Shell().Run.FreshRow, 2);
-  TableToMenu();
-  EXPECT_EQ(Shell().Run.FreshRow, 0);
 }
 
 TEST_F(ResultKeepingTest, ARowPushedOutLosesItsReplayOnceTheTableWithoutItIsSaved) {
