@@ -271,7 +271,8 @@ std::string PadCaption(PadControl control) {
 }
 
 std::string BindingCaption(const TControls& controls, TAction action) {
-  std::string line;
+  // Esc pauses whatever the bindings say.
+  std::string line = action == TAction::Pause ? "Esc" : "";
   for (const std::uint8_t key : KeysOfAction(controls, action)) {
     line += (line.empty() ? "" : ", ") + KeyCaption(key);
   }

@@ -53,8 +53,8 @@ std::vector<std::uint8_t> KeysOfAction(const TControls& controls, TAction action
 // A key's and a pad control's names on the screen (Windows-1251); "—" for none.
 std::string KeyCaption(std::uint8_t key);
 std::string PadCaption(platform::PadControl control);
-// Everything that acts as `action` now, for the help: its keys, then " / " and its pad control
-// (Windows-1251); the help's "none" when no key acts.
+// Everything that acts as `action` now, for the help: its keys (Esc first for the pause), then
+// " / " and its pad control (Windows-1251); the help's "none" when no key acts.
 std::string BindingCaption(const TControls& controls, TAction action);
 
 // Binding a key or pad control to an action's slot. What the slot held is dropped; the same key

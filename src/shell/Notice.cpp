@@ -26,7 +26,10 @@ void ShowNotice(TForm1& form, const std::string& textCp1251, bool good) {
     const auto alpha = static_cast<std::uint8_t>(255 * fade / kFadeMs);
     const int x = std::max(4, (screen.Width - font->TextWidth(textCp1251)) / 2);
     const int y = screen.Height - 70;
-    font->TextOutRGBA(x + 1, y + 1, textCp1251, 0, 0, 0, alpha);
+    // A dark rim all round: the notice may stand over a button.
+    for (const int dx : {-1, 1}) {
+      for (const int dy : {-1, 1}) font->TextOutRGBA(x + dx, y + dy, textCp1251, 0, 0, 0, alpha);
+    }
     if (good) {
       font->TextOutRGBA(x, y, textCp1251, 120, 230, 160, alpha);
     } else {

@@ -116,6 +116,11 @@ TEST(ControlsBinding, BindingCaptionsNameTheKeysThatActNow) {
          c[TAction::Up].Pad = {};
        },
        TAction::Up, text::Text(text::TText::HelpNoKey)},
+      {"the pause: Esc always, then its own keys",
+       [](TControls& c) {
+         c[TAction::Pause].Keys = {'P', 0};
+       },
+       TAction::Pause, "Esc, P / " + PadCaption(PadButtonControl(PadButton::Start))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
