@@ -32,6 +32,8 @@ MAX_RANK_NAME = 64
 # A failing database or disk is reported once in this many seconds, not once a request.
 COMPLAINT_SECONDS = 5
 TABLES = ("all", "week", "today", "players")
+# The periods the game's own table asks for; without one it gets all time.
+TOP_TABLES = ("all", "week", "today")
 # Pages a web process builds at once. A page costs several times a game request: beside a
 # crowd of page views the game's short requests still get their turns.
 PAGE_SLOTS = 1
@@ -319,7 +321,7 @@ class App:
         if "watch" in words:
             return self.watch(words)
         if "top" in words:
-            return self.top(now)
+            return self.top(words, now)
         if "show" in words:
             with self.page_slots:
                 return self.page(words, environ, now)
@@ -380,10 +382,14 @@ class App:
             return "404 Not Found", "no such replay\n", None
         return "200 OK", body, "text/plain; charset=us-ascii"
 
-    def top(self, now):
-        """The ten best ranked results for the game's own table: "OK", then one line each,
-        place|name|score|replay id, the name in the game's Windows-1251, percent-encoded."""
-        _, _, rows, _, _ = self.store.view(0, None, 1, TOP_ROWS)
+    def top(self, words, now):
+        """The ten best ranked results of a period (&table=week|today, else all time) for the
+        game's own table: "OK", then one line each, place|name|score|replay id, the name in the
+        game's Windows-1251, percent-encoded."""
+        table = words.get("table", "all")
+        if table not in TOP_TABLES:
+            return "400 Bad Request", "unknown table\n", None
+        _, _, rows, _, _ = self.store.view(0, since(table, now), 1, TOP_ROWS)
         lines = ["OK"]
         for place, (result_id, name, score, _add, _when) in enumerate(rows, 1):
             game_name = name.encode("cp1251", "replace")

@@ -6,6 +6,8 @@ GET  /cgi/version.pl?hs&prg=Zarkovex&inf=<code>    -> "OK" when the result was s
 POST /cgi/version.pl?replay&prg=Zarkovex&p=<token> -> "OK" when the run's replay was queued
 GET  /cgi/version.pl?prg=Zarkovex&show&type=0      -> the world table as an HTML page
      (&page=N, &name=NAME for a player's place, &table=today|week|players, &lang=en|ru)
+GET  /cgi/version.pl?prg=Zarkovex&top&type=0       -> the best ten for the game's own table
+     (&table=today|week for a period)
 GET  /cgi/version.pl?prg=Zarkovex&watch=ID          -> a ranked result's replay file
 GET  /health, /metrics                             -> "ok", Prometheus text
 GET  /play/...                                     -> the web edition (--web DIR)
