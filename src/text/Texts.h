@@ -135,6 +135,12 @@ enum class TText : int {
   WorldTopLoading,
   WorldTopNoService,
   WorldTopEmpty,
+  WorldTopAllTime,
+  WorldTopWeek,
+  WorldTopToday,
+  WorldTopEmptyWeek,
+  WorldTopEmptyToday,
+  WorldTopFailed,
   Count
 };
 

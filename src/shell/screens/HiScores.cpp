@@ -1,7 +1,7 @@
 // State 7: the local high-score table with its clear, world-table and back buttons. Rows whose
 // result has a replay are marked, and a click on one plays it. A toggle shows the world's top
-// ten in the same table instead, fetched from the service; a click on one of its rows
-// downloads that run's replay and plays it the same way.
+// ten in the same table instead, fetched from the service, of all time, this week or today; a
+// click on one of its rows downloads that run's replay and plays it the same way.
 #include "shell/HiScores.h"
 
 #include <unistd.h>
@@ -34,6 +34,10 @@ constexpr int kMarkX = 668;
 // The world toggle's line under the table, and the world caption's under the title.
 constexpr int kToggleTop = 430;
 constexpr int kCaptionTop = 132;
+// The world caption's left part, then the three periods to choose from, on its line.
+constexpr int kCaptionX = 215;
+constexpr int kPeriodX[] = {380, 500, 620};
+constexpr int kPeriodWidth = 116;
 constexpr std::uint32_t kGold = 0xFFFFD040;
 constexpr std::uint32_t kDimmed = 0xFF808080;
 
@@ -66,6 +70,9 @@ class THiScoresScreen final : public TMenuScreenBase {
   void DrawReplayMarks() const;
   void AddWorldToggle();
   void ToggleWorld();
+  void ChoosePeriod(publisher::TWorldPeriod period);
+  void AskWorld();
+  void StartAskedFetch();
   void ShowRows();
   void TakeWorldOutcome();
   void PlayWorldReplay(const publisher::WorldOutcome& outcome);
@@ -75,6 +82,7 @@ class THiScoresScreen final : public TMenuScreenBase {
   std::array<std::string, 11> replays_;
   std::vector<engine::TVornelButton*> localRows_;
   std::array<engine::TVornelButton*, 11> worldRows_{};
+  std::array<engine::TVornelButton*, std::size(publisher::kWorldPeriods)> periods_{};
   bool available_ = false;  // online.ini names a service, as read on entering
   bool downloading_ = false;
   // The world's rows stay between visits (and across a watched replay) until the toggle asks
@@ -138,6 +146,41 @@ void THiScoresScreen::AddWorldToggle() {
   widget->Width = 300;
   widget->Height = 26;
   widget->OnClick = [this](engine::TVornelGUIComponent&) { ToggleWorld(); };
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    auto* choice = Form1->CurrentGUI->Add<engine::TVornelButton>();
+    choice->Caption.clear();
+    choice->X = kPeriodX[i] - kPeriodWidth / 2;
+    choice->Y = kCaptionTop - 4;
+    choice->Width = kPeriodWidth;
+    choice->Height = 24;
+    const publisher::TWorldPeriod period = publisher::kWorldPeriods[i];
+    choice->OnClick = [this, period](engine::TVornelGUIComponent&) { ChoosePeriod(period); };
+    periods_[i] = choice;
+  }
+}
+
+void THiScoresScreen::ChoosePeriod(publisher::TWorldPeriod period) {
+  if (!world_.Shown) return;
+  ClickSound();
+  // The period shown, chosen again, is asked for afresh: after a failure that is the retry.
+  world_.Period = period;
+  AskWorld();
+  ShowRows();
+}
+
+void THiScoresScreen::AskWorld() {
+  world_.Rows.clear();
+  world_.Failed = false;
+  world_.Asked = true;
+  StartAskedFetch();
+}
+
+void THiScoresScreen::StartAskedFetch() {
+  // One fetch at a time: a listing still on its way (of another period) or a replay download
+  // is let finish first.
+  if (!world_.Shown || !world_.Asked || world_.Loading || publisher::WorldTableBusy()) return;
+  world_.Loading = publisher::FetchWorldTop(world_.Period);
+  world_.Asked = !world_.Loading;
 }
 
 void THiScoresScreen::ToggleWorld() {
@@ -145,10 +188,7 @@ void THiScoresScreen::ToggleWorld() {
   if (!available_) return;
   ClickSound();
   world_.Shown = !world_.Shown;
-  if (world_.Shown && !world_.Loading) {
-    world_.Rows.clear();
-    world_.Loading = publisher::FetchWorldTop();
-  }
+  if (world_.Shown && !world_.Loading) AskWorld();
   ShowRows();
 }
 
@@ -158,6 +198,7 @@ void THiScoresScreen::ShowRows() {
     worldRows_[static_cast<std::size_t>(row)]->Visible =
         world_.Shown && static_cast<std::size_t>(row) <= world_.Rows.size();
   }
+  for (engine::TVornelButton* choice : periods_) choice->Visible = world_.Shown;
 }
 
 void THiScoresScreen::TakeWorldOutcome() {
@@ -171,10 +212,12 @@ void THiScoresScreen::TakeWorldOutcome() {
   }
   if (outcome->Kind == publisher::WorldOutcome::TKind::Top) {
     world_.Loading = false;
+    // A listing of a period no longer wanted is dropped; the wanted one is asked for next.
+    if (world_.Asked || outcome->Period != world_.Period) return;
     if (outcome->Ok) {
       world_.Rows = std::move(outcome->Rows);
     } else {
-      world_.Shown = false;
+      world_.Failed = true;
       publisher::ShowWorldTableFailure();
     }
     ShowRows();
@@ -221,14 +264,27 @@ void THiScoresScreen::DrawWorld() const {
     font.SetColor(0xFFFFFFFF);
     return;
   }
-  CentredText(font, text::Text(TText::WorldTopCaption), 400, kCaptionTop);
+  CentredText(font, text::Text(TText::WorldTopCaption), kCaptionX, kCaptionTop);
+  constexpr TText kPeriodNames[] = {TText::WorldTopAllTime, TText::WorldTopWeek,
+                                    TText::WorldTopToday};
+  constexpr TText kEmpty[] = {TText::WorldTopEmpty, TText::WorldTopEmptyWeek,
+                              TText::WorldTopEmptyToday};
+  const std::size_t chosen = static_cast<std::size_t>(world_.Period);
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    font.SetColor(i == chosen ? kGold : kDimmed);
+    CentredText(font, text::Text(kPeriodNames[i]), kPeriodX[i], kCaptionTop);
+  }
   font.SetColor(0xFFFFFFFF);
-  if (world_.Loading || downloading_) {
+  if (world_.Loading || world_.Asked || downloading_) {
     CentredText(font, text::Text(TText::WorldTopLoading), 400, RowTop(5));
-    if (world_.Loading) return;
+    if (world_.Loading || world_.Asked) return;
+  }
+  if (world_.Failed) {
+    CentredText(font, text::Text(TText::WorldTopFailed), 400, RowTop(5));
+    return;
   }
   if (world_.Rows.empty()) {
-    CentredText(font, text::Text(TText::WorldTopEmpty), 400, RowTop(5));
+    CentredText(font, text::Text(kEmpty[chosen]), 400, RowTop(5));
     return;
   }
   for (std::size_t i = 0; i < world_.Rows.size(); ++i) {
@@ -304,6 +360,7 @@ void THiScoresScreen::Tick() {
   }
   TakeWorldOutcome();
   if (Space.ScreenState != stHiScores) return;
+  StartAskedFetch();
   if (TakeEsc()) {
     LeaveScreen(stHiScores);
     EnterScreen(stMainMenu);
