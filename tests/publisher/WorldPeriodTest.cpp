@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -159,7 +160,15 @@ class WorldPeriodTest : public testsupport::FormFixture {
     FormFixture::TearDown();
   }
   void ClickToggle() { ClickAt(400, 443); }
-  void ClickPeriod(TWorldPeriod period) { ClickAt(380 + 120 * static_cast<int>(period), 140); }
+  // A click on a period's word; where the words would be when they are hidden.
+  void ClickPeriod(TWorldPeriod period) {
+    const engine::TVornelGUIComponent* widget = PeriodWidget(period);
+    if (widget) {
+      ClickAt(widget->X + widget->Width / 2, widget->Y + widget->Height / 2);
+    } else {
+      ClickAt(400 + 100 * static_cast<int>(period), 140);
+    }
+  }
   // Menu ticks until every fetch wanted has been made and its answer taken.
   void AwaitWorld() {
     const publisher::WorldView& view = publisher::TheWorldView();
@@ -174,18 +183,20 @@ class WorldPeriodTest : public testsupport::FormFixture {
     for (const publisher::WorldRow& row : publisher::TheWorldView().Rows) names.push_back(row.Name);
     return names;
   }
-  // The invisible widget over a period's caption.
+  // The invisible widget over a period's word: the periods are the visible widgets on the
+  // caption's line, from left to right.
   engine::TVornelGUIComponent* PeriodWidget(TWorldPeriod period) {
-    const int x = 380 + 120 * static_cast<int>(period);
+    std::vector<engine::TVornelGUIComponent*> line;
     for (auto& page : form_->VornelGUI1->Lists) {
       for (auto& widget : page->Items) {
-        if (widget->Visible && widget->Y < 140 && widget->Y + widget->Height > 140 &&
-            widget->X < x && widget->X + widget->Width > x) {
-          return widget.get();
+        if (widget->Visible && widget->Y < 140 && widget->Y + widget->Height > 140) {
+          line.push_back(widget.get());
         }
       }
     }
-    return nullptr;
+    std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->X < b->X; });
+    const auto index = static_cast<std::size_t>(period);
+    return index < line.size() ? line[index] : nullptr;
   }
   int Shown() { return static_cast<int>(platform::ShownMessages().size()); }
 

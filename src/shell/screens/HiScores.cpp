@@ -34,12 +34,14 @@ constexpr int kMarkX = 668;
 // The world toggle's line under the table, and the world caption's under the title.
 constexpr int kToggleTop = 430;
 constexpr int kCaptionTop = 132;
-// The world caption's left part, then the three periods to choose from, on its line.
-constexpr int kCaptionX = 215;
-constexpr int kPeriodX[] = {380, 500, 620};
-constexpr int kPeriodWidth = 116;
+// The world caption, then the three periods to choose from, on one line centred over the table,
+// laid out by the width of their words in the player's language.
+constexpr int kPeriodGap = 22;
+constexpr text::TText kPeriodNames[] = {text::TText::WorldTopAllTime, text::TText::WorldTopWeek,
+                                        text::TText::WorldTopToday};
 constexpr std::uint32_t kGold = 0xFFFFD040;
 constexpr std::uint32_t kDimmed = 0xFF808080;
+constexpr std::uint32_t kCaptionColour = 0xFFCDEFFF;
 
 int RowTop(int row) {
   return 180 + 23 * row;
@@ -83,6 +85,7 @@ class THiScoresScreen final : public TMenuScreenBase {
   std::vector<engine::TVornelButton*> localRows_;
   std::array<engine::TVornelButton*, 11> worldRows_{};
   std::array<engine::TVornelButton*, std::size(publisher::kWorldPeriods)> periods_{};
+  int captionX_ = 0;        // the caption's left edge
   bool available_ = false;  // online.ini names a service, as read on entering
   bool downloading_ = false;
   // The world's rows stay between visits (and across a watched replay) until the toggle asks
@@ -146,13 +149,25 @@ void THiScoresScreen::AddWorldToggle() {
   widget->Width = 300;
   widget->Height = 26;
   widget->OnClick = [this](engine::TVornelGUIComponent&) { ToggleWorld(); };
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  font.SetFont("DS Crystal", 16, 0);
+  int widths[std::size(kPeriodNames)];
+  int line = font.TextWidth(text::Text(text::TText::WorldTopCaption));
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    widths[i] = font.TextWidth(text::Text(kPeriodNames[i]));
+    line += kPeriodGap + widths[i];
+  }
+  captionX_ = 400 - line / 2;
+  int x = captionX_ + font.TextWidth(text::Text(text::TText::WorldTopCaption)) + kPeriodGap;
   for (std::size_t i = 0; i < periods_.size(); ++i) {
     auto* choice = Form1->CurrentGUI->Add<engine::TVornelButton>();
     choice->Caption.clear();
-    choice->X = kPeriodX[i] - kPeriodWidth / 2;
+    // The widget reaches halfway into the gaps, so the whole line is a target.
+    choice->X = x - kPeriodGap / 2;
     choice->Y = kCaptionTop - 4;
-    choice->Width = kPeriodWidth;
+    choice->Width = widths[i] + kPeriodGap;
     choice->Height = 24;
+    x += widths[i] + kPeriodGap;
     const publisher::TWorldPeriod period = publisher::kWorldPeriods[i];
     choice->OnClick = [this, period](engine::TVornelGUIComponent&) { ChoosePeriod(period); };
     periods_[i] = choice;
@@ -264,15 +279,19 @@ void THiScoresScreen::DrawWorld() const {
     font.SetColor(0xFFFFFFFF);
     return;
   }
-  CentredText(font, text::Text(TText::WorldTopCaption), kCaptionX, kCaptionTop);
-  constexpr TText kPeriodNames[] = {TText::WorldTopAllTime, TText::WorldTopWeek,
-                                    TText::WorldTopToday};
+  font.SetColor(kCaptionColour);
+  font.TextOut(captionX_, kCaptionTop, text::Text(TText::WorldTopCaption));
   constexpr TText kEmpty[] = {TText::WorldTopEmpty, TText::WorldTopEmptyWeek,
                               TText::WorldTopEmptyToday};
   const std::size_t chosen = static_cast<std::size_t>(world_.Period);
   for (std::size_t i = 0; i < periods_.size(); ++i) {
+    const engine::TVornelButton& choice = *periods_[i];
     font.SetColor(i == chosen ? kGold : kDimmed);
-    CentredText(font, text::Text(kPeriodNames[i]), kPeriodX[i], kCaptionTop);
+    CentredText(font, text::Text(kPeriodNames[i]), choice.X + choice.Width / 2, kCaptionTop);
+    if (i > 0) {
+      font.SetColor(kDimmed);
+      CentredText(font, "\xb7", choice.X, kCaptionTop);  // a middle dot between the periods
+    }
   }
   font.SetColor(0xFFFFFFFF);
   if (world_.Loading || world_.Asked || downloading_) {
