@@ -17,6 +17,7 @@ import jinja2
 
 from .codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
 from .verdicts import Verdict
+from .look import PREFIX as LOOK, UNICODE_RANGE
 from .webfiles import PREFIX as PLAY
 
 TOKEN_LIFETIME = 3600
@@ -39,7 +40,8 @@ TOP_TABLES = ("all", "week", "today")
 PAGE_SLOTS = 1
 
 TEXTS = {
-    "ru": {"title": "Звездолом — мировая таблица", "player": "Имя игрока", "find": "Найти место",
+    "ru": {"title": "Звездолом — мировая таблица", "game": "Звездолом", "table": "мировая таблица",
+           "player": "Имя игрока", "find": "Найти место",
            "place": "место", "points": "очки", "absent": "в таблице нет",
            "results": "Результатов", "waiting": "ждут проверки", "name": "Имя", "score": "Очки",
            "add": "Дополнительно", "when": "Время (UTC)", "watch": "смотреть повтор",
@@ -48,7 +50,8 @@ TEXTS = {
            "page": "Страница", "of": "из", "tab_all": "За всё время", "tab_week": "За неделю",
            "tab_today": "За сегодня", "tab_players": "Лучшие игроки", "play": "Играть",
            "only_verified": "В таблице только результаты, проверенные повтором игры."},
-    "en": {"title": "Zvezdolom — world table", "player": "Player's name", "find": "Find place",
+    "en": {"title": "Zvezdolom — world table", "game": "Zvezdolom", "table": "world table",
+           "player": "Player's name", "find": "Find place",
            "place": "place", "points": "points", "absent": "not in the table",
            "results": "Results", "waiting": "awaiting check", "name": "Name", "score": "Score",
            "add": "Extra", "when": "Time (UTC)", "watch": "watch the replay",
@@ -223,9 +226,10 @@ def since(table, now):
 
 class App:
     def __init__(self, store, key, clock=time.time, rate_per_minute=0, trusted_proxies=(),
-                 access_log=True, web=None):
+                 access_log=True, web=None, look=None):
         self.store = store
         self.web = web  # a webfiles.WebFolder served under /play/, or None
+        self.look = look  # a look.Look served under /look/, or None: the page's plain look
         self.tokens = Tokens(key)
         self.clock = clock
         self.limits = RateLimit(rate_per_minute)
@@ -247,12 +251,14 @@ class App:
         client = self.client(environ)
         headers = []
         path = environ.get("PATH_INFO", "")
-        if self.web is not None and (path + "/").startswith(PLAY):
+        files = self.web if (path + "/").startswith(PLAY) else (
+            self.look if path.startswith(LOOK) else None)
+        if files is not None:
             if path + "/" == PLAY:
                 status, headers, body = "301 Moved Permanently", [("Location", "play/")], b""
             else:
                 try:
-                    status, headers, body = self.web.answer(environ)
+                    status, headers, body = files.answer(environ)
                 except Exception as error:  # a file unreadable or memory short: this reply only
                     self.complain(type(error).__name__, f"error: {error!r}")
                     status, headers, body = "500 Internal Server Error", [], b"error\n"
@@ -438,6 +444,7 @@ class App:
             lang=lang, t=TEXTS[lang], table=table, link=link, script=SCRIPT, program=PROGRAM,
             asked=printable(asked) if asked is not None else None, found=found, total=total,
             waiting=waiting, rows=shown, page=page, pages=pages, mine=mine,
-            play=self.web is not None)
+            play=self.web is not None, look=self.look.has if self.look else lambda name: False,
+            unicode_range=UNICODE_RANGE)
         return "200 OK", body, "text/html; charset=utf-8"
 
