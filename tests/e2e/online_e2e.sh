@@ -112,7 +112,8 @@ for _ in $(seq 1 50); do
   [ "$(asked "&table=week")" -ge 1 ] && break
   sleep 0.1
 done
-xdotool mousemove --window "$window" 770 300   # the cursor off the words
+park() { click 770 300; }   # the cursor off the words, clicking nothing
+park
 sleep 1
 shot world_top_week
 [ "$(asked "&table=week")" -ge 1 ] || fail "the game did not ask for this week's ten"
@@ -131,7 +132,7 @@ for _ in $(seq 1 50); do
   [ "$(asked "")" -ge 2 ] && break
   sleep 0.1
 done
-xdotool mousemove --window "$window" 770 300
+park
 sleep 1
 shot world_top_ten_en
 [ "$(asked "")" -ge 2 ] || fail "the English table did not ask for the ten of all time"
