@@ -6,7 +6,7 @@ import io
 import pytest
 
 from leaderboard.app import App
-from leaderboard.look import PICTURES, Look, subset_font
+from leaderboard.look import PICTURES, Look, font_file, subset_font
 
 from conftest import Client
 
@@ -72,6 +72,8 @@ def test_fonts_cut_down_with_their_licence(tmp_path):
     told = []
     assert subset_font(closed, told.append) is None
     assert "does not allow" in told[0]
+    # A family not installed gets no stand-in of fontconfig's: the page's CSS stack does that.
+    assert font_file("Zz No Such Face:bold") is None and font_file("Jura:medium")
 
 
 @pytest.mark.parametrize("lang", ["ru", "en"])

@@ -31,13 +31,18 @@ LICENCES = ("SIL Open Font License", "DejaVu changes are in public domain")
 
 
 def font_file(pattern):
-    """The installed file fontconfig gives for a pattern, or None."""
+    """The installed file of the pattern's family, or None (fontconfig's stand-in for a family
+    not installed is not the game's face: the CSS stack does as well)."""
+    family = pattern.split(":")[0]
     try:
-        found = subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True,
-                               text=True, timeout=20).stdout.strip()
+        found = subprocess.run(["fc-match", "-f", "%{family}\n%{file}", pattern],
+                               capture_output=True, text=True, timeout=20).stdout
     except (OSError, subprocess.SubprocessError):
         return None
-    return found if found and os.path.isfile(found) else None
+    families, _, path = found.partition("\n")
+    if family not in families.split(","):
+        return None
+    return path if path and os.path.isfile(path) else None
 
 
 def licence_allows(font):
