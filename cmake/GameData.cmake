@@ -27,6 +27,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(data_pictures DEPENDS ${ZV_RUN_DIR}/Data/data.oil ${ZV_RUN_DIR}/Data/en/data.oil)
 add_dependencies(gamedata data_pictures)
+# The world table page's pictures (title, sky, icon), which the service serves with --art.
+set(ZV_TABLE_ART_DIR ${CMAKE_BINARY_DIR}/table)
+add_custom_command(
+  OUTPUT ${ZV_TABLE_ART_DIR}/title-ru.png ${ZV_TABLE_ART_DIR}/title-en.png ${ZV_TABLE_ART_DIR}/sky.png
+    ${ZV_TABLE_ART_DIR}/icon.png
+  COMMAND $<TARGET_FILE:artgen> --table ${ZV_TABLE_ART_DIR}
+  DEPENDS artgen
+  COMMENT "Drawing the world table page's pictures")
+add_custom_target(data_table_pictures DEPENDS ${ZV_TABLE_ART_DIR}/sky.png)
+add_dependencies(gamedata data_table_pictures)
 
 add_custom_command(
   OUTPUT ${ZV_RUN_DIR}/Sounds/explode1.wav

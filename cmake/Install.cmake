@@ -36,6 +36,9 @@ install(FILES ${ZV_RUN_DIR}/Data/en/data.oil ${ZV_RUN_DIR}/Data/en/data1.oil
 install(DIRECTORY ${ZV_RUN_DIR}/Sounds DESTINATION ${ZV_INSTALL_DATA_DIR}
   FILES_MATCHING PATTERN "*.wav" PATTERN "*.xm")
 install(FILES ${ZV_RUN_DIR}/fonts.conf DESTINATION ${ZV_INSTALL_DATA_DIR})
+# The world table page's pictures, for a service run from the installed game (--art).
+install(FILES ${ZV_TABLE_ART_DIR}/title-ru.png ${ZV_TABLE_ART_DIR}/title-en.png
+  ${ZV_TABLE_ART_DIR}/sky.png ${ZV_TABLE_ART_DIR}/icon.png DESTINATION ${ZV_INSTALL_DATA_DIR}/table)
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/${ZV_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -62,15 +62,17 @@ struct WorldJob {
   OnlineSettings settings;
   WorldOutcome::TKind kind = WorldOutcome::TKind::Top;
   WorldRow row;
+  TWorldPeriod period = TWorldPeriod::AllTime;
 };
 
 WorldOutcome RunWorldJob(const WorldJob& job, platform::HttpClient& client) {
   WorldOutcome outcome;
   outcome.Kind = job.kind;
   outcome.Row = job.row;
+  outcome.Period = job.period;
   if (job.kind == WorldOutcome::TKind::Top) {
     const platform::HttpReply reply =
-        client.Get(WorldTopUrl(job.settings.ServiceUrl), job.settings.TimeoutSeconds);
+        client.Get(WorldTopUrl(job.settings.ServiceUrl, job.period), job.settings.TimeoutSeconds);
     if (!reply.Ok) {
       outcome.Error = reply.Error;
       return outcome;
@@ -97,7 +99,8 @@ WorldOutcome RunWorldJob(const WorldJob& job, platform::HttpClient& client) {
 bool StartWorldJob(TWorker<WorldOutcome>& worker, WorldJob job) {
   if (job.settings.ServiceUrl.empty()) {
     return worker.Start(
-        WorldOutcome{job.kind, false, "no leaderboard service is set", {}, job.row, {}}, {});
+        WorldOutcome{job.kind, false, job.period, "no leaderboard service is set", {}, job.row, {}},
+        {});
   }
   return worker.Start(std::nullopt, [job = std::move(job)](platform::HttpClient& client) {
     WorldOutcome outcome = RunWorldJob(job, client);
@@ -121,8 +124,11 @@ void ResetWorldView() {
   TheWorldView() = WorldView{};
 }
 
-std::string WorldTopUrl(const std::string& serviceUrl) {
-  return WorldBase(serviceUrl) + kWorldScript + "?prg=Zarkovex&top&type=0&format=txt";
+std::string WorldTopUrl(const std::string& serviceUrl, TWorldPeriod period) {
+  const char* table = period == TWorldPeriod::Week    ? "&table=week"
+                      : period == TWorldPeriod::Today ? "&table=today"
+                                                      : "";
+  return WorldBase(serviceUrl) + kWorldScript + "?prg=Zarkovex&top&type=0" + table + "&format=txt";
 }
 
 std::string WorldReplayUrl(const std::string& serviceUrl, std::int64_t replayId) {
@@ -185,9 +191,9 @@ bool WorldTableAvailable() {
   return !LoadOnlineSettings().ServiceUrl.empty();
 }
 
-bool FetchWorldTop() {
+bool FetchWorldTop(TWorldPeriod period) {
   return StartWorldJob(TheWorldWorker(),
-                       WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Top, {}});
+                       WorldJob{LoadOnlineSettings(), WorldOutcome::TKind::Top, {}, period});
 }
 
 bool FetchWorldReplay(const WorldRow& row) {

@@ -128,7 +128,7 @@ constexpr Entry kRussian[] = {
     {TText::DefaultsRestored, "Восстановлены настройки по умолчанию"},
     {TText::WorldTopShow, "Мировая десятка »"},
     {TText::WorldTopHide, "« Мои рекорды"},
-    {TText::WorldTopCaption, "Мировая таблица: лучшие десять"},
+    {TText::WorldTopCaption, "Мировая десятка:"},
     {TText::WorldTopLoading, "Загрузка…"},
     {TText::WorldTopNoService, "Мировая таблица: сервис не задан"},
     {TText::WorldTopEmpty, "В мировой таблице пока пусто"},
@@ -141,6 +141,12 @@ constexpr Entry kRussian[] = {
     {TText::HelpKeysNow, "Ваши клавиши сейчас"},
     {TText::HelpKeysChange, "Изменить: Настройки » Управление"},
     {TText::HelpNoKey, "нет"},
+    {TText::WorldTopAllTime, "всё время"},
+    {TText::WorldTopWeek, "неделя"},
+    {TText::WorldTopToday, "сегодня"},
+    {TText::WorldTopEmptyWeek, "На этой неделе результатов пока нет"},
+    {TText::WorldTopEmptyToday, "Сегодня результатов пока нет"},
+    {TText::WorldTopFailed, "Мировая таблица не ответила"},
 };
 
 constexpr Entry kEnglish[] = {
@@ -253,7 +259,7 @@ constexpr Entry kEnglish[] = {
     {TText::DefaultsRestored, "Default settings restored"},
     {TText::WorldTopShow, "World top ten »"},
     {TText::WorldTopHide, "« My records"},
-    {TText::WorldTopCaption, "World table: the best ten"},
+    {TText::WorldTopCaption, "World top ten:"},
     {TText::WorldTopLoading, "Loading…"},
     {TText::WorldTopNoService, "World table: no service set"},
     {TText::WorldTopEmpty, "The world table is empty so far"},
@@ -266,6 +272,12 @@ constexpr Entry kEnglish[] = {
     {TText::HelpKeysNow, "Your keys now"},
     {TText::HelpKeysChange, "Change them: Settings » Controls"},
     {TText::HelpNoKey, "none"},
+    {TText::WorldTopAllTime, "all time"},
+    {TText::WorldTopWeek, "this week"},
+    {TText::WorldTopToday, "today"},
+    {TText::WorldTopEmptyWeek, "No results this week yet"},
+    {TText::WorldTopEmptyToday, "No results today yet"},
+    {TText::WorldTopFailed, "The world table did not answer"},
 };
 
 template <std::size_t N>

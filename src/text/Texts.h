@@ -146,6 +146,12 @@ enum class TText : int {
   HelpKeysNow,
   HelpKeysChange,
   HelpNoKey,
+  WorldTopAllTime,
+  WorldTopWeek,
+  WorldTopToday,
+  WorldTopEmptyWeek,
+  WorldTopEmptyToday,
+  WorldTopFailed,
   Count
 };
 

@@ -6,7 +6,7 @@ add_test(NAME online_world_table
     --game $<TARGET_FILE:zvezdolom> --run-dir ${ZV_RUN_DIR}
     --work ${CMAKE_CURRENT_BINARY_DIR}/world_table
     --replay ${CMAKE_SOURCE_DIR}/tests/replays/level1_complete.txt
-    --shots ${CMAKE_BINARY_DIR}/screens/world_table)
+    --shots ${CMAKE_BINARY_DIR}/screens/world_table --art ${CMAKE_BINARY_DIR}/table)
 set_tests_properties(online_world_table PROPERTIES TIMEOUT 600 COST 110
   ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tools")
 # The service's app, store and verifier in-process, on both engines (pytest).

@@ -27,7 +27,8 @@ desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 for file in bin/zvezdolom share/zvezdolom/Data/data.oil share/zvezdolom/Data/data1.oil \
   share/zvezdolom/fonts.conf share/applications/$app_id.desktop \
-  share/metainfo/$app_id.metainfo.xml; do
+  share/metainfo/$app_id.metainfo.xml share/zvezdolom/table/title-ru.png \
+  share/zvezdolom/table/title-en.png share/zvezdolom/table/sky.png share/zvezdolom/table/icon.png; do
   [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
 [ -x "$prefix/bin/zvezdolom" ] || fail "the program is not executable"

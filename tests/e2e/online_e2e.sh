@@ -104,6 +104,40 @@ key Escape
 wait_state 7 $((hiscores + 1))
 grep -q "Can't connect" "$log" && fail "the world table told the player the service cannot be reached"
 
+# This week's ten (the run is among them), then the same world view in English: the language
+# switched in the settings, the table entered again.
+asked() { grep -c "top&type=0$1&format=txt\" 200" "$work/service.log" || true; }
+click 515 140                # неделя
+for _ in $(seq 1 50); do
+  [ "$(asked "&table=week")" -ge 1 ] && break
+  sleep 0.1
+done
+park() { click 770 300; }   # the cursor off the words, clicking nothing
+park
+sleep 1
+shot world_top_week
+[ "$(asked "&table=week")" -ge 1 ] || fail "the game did not ask for this week's ten"
+menus=$(entered 3)
+key Escape
+wait_settled 3 $((menus + 1))
+click_until 600 270 6        # Настройки
+wait_settled 6
+click 639 97                 # the language switch: Русский → English
+click_until 140 528 3 $((menus + 2))   # Apply
+wait_settled 3 $((menus + 2))
+click_until 600 330 7 $((hiscores + 2))   # High scores
+wait_settled 7 $((hiscores + 2))
+click 400 140                # all time
+for _ in $(seq 1 50); do
+  [ "$(asked "")" -ge 2 ] && break
+  sleep 0.1
+done
+park
+sleep 1
+shot world_top_ten_en
+[ "$(asked "")" -ge 2 ] || fail "the English table did not ask for the ten of all time"
+[ "$(cat "$work/language.ini")" = "Language=en" ] || fail "language.ini holds: $(cat "$work/language.ini")"
+
 key Escape 2>/dev/null || true
 kill "$game" 2>/dev/null || true
 echo "online end to end: ok ($(grep stored "$work/service.log"); $(grep verified "$work/verifier.log"))"

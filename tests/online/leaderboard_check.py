@@ -486,7 +486,7 @@ def chromium(url, out, *options):
 
 
 def page_cases(args, db, secret, engine):
-    service = Service(args, db, secret)
+    service = Service(args, db, secret, *(["--art", args.art] if args.art else []))
     try:
         nasty = b"\x1b[31m\xc7\xeb\xee\xe9\x00<i>"  # ESC, "Злой" in Windows-1251, NUL, markup
         players = [(b"Filler%d" % i, 3 + i) for i in range(55)] + [(nasty, 10**6)]
@@ -524,9 +524,9 @@ def page_cases(args, db, secret, engine):
         if engine == "sqlite":
             # Headless Chromium paints nothing of a page its script scrolled: the looked-up
             # place is shown in a window as tall as the page instead.
-            shots = [("world_table.png", "1000,900", "&lang=ru"),
+            shots = [("world_table.png", "1280,900", "&lang=ru"),
                      ("world_table_phone.png", "360,800", "&lang=ru"),
-                     ("world_table_en.png", "1000,900", "&lang=en"),
+                     ("world_table_en.png", "1280,900", "&lang=en"),
                      ("world_table_place_phone.png", "360,2200", "&name=Filler30"),
                      ("world_table_week_en_phone.png", "360,800", "&lang=en&table=week")]
             for shot, size, extra in shots:
@@ -537,6 +537,15 @@ def page_cases(args, db, secret, engine):
             wide = chromium(base, out, "--window-size=360,800", "--run-all-compositor-stages-"
                             "before-draw", "--virtual-time-budget=2000", "--dump-dom")
             expect("<table" in wide, f"{engine}: the phone page did not load")
+            if args.art:
+                # The browser took the page's own pictures and fonts from the service.
+                with open(os.path.join(args.work, "service.log"), "rb") as f:
+                    logged = f.read()
+                for name in (b"title-ru.png", b"title-en.png", b"sky.png", b"icon.png",
+                             b"heading.woff2", b"table.woff2"):
+                    expect(re.search(rb'"GET /look/' + re.escape(name) + rb'" (200|304) ',
+                                     logged) is not None,
+                           f"{engine}: the browser did not get /look/{name.decode()}")
         with open(os.path.join(args.work, "service.log"), "rb") as f:
             logged = f.read()
         expect(b"\x1b" not in logged and b"\x00" not in logged,
@@ -598,6 +607,7 @@ def main():
         parser.add_argument(name, required=True)
     parser.add_argument("--engines", default="sqlite,postgres")
     parser.add_argument("--shots")
+    parser.add_argument("--art", help="the page's pictures (artgen --table)")
     args = parser.parse_args()
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]

@@ -102,6 +102,36 @@ def test_top_ten_for_the_game(client, store, clock):
     assert client(f"prg=Zarkovex&watch={rows[0][3]}")[2] == b"zvezdolom-replay 1\nseed 11\nend 9\n"
 
 
+def test_top_ten_of_a_period(client, store, clock):
+    """The game's table for today and this week (UTC) beside all time; the request without a
+    period is all time, as before."""
+    now = clock.now
+    day = now - now % 86400
+    monday = day - 4 * 86400  # the clock's day is a Friday
+    for name, score, when in (("LastWeek", 300, monday - 1), ("Monday", 200, monday),
+                              ("Today", 100, day + 5)):
+        clock.now = when
+        send(client, name, score, b"zvezdolom-replay 1\nseed %d\nend 9\n" % score)
+    clock.now = now
+    verify_all(store, now)
+
+    def names(query):
+        status, _, body = client("prg=Zarkovex&top&type=0" + query + "&format=txt")
+        lines = body.decode("ascii").splitlines()
+        return status, [line.split("|")[1] for line in lines[1:]] if lines[:1] == ["OK"] else body
+    cases = [("", ["LastWeek", "Monday", "Today"]), ("&table=all", ["LastWeek", "Monday", "Today"]),
+             ("&table=week", ["Monday", "Today"]), ("&table=today", ["Today"])]
+    for query, expected in cases:
+        assert names(query) == (200, expected), query
+    for query in ("&table=players", "&table=year", "&table="):
+        assert names(query) == (400, b"unknown table\n"), query
+    # Places count within the period.
+    assert client("prg=Zarkovex&top&type=0&table=week&format=txt")[2].split(b"\n")[2][:2] == b"2|"
+    clock.now = day + 86400
+    assert names("&table=today") == (200, [])
+    assert names("&table=week") == (200, ["Monday", "Today"])
+
+
 def test_health_and_metrics(client, store, clock):
     send(client, "Queued", 10, b"zvezdolom-replay 1\nseed 5\nend 9\n")
     clock.now += 30

@@ -71,6 +71,9 @@ DrawTile DoubleGlazed(DrawTile draw);
 void DrawIcon(cairo_t* cr, int size);
 inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256, 512};
 
+// The world table page's pictures into `dir`: title-ru.png, title-en.png, sky.png, icon.png.
+bool DrawTablePictures(const std::string& dir);
+
 // ---- Drawing helpers shared by every picture family ----
 
 // Runs `fn(px, x, y)` over every texel of the tile being drawn; px points at premultiplied

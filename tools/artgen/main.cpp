@@ -1,5 +1,5 @@
 // artgen <output dir> [ru|en]: draws every picture of both archives, their words in Russian
-// (the default) or English.
+// (the default) or English. artgen --table <dir>: the world table page's pictures.
 // Writes <out>/data/<name>.png and <out>/data1/<name>.png, the lists <out>/data.list and
 // <out>/data1.list ("name|file|tileWidth|tileHeight|transparentKey" per line, archive order,
 // glyph sheet first) for the archive writer, <out>/contact_sheet.png, and the desktop icon
@@ -131,9 +131,12 @@ void ContactSheet(const std::vector<Laid>& laid, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--table") {
+    return art::DrawTablePictures(argv[2]) ? 0 : 1;
+  }
   const std::string language = argc == 3 ? argv[2] : "ru";
   if ((argc != 2 && argc != 3) || (language != "ru" && language != "en")) {
-    std::fprintf(stderr, "usage: artgen <output dir> [ru|en]\n");
+    std::fprintf(stderr, "usage: artgen <output dir> [ru|en] | artgen --table <dir>\n");
     return 2;
   }
   art::DrawLanguage() = language == "en" ? art::Language::English : art::Language::Russian;

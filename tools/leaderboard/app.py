@@ -17,6 +17,7 @@ import jinja2
 
 from .codec import MAX_ENCODED, PROGRAM, SCRIPT, SYMBOL, decode_line, parse_message
 from .verdicts import Verdict
+from .look import PREFIX as LOOK, UNICODE_RANGE
 from .webfiles import PREFIX as PLAY
 
 TOKEN_LIFETIME = 3600
@@ -32,12 +33,15 @@ MAX_RANK_NAME = 64
 # A failing database or disk is reported once in this many seconds, not once a request.
 COMPLAINT_SECONDS = 5
 TABLES = ("all", "week", "today", "players")
+# The periods the game's own table asks for; without one it gets all time.
+TOP_TABLES = ("all", "week", "today")
 # Pages a web process builds at once. A page costs several times a game request: beside a
 # crowd of page views the game's short requests still get their turns.
 PAGE_SLOTS = 1
 
 TEXTS = {
-    "ru": {"title": "Звездолом — мировая таблица", "player": "Имя игрока", "find": "Найти место",
+    "ru": {"title": "Звездолом — мировая таблица", "game": "Звездолом", "table": "мировая таблица",
+           "player": "Имя игрока", "find": "Найти место",
            "place": "место", "points": "очки", "absent": "в таблице нет",
            "results": "Результатов", "waiting": "ждут проверки", "name": "Имя", "score": "Очки",
            "add": "Дополнительно", "when": "Время (UTC)", "watch": "смотреть повтор",
@@ -46,7 +50,8 @@ TEXTS = {
            "page": "Страница", "of": "из", "tab_all": "За всё время", "tab_week": "За неделю",
            "tab_today": "За сегодня", "tab_players": "Лучшие игроки", "play": "Играть",
            "only_verified": "В таблице только результаты, проверенные повтором игры."},
-    "en": {"title": "Zvezdolom — world table", "player": "Player's name", "find": "Find place",
+    "en": {"title": "Zvezdolom — world table", "game": "Zvezdolom", "table": "world table",
+           "player": "Player's name", "find": "Find place",
            "place": "place", "points": "points", "absent": "not in the table",
            "results": "Results", "waiting": "awaiting check", "name": "Name", "score": "Score",
            "add": "Extra", "when": "Time (UTC)", "watch": "watch the replay",
@@ -221,9 +226,10 @@ def since(table, now):
 
 class App:
     def __init__(self, store, key, clock=time.time, rate_per_minute=0, trusted_proxies=(),
-                 access_log=True, web=None):
+                 access_log=True, web=None, look=None):
         self.store = store
         self.web = web  # a webfiles.WebFolder served under /play/, or None
+        self.look = look  # a look.Look served under /look/, or None: the page's plain look
         self.tokens = Tokens(key)
         self.clock = clock
         self.limits = RateLimit(rate_per_minute)
@@ -245,12 +251,14 @@ class App:
         client = self.client(environ)
         headers = []
         path = environ.get("PATH_INFO", "")
-        if self.web is not None and (path + "/").startswith(PLAY):
+        files = self.web if (path + "/").startswith(PLAY) else (
+            self.look if path.startswith(LOOK) else None)
+        if files is not None:
             if path + "/" == PLAY:
                 status, headers, body = "301 Moved Permanently", [("Location", "play/")], b""
             else:
                 try:
-                    status, headers, body = self.web.answer(environ)
+                    status, headers, body = files.answer(environ)
                 except Exception as error:  # a file unreadable or memory short: this reply only
                     self.complain(type(error).__name__, f"error: {error!r}")
                     status, headers, body = "500 Internal Server Error", [], b"error\n"
@@ -319,7 +327,7 @@ class App:
         if "watch" in words:
             return self.watch(words)
         if "top" in words:
-            return self.top(now)
+            return self.top(words, now)
         if "show" in words:
             with self.page_slots:
                 return self.page(words, environ, now)
@@ -380,10 +388,14 @@ class App:
             return "404 Not Found", "no such replay\n", None
         return "200 OK", body, "text/plain; charset=us-ascii"
 
-    def top(self, now):
-        """The ten best ranked results for the game's own table: "OK", then one line each,
-        place|name|score|replay id, the name in the game's Windows-1251, percent-encoded."""
-        _, _, rows, _, _ = self.store.view(0, None, 1, TOP_ROWS)
+    def top(self, words, now):
+        """The ten best ranked results of a period (&table=week|today, else all time) for the
+        game's own table: "OK", then one line each, place|name|score|replay id, the name in the
+        game's Windows-1251, percent-encoded."""
+        table = words.get("table", "all")
+        if table not in TOP_TABLES:
+            return "400 Bad Request", "unknown table\n", None
+        _, _, rows, _, _ = self.store.view(0, since(table, now), 1, TOP_ROWS)
         lines = ["OK"]
         for place, (result_id, name, score, _add, _when) in enumerate(rows, 1):
             game_name = name.encode("cp1251", "replace")
@@ -432,6 +444,7 @@ class App:
             lang=lang, t=TEXTS[lang], table=table, link=link, script=SCRIPT, program=PROGRAM,
             asked=printable(asked) if asked is not None else None, found=found, total=total,
             waiting=waiting, rows=shown, page=page, pages=pages, mine=mine,
-            play=self.web is not None)
+            play=self.web is not None, look=self.look.has if self.look else lambda name: False,
+            unicode_range=UNICODE_RANGE)
         return "200 OK", body, "text/html; charset=utf-8"
 

@@ -6,7 +6,10 @@ GET  /cgi/version.pl?hs&prg=Zarkovex&inf=<code>    -> "OK" when the result was s
 POST /cgi/version.pl?replay&prg=Zarkovex&p=<token> -> "OK" when the run's replay was queued
 GET  /cgi/version.pl?prg=Zarkovex&show&type=0      -> the world table as an HTML page
      (&page=N, &name=NAME for a player's place, &table=today|week|players, &lang=en|ru)
+GET  /cgi/version.pl?prg=Zarkovex&top&type=0       -> the best ten for the game's own table
+     (&table=today|week for a period)
 GET  /cgi/version.pl?prg=Zarkovex&watch=ID          -> a ranked result's replay file
+GET  /look/...                                     -> the page's pictures (--art DIR) and fonts
 GET  /health, /metrics                             -> "ok", Prometheus text
 GET  /play/...                                     -> the web edition (--web DIR)
 
@@ -58,6 +61,9 @@ def serve(args):
     if args.web:
         from .webfiles import WebFolder
         web = WebFolder(args.web)
+    # The fonts are cut down once here, before the web processes start (they share them).
+    from .look import Look
+    look = Look(args.art, log=log)
     keeper = []
 
     def when_ready(server):
@@ -108,7 +114,7 @@ def serve(args):
             board = storage.open_store(args.db, args.pool)
             return App(board if storage.is_postgres(args.db) else InThread(board), key,
                        rate_per_minute=args.rate_limit, trusted_proxies=args.trusted_proxy,
-                       access_log=not args.no_access_log, web=web)
+                       access_log=not args.no_access_log, web=web, look=look)
 
     log(f"database {display(args.db)}, {args.workers} web process(es)"
         + (f", the web edition from {web.root} at /play/" if web else ""))
@@ -179,6 +185,8 @@ def main(argv=None):
     parser.add_argument("--no-access-log", action="store_true")
     parser.add_argument("--verify", metavar="GAME", help="start a verifier running this game")
     parser.add_argument("--game-dir", help="the verifier's game data folder")
+    parser.add_argument("--art", metavar="DIR", help="the page's pictures (artgen --table; the "
+                        "build writes build/<tree>/table, the installation share/zvezdolom/table)")
     parser.add_argument("--web", metavar="DIR", help="serve the web edition in DIR "
                         "(bash scripts/web writes build/web/) at /play/")
     args = parser.parse_args(argv)

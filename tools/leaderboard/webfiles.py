@@ -27,7 +27,7 @@ TYPES = {
     ".css": "text/css; charset=utf-8", ".json": "application/json",
     ".txt": "text/plain; charset=utf-8",
     ".png": "image/png", ".ico": "image/x-icon", ".svg": "image/svg+xml",
-    ".replay": "text/plain; charset=us-ascii",
+    ".replay": "text/plain; charset=us-ascii", ".woff2": "font/woff2", ".woff": "font/woff",
 }
 # Kinds that shrink: the others (pictures) are compressed already.
 COMPRESSIBLE = {".html", ".htm", ".js", ".mjs", ".wasm", ".data", ".css", ".json", ".txt",
@@ -165,14 +165,20 @@ class WebFolder:
         entry = self.lookup(real) if real else None
         if entry is None:
             return "404 Not Found", [], b"not found\n"
-        taken = accepted_codings(environ.get("HTTP_ACCEPT_ENCODING", ""))
-        coding = next((c for c in ("br", "gzip") if c in taken and c in entry.bodies), "identity")
-        body, etag = entry.bodies[coding]
-        headers = [("ETag", etag), ("Last-Modified", entry.last_modified),
-                   ("Cache-Control", "no-cache"), ("Vary", "Accept-Encoding")] + ISOLATION
-        if not_modified(environ, etag, entry.last_modified):
-            return "304 Not Modified", headers, b""
-        headers += [("Content-Type", entry.kind), ("Content-Length", str(len(body)))]
-        if coding != "identity":
-            headers.append(("Content-Encoding", coding))
-        return "200 OK", headers, b"" if method == "HEAD" else body
+        return answer_entry(environ, entry)
+
+
+def answer_entry(environ, entry):
+    """(status, headers, body) of a GET or HEAD of one file: the coding the client takes, a 304
+    when its copy is current."""
+    taken = accepted_codings(environ.get("HTTP_ACCEPT_ENCODING", ""))
+    coding = next((c for c in ("br", "gzip") if c in taken and c in entry.bodies), "identity")
+    body, etag = entry.bodies[coding]
+    headers = [("ETag", etag), ("Last-Modified", entry.last_modified),
+               ("Cache-Control", "no-cache"), ("Vary", "Accept-Encoding")] + ISOLATION
+    if not_modified(environ, etag, entry.last_modified):
+        return "304 Not Modified", headers, b""
+    headers += [("Content-Type", entry.kind), ("Content-Length", str(len(body)))]
+    if coding != "identity":
+        headers.append(("Content-Encoding", coding))
+    return "200 OK", headers, b"" if environ.get("REQUEST_METHOD", "GET") == "HEAD" else body

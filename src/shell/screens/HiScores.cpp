@@ -1,8 +1,8 @@
 // State 7: the local high-score table with its clear, world-table and back buttons. Rows whose
 // result has a replay are marked, and a click on one plays it; a row whose result has not gone
 // to the world table offers to send it. The row a game just finished took is highlighted. A toggle
-// shows the world's top ten in the same table instead, fetched from the service; a click on one of
-// its rows downloads that run's replay and plays it the same way.
+// shows the world's top ten in the same table instead, fetched from the service, of all time, this
+// week or today; a click on one of its rows downloads that run's replay and plays it the same way.
 #include "shell/HiScores.h"
 
 #include <unistd.h>
@@ -40,9 +40,15 @@ constexpr int kSendLeft = 196, kSendWidth = 84, kRowsLeft = kSendLeft + kSendWid
 // The world toggle's line under the table, and the world caption's under the title.
 constexpr int kToggleTop = 430;
 constexpr int kCaptionTop = 132;
+// The world caption, then the three periods to choose from, on one line centred over the table,
+// laid out by the width of their words in the player's language.
+constexpr int kPeriodGap = 22;
+constexpr text::TText kPeriodNames[] = {text::TText::WorldTopAllTime, text::TText::WorldTopWeek,
+                                        text::TText::WorldTopToday};
 constexpr std::uint32_t kGold = 0xFFFFD040;
 constexpr std::uint32_t kDimmed = 0xFF808080;
 constexpr std::uint32_t kSendColour = 0xFF7FE6FF;
+constexpr std::uint32_t kCaptionColour = 0xFFCDEFFF;
 
 int RowTop(int row) {
   return 180 + 23 * row;
@@ -76,6 +82,9 @@ class THiScoresScreen final : public TMenuScreenBase {
   void DrawSendMarks() const;
   void AddWorldToggle();
   void ToggleWorld();
+  void ChoosePeriod(publisher::TWorldPeriod period);
+  void AskWorld();
+  void StartAskedFetch();
   void ShowRows();
   void TakeWorldOutcome();
   void PlayWorldReplay(const publisher::WorldOutcome& outcome);
@@ -89,6 +98,8 @@ class THiScoresScreen final : public TMenuScreenBase {
   int sendsSeen_ = 0;
   int freshRow_ = 0;
   std::array<engine::TVornelButton*, 11> worldRows_{};
+  std::array<engine::TVornelButton*, std::size(publisher::kWorldPeriods)> periods_{};
+  int captionX_ = 0;        // the caption's left edge
   bool available_ = false;  // online.ini names a service, as read on entering
   bool downloading_ = false;
   // The world's rows stay between visits (and across a watched replay) until the toggle asks
@@ -171,6 +182,53 @@ void THiScoresScreen::AddWorldToggle() {
   widget->Width = 300;
   widget->Height = 26;
   widget->OnClick = [this](engine::TVornelGUIComponent&) { ToggleWorld(); };
+  engine::TVornelFont& font = *Form1->VornelFont1;
+  font.SetFont("DS Crystal", 16, 0);
+  int widths[std::size(kPeriodNames)];
+  int line = font.TextWidth(text::Text(text::TText::WorldTopCaption));
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    widths[i] = font.TextWidth(text::Text(kPeriodNames[i]));
+    line += kPeriodGap + widths[i];
+  }
+  captionX_ = 400 - line / 2;
+  int x = captionX_ + font.TextWidth(text::Text(text::TText::WorldTopCaption)) + kPeriodGap;
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    auto* choice = Form1->CurrentGUI->Add<engine::TVornelButton>();
+    choice->Caption.clear();
+    // The widget reaches halfway into the gaps, so the whole line is a target.
+    choice->X = x - kPeriodGap / 2;
+    choice->Y = kCaptionTop - 4;
+    choice->Width = widths[i] + kPeriodGap;
+    choice->Height = 24;
+    x += widths[i] + kPeriodGap;
+    const publisher::TWorldPeriod period = publisher::kWorldPeriods[i];
+    choice->OnClick = [this, period](engine::TVornelGUIComponent&) { ChoosePeriod(period); };
+    periods_[i] = choice;
+  }
+}
+
+void THiScoresScreen::ChoosePeriod(publisher::TWorldPeriod period) {
+  if (!world_.Shown) return;
+  ClickSound();
+  // The period shown, chosen again, is asked for afresh: after a failure that is the retry.
+  world_.Period = period;
+  AskWorld();
+  ShowRows();
+}
+
+void THiScoresScreen::AskWorld() {
+  world_.Rows.clear();
+  world_.Failed = false;
+  world_.Asked = true;
+  StartAskedFetch();
+}
+
+void THiScoresScreen::StartAskedFetch() {
+  // One fetch at a time: a listing still on its way (of another period) or a replay download
+  // is let finish first.
+  if (!world_.Shown || !world_.Asked || world_.Loading || publisher::WorldTableBusy()) return;
+  world_.Loading = publisher::FetchWorldTop(world_.Period);
+  world_.Asked = !world_.Loading;
 }
 
 void THiScoresScreen::ToggleWorld() {
@@ -178,10 +236,7 @@ void THiScoresScreen::ToggleWorld() {
   if (!available_) return;
   ClickSound();
   world_.Shown = !world_.Shown;
-  if (world_.Shown && !world_.Loading) {
-    world_.Rows.clear();
-    world_.Loading = publisher::FetchWorldTop();
-  }
+  if (world_.Shown && !world_.Loading) AskWorld();
   ShowRows();
 }
 
@@ -191,6 +246,7 @@ void THiScoresScreen::ShowRows() {
     worldRows_[static_cast<std::size_t>(row)]->Visible =
         world_.Shown && static_cast<std::size_t>(row) <= world_.Rows.size();
   }
+  for (engine::TVornelButton* choice : periods_) choice->Visible = world_.Shown;
 }
 
 void THiScoresScreen::TakeWorldOutcome() {
@@ -204,10 +260,12 @@ void THiScoresScreen::TakeWorldOutcome() {
   }
   if (outcome->Kind == publisher::WorldOutcome::TKind::Top) {
     world_.Loading = false;
+    // A listing of a period no longer wanted is dropped; the wanted one is asked for next.
+    if (world_.Asked || outcome->Period != world_.Period) return;
     if (outcome->Ok) {
       world_.Rows = std::move(outcome->Rows);
     } else {
-      world_.Shown = false;
+      world_.Failed = true;
       publisher::ShowWorldTableFailure();
     }
     ShowRows();
@@ -254,14 +312,31 @@ void THiScoresScreen::DrawWorld() const {
     font.SetColor(0xFFFFFFFF);
     return;
   }
-  CentredText(font, text::Text(TText::WorldTopCaption), 400, kCaptionTop);
+  font.SetColor(kCaptionColour);
+  font.TextOut(captionX_, kCaptionTop, text::Text(TText::WorldTopCaption));
+  constexpr TText kEmpty[] = {TText::WorldTopEmpty, TText::WorldTopEmptyWeek,
+                              TText::WorldTopEmptyToday};
+  const std::size_t chosen = static_cast<std::size_t>(world_.Period);
+  for (std::size_t i = 0; i < periods_.size(); ++i) {
+    const engine::TVornelButton& choice = *periods_[i];
+    font.SetColor(i == chosen ? kGold : kDimmed);
+    CentredText(font, text::Text(kPeriodNames[i]), choice.X + choice.Width / 2, kCaptionTop);
+    if (i > 0) {
+      font.SetColor(kDimmed);
+      CentredText(font, "\xb7", choice.X, kCaptionTop);  // a middle dot between the periods
+    }
+  }
   font.SetColor(0xFFFFFFFF);
-  if (world_.Loading || downloading_) {
+  if (world_.Loading || world_.Asked || downloading_) {
     CentredText(font, text::Text(TText::WorldTopLoading), 400, RowTop(5));
-    if (world_.Loading) return;
+    if (world_.Loading || world_.Asked) return;
+  }
+  if (world_.Failed) {
+    CentredText(font, text::Text(TText::WorldTopFailed), 400, RowTop(5));
+    return;
   }
   if (world_.Rows.empty()) {
-    CentredText(font, text::Text(TText::WorldTopEmpty), 400, RowTop(5));
+    CentredText(font, text::Text(kEmpty[chosen]), 400, RowTop(5));
     return;
   }
   for (std::size_t i = 0; i < world_.Rows.size(); ++i) {
@@ -369,6 +444,7 @@ void THiScoresScreen::Tick() {
   TakeWorldOutcome();
   if (Space.ScreenState != stHiScores) return;
   ShowSendMarks();
+  StartAskedFetch();
   if (TakeEsc()) {
     LeaveScreen(stHiScores);
     EnterScreen(stMainMenu);
