@@ -75,7 +75,7 @@ struct TSharedState {
   // Entries 1..10; element 0 is unused so that indices read as the table's places.
   std::array<THiScoreEntry, 11> HiScores{};
   engine::TSpriteRef<TPlayer> Player;
-  TCursor* Cursor = nullptr;
+  engine::TSpriteRef<TCursor> Cursor;
   engine::TSpriteRef<TBlood> HealthBar;
   TShareScreen* ShareScreen = nullptr;
   bool GameOverSliding = false;
@@ -136,7 +136,7 @@ class TForm1 : public engine::TComponentOwner {
   TMenuScreen* MenuScreen = nullptr;
   std::array<TLight*, 5> MenuLights{};
   TRunningString* RunningString = nullptr;
-  THyper* Hyper = nullptr;
+  engine::TSpriteRef<THyper> Hyper;
   engine::TVornelGUIList* CurrentGUI = nullptr;
   std::array<engine::TVornelButton*, 7> Buttons{};
   engine::TVornelEdit* EditBox = nullptr;

@@ -47,9 +47,9 @@ void TPlayingScreen::Enter() {
   ClearBonusIndicators();
   Space.ShotTimer = 300;
   Space.GunSide = true;
-  Play.LastWall = new TLastWall(&Sprites(), 850);
+  Play.LastWall = &Sprites().Spawn<TLastWall>(850);
   ShowHealthBar(true);
-  Play.EnemySeries = new TEnemySeries(&Sprites());
+  Play.EnemySeries = &Sprites().Spawn<TEnemySeries>();
   ResetCreatures();
   SetupLevel();
   if (Play.Observers.LevelSetUp) Play.Observers.LevelSetUp();

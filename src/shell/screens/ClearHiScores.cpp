@@ -42,7 +42,7 @@ void TClearHiScoresScreen::Enter() {
   Space.ScreenFrame = 0;
   StepSprites();
   Form1->MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
 }
 
 void TClearHiScoresScreen::Tick() {
