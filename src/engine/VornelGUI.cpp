@@ -136,7 +136,7 @@ void TVornelGUIComponent::Click() {
   if (TNotifyEvent handler = OnClick) handler(*this);
 }
 
-void TVornelGUIComponent::KeyPress(int, std::uint16_t& key) {
+void TVornelGUIComponent::KeyPress(TKeyKind, std::uint16_t& key) {
   if (TKeyPressEvent handler = OnKeyPress) handler(*this, key);
 }
 
@@ -161,9 +161,9 @@ void TVornelButton::Click() {
   TVornelGUIComponent::Click();
 }
 
-void TVornelButton::KeyPress(int mode, std::uint16_t& key) {
-  TVornelGUIComponent::KeyPress(mode, key);
-  if (mode == 0 && (key == VK_RETURN || key == VK_SPACE)) Click();
+void TVornelButton::KeyPress(TKeyKind kind, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(kind, key);
+  if (kind == TKeyKind::Key && (key == VK_RETURN || key == VK_SPACE)) Click();
 }
 
 void TVornelButton::Draw() {
@@ -232,10 +232,10 @@ void TVornelEdit::CycleCharacter(int step) {
   }
 }
 
-void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
-  TVornelGUIComponent::KeyPress(mode, key);
+void TVornelEdit::KeyPress(TKeyKind kind, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(kind, key);
   if (ReadOnly) return;
-  if (mode == 0 && IsArrow(key) && LetterPicking) {
+  if (kind == TKeyKind::Key && IsArrow(key) && LetterPicking) {
     // Letter by letter: the caret stands on a character, or on the place of a new one while
     // the text has room for it.
     const int length = TextLength();
@@ -261,7 +261,7 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
     key = 0;
     return;
   }
-  if (mode == 1 && PickingLetters) {
+  if (kind == TKeyKind::Character && PickingLetters) {
     // Typing goes back to adding at the end, as the menu loops keep it.
     PickingLetters = false;
     CaretPos = TextLength() + 1;
@@ -269,7 +269,7 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   // The menu loops park the caret one past the end while they blink it; positions past the
   // text then touch nothing, as the loops expect (they remove characters themselves).
   const int length = TextLength();
-  if (mode == 0) {
+  if (kind == TKeyKind::Key) {
     switch (key) {
       case VK_LEFT:
         CaretPos = std::max(CaretPos, 1) - 1;
@@ -495,7 +495,7 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
   const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
   if (focused->TakesText()) {
     // A text box sees its keys first, as ever; an arrow it leaves moves the focus on.
-    focused->KeyPress(0, key);
+    focused->KeyPress(TKeyKind::Key, key);
     if (arrow) FocusShown = true;
     if (arrow && key != 0) MoveFocus(dx, dy);
     return true;
@@ -512,11 +512,11 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
   }
   if (press) {
     // A key held down repeats; a button is pressed once.
-    if (!repeat) focused->KeyPress(0, key);
+    if (!repeat) focused->KeyPress(TKeyKind::Key, key);
     return true;
   }
   // The widget may take the arrow itself (a slider); it then clears the key.
-  focused->KeyPress(0, key);
+  focused->KeyPress(TKeyKind::Key, key);
   if (key != 0) MoveFocus(dx, dy);
   return true;
 }
@@ -559,12 +559,12 @@ void TVornelGUI::ButtonDispatch(TMouseButton button, bool down, bool dbl) {
   }
 }
 
-void TVornelGUI::KeyDispatch(int mode, std::uint16_t key) {
+void TVornelGUI::KeyDispatch(TKeyKind kind, std::uint16_t key) {
   if (Current.FocusID < 1) return;
   TVornelGUIComponent* widget = Widget(Current.FocusID);
   // Buttons take their keys through the focus alone.
   if (!widget || !widget->List->Visible || !widget->TakesText()) return;
-  widget->KeyPress(mode, key);
+  widget->KeyPress(kind, key);
 }
 
 void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
@@ -643,7 +643,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       handled = true;
       return;
     case WM_CHAR:
-      KeyDispatch(1, static_cast<std::uint16_t>(message.wParam));
+      KeyDispatch(TKeyKind::Character, static_cast<std::uint16_t>(message.wParam));
       handled = true;
       return;
     case WM_KEYDOWN: {
@@ -655,7 +655,7 @@ void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
       }
       // Enter with Alt held switches full screen: it is no press of a widget.
       if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
-      if (!Navigate(key, repeat, handled)) KeyDispatch(0, key);
+      if (!Navigate(key, repeat, handled)) KeyDispatch(TKeyKind::Key, key);
       if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
       return;
     }
