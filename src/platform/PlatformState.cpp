@@ -31,7 +31,6 @@ void ResetPlatformState() {
   // The input system's devices go with it; the headless input state signs off as they do.
   state.input.reset();
   state.failDeviceCreations = 0;
-  state.deviceCreations = 0;
 }
 
 }  // namespace platform

@@ -117,10 +117,6 @@ WorldView& TheWorldView() {
   return Publisher().World;
 }
 
-void ResetWorldView() {
-  TheWorldView() = WorldView{};
-}
-
 std::string WorldTopUrl(const std::string& serviceUrl) {
   return WorldBase(serviceUrl) + kWorldScript + "?prg=Zarkovex&top&type=0&format=txt";
 }

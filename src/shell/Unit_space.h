@@ -99,8 +99,6 @@ void ResetSharedState();
 
 // The one random generator of the game. Random(n) is uniform in 0..n-1 (0 when n <= 0).
 int Random(int n);
-// A float uniform in [0, 1).
-double RandomFloat();
 void Randomize();  // seeds from the clock
 void RandSeed(std::uint32_t seed);
 
