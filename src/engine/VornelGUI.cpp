@@ -567,108 +567,120 @@ void TVornelGUI::KeyDispatch(TKeyKind kind, std::uint16_t key) {
   widget->KeyPress(kind, key);
 }
 
-void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
-  if (message.window != WindowHandle) return;
+void TVornelGUI::PointAt(const platform::Message& mouse) {
+  ComputeScale();
+  const TEngineState& state = Engine();
+  Current.MouseX =
+      RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
+  Current.MouseY =
+      RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
+  Current.HoverID = 0;
+  // Pages may be destroyed by a handler; walk a snapshot of the pointers.
+  std::vector<TVornelGUIList*> pages;
+  for (auto& page : Lists) pages.push_back(page.get());
+  for (TVornelGUIList* page : pages) {
+    if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
+      HoverUpdate(*page);
+    }
+  }
+}
+
+bool TVornelGUI::MouseMove(const platform::Message& message) {
+  const std::uint32_t now = platform::Clock::Milliseconds();
+  if (moveSeen_ && now - lastMoveTime_ < 10) return false;
+  moveSeen_ = true;
+  lastMoveTime_ = now;
+  Previous = Current;
+  PointAt(message);
+  if (Current.MouseX != Previous.MouseX || Current.MouseY != Previous.MouseY) {
+    FocusShown = false;
+  }
+  return true;
+}
+
+void TVornelGUI::MouseButton(const platform::Message& message) {
   using namespace platform;
-  // Takes the pointer position of a mouse message and finds the widget under it. Button
-  // messages do it too: the pages may have changed since the pointer last moved.
-  const auto PointAt = [this](const Message& mouse) {
-    ComputeScale();
-    const TEngineState& state = Engine();
-    Current.MouseX =
-        RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
-    Current.MouseY =
-        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
-    Current.HoverID = 0;
-    // Pages may be destroyed by a handler; walk a snapshot of the pointers.
-    std::vector<TVornelGUIList*> pages;
-    for (auto& page : Lists) pages.push_back(page.get());
-    for (TVornelGUIList* page : pages) {
-      if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
-        HoverUpdate(*page);
-      }
-    }
-  };
+  Previous = Current;
+  PointAt(message);
   switch (message.id) {
-    case WM_MOUSEMOVE: {
-      const std::uint32_t now = Clock::Milliseconds();
-      if (moveSeen_ && now - lastMoveTime_ < 10) return;
-      moveSeen_ = true;
-      lastMoveTime_ = now;
-      Previous = Current;
-      PointAt(message);
-      if (Current.MouseX != Previous.MouseX || Current.MouseY != Previous.MouseY) {
-        FocusShown = false;
-      }
-      handled = true;
-      return;
-    }
     case WM_LBUTTONDOWN:
-      Previous = Current;
-      PointAt(message);
       Current.LeftDown = true;
       Current.PressedID = Current.HoverID;
       ButtonDispatch(TMouseButton::mbLeft, true, false);
-      handled = true;
       return;
     case WM_LBUTTONUP:
-      Previous = Current;
-      PointAt(message);
       Current.LeftDown = false;
       ButtonDispatch(TMouseButton::mbLeft, false, false);
       Current.PressedID = -1;
-      handled = true;
       return;
     case WM_LBUTTONDBLCLK:
-      Previous = Current;
-      PointAt(message);
       Current.LeftDown = true;
       ButtonDispatch(TMouseButton::mbLeft, true, true);
-      handled = true;
       return;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      Previous = Current;
-      PointAt(message);
       Current.RightDown = message.id == WM_RBUTTONDOWN;
       ButtonDispatch(TMouseButton::mbRight, Current.RightDown, false);
-      handled = true;
       return;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-      Previous = Current;
-      PointAt(message);
+    default:
       Current.MiddleDown = message.id == WM_MBUTTONDOWN;
       ButtonDispatch(TMouseButton::mbMiddle, Current.MiddleDown, false);
+      return;
+  }
+}
+
+void TVornelGUI::KeyDown(std::uint16_t key, bool& handled) {
+  bool repeat = false;
+  if (key < keysDown_.size()) {
+    repeat = keysDown_[key];
+    keysDown_[key] = true;
+  }
+  // Enter with Alt held switches full screen: it is no press of a widget.
+  if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
+  if (!Navigate(key, repeat, handled)) KeyDispatch(TKeyKind::Key, key);
+  if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
+}
+
+void TVornelGUI::KeyUp(std::uint16_t key, bool& handled) {
+  if (key >= keysDown_.size()) return;
+  keysDown_[key] = false;
+  // The release of a press a button took is the button's too: the screen it led to must not
+  // take it for a key of its own (an Enter that would confirm a name at once).
+  handled = keysTaken_[key];
+  keysTaken_[key] = false;
+}
+
+void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
+  if (message.window != WindowHandle) return;
+  using namespace platform;
+  const auto key = static_cast<std::uint16_t>(message.wParam);
+  switch (message.id) {
+    case WM_MOUSEMOVE:
+      // Moves closer together than 10 ms are left to the window.
+      if (MouseMove(message)) handled = true;
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      // Button messages take the pointer's place too: the pages may have changed since the
+      // pointer last moved.
+      MouseButton(message);
       handled = true;
       return;
     case WM_CHAR:
-      KeyDispatch(TKeyKind::Character, static_cast<std::uint16_t>(message.wParam));
+      KeyDispatch(TKeyKind::Character, key);
       handled = true;
       return;
-    case WM_KEYDOWN: {
-      const auto key = static_cast<std::uint16_t>(message.wParam);
-      bool repeat = false;
-      if (key < keysDown_.size()) {
-        repeat = keysDown_[key];
-        keysDown_[key] = true;
-      }
-      // Enter with Alt held switches full screen: it is no press of a widget.
-      if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
-      if (!Navigate(key, repeat, handled)) KeyDispatch(TKeyKind::Key, key);
-      if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
+    case WM_KEYDOWN:
+      KeyDown(key, handled);
       return;
-    }
-    case WM_KEYUP: {
-      const auto key = static_cast<std::uint16_t>(message.wParam);
-      if (key >= keysDown_.size()) return;
-      keysDown_[key] = false;
-      // The release of a press a button took is the button's too: the screen it led to must
-      // not take it for a key of its own (an Enter that would confirm a name at once).
-      handled = keysTaken_[key];
-      keysTaken_[key] = false;
+    case WM_KEYUP:
+      KeyUp(key, handled);
       return;
-    }
     default:
       return;
   }

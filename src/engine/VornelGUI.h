@@ -237,6 +237,13 @@ class TVornelGUI : public TComponent {
   void HoverUpdate(TVornelGUIList& page);
   void ButtonDispatch(TMouseButton button, bool down, bool dbl);
   void KeyDispatch(TKeyKind kind, std::uint16_t key);
+  // The parts of HandleMessage. PointAt takes the pointer position of a mouse message and finds
+  // the widget under it; MouseMove is false for a move too soon after the last one.
+  void PointAt(const platform::Message& mouse);
+  bool MouseMove(const platform::Message& message);
+  void MouseButton(const platform::Message& message);
+  void KeyDown(std::uint16_t key, bool& handled);
+  void KeyUp(std::uint16_t key, bool& handled);
   // A key down seen by the focus; true when it was taken for the focus (`handled`: the window
   // does not see it).
   bool Navigate(std::uint16_t key, bool repeat, bool& handled);
