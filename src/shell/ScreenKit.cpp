@@ -110,7 +110,7 @@ void KillAllSprites() {
 // ---- the panel ----
 
 void KillPanel() {
-  TMenuScreen*& panel = Form1->MenuScreen;
+  engine::TSpriteRef<TMenuScreen>& panel = Form1->MenuScreen;
   if (panel) panel->Kill();
   panel = nullptr;
 }
@@ -172,7 +172,7 @@ void HideLights() {
 }
 
 void KillLights() {
-  for (TLight*& light : Form1->MenuLights) {
+  for (engine::TSpriteRef<TLight>& light : Form1->MenuLights) {
     if (light) light->Kill();
     light = nullptr;
   }

@@ -131,9 +131,9 @@ class TForm1 : public engine::TComponentOwner {
   std::unique_ptr<engine::TVornelFont> ReplayFont;
 
   // Fields shared by the screens.
-  TMenuScreen* MenuScreen = nullptr;
-  std::array<TLight*, 5> MenuLights{};
-  TRunningString* RunningString = nullptr;
+  engine::TSpriteRef<TMenuScreen> MenuScreen;
+  std::array<engine::TSpriteRef<TLight>, 5> MenuLights{};
+  engine::TSpriteRef<TRunningString> RunningString;
   engine::TSpriteRef<THyper> Hyper;
   engine::TVornelGUIList* CurrentGUI = nullptr;
   std::array<engine::TVornelButton*, 7> Buttons{};
