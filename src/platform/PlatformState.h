@@ -33,7 +33,6 @@ struct PlatformState {
   std::int64_t msBase = -1;
 
   std::vector<ShownMessage> shownMessages;
-  bool cursorShown = true;
 
   // The headless back end's knob: device creations to refuse. The device and the input state
   // made last register themselves here and sign off when they go, so these never point at
