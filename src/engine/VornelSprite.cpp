@@ -278,11 +278,9 @@ struct TLockedPair {
 // column `base + step * c` and row `rowBase + rowStep * r` of the locked level.
 struct TScanSide {
   const platform::LockedRect& lock;
-  int texelSize;
   int base, step, rowBase, rowStep;
 
-  TScanSide(const TSprite& s, const platform::LockedRect& locked, int bytes, const TRect& r)
-      : lock(locked), texelSize(bytes) {
+  TScanSide(const TSprite& s, const platform::LockedRect& locked, const TRect& r) : lock(locked) {
     const TRect& sr = s.CollisionRect;
     const int dx = r.Left - sr.Left, dy = r.Top - sr.Top;
     const int sw = sr.Right - sr.Left, sh = sr.Bottom - sr.Top;
@@ -296,7 +294,7 @@ struct TScanSide {
   // inside their textures are read; the scan order, and so the first hit, stays the same.
   // Inside means within the level's width and within its bytes (pitch x height). Narrows
   // [lo, hi] to this side's columns of scan row `scanRow`; false when none is left.
-  bool ColumnsInside(int scanRow, int& lo, int& hi) const {
+  bool ColumnsInside(int scanRow, int texelSize, int& lo, int& hi) const {
     const int row = rowBase + rowStep * scanRow;
     if (row < 0 || row >= lock.height) return false;
     const long long bytesLeft = static_cast<long long>(lock.height - row) * lock.pitch;
@@ -315,17 +313,18 @@ struct TScanSide {
   const std::uint8_t* RowBits(int scanRow) const {
     return lock.bits + static_cast<std::size_t>(rowBase + rowStep * scanRow) * lock.pitch;
   }
-  // Whether the texel of scan column `scanColumn` in `rowBits` is not empty.
-  bool Solid(const std::uint8_t* rowBits, int scanColumn) const {
+  // The texel of scan column `scanColumn` in `rowBits`, `texelSize` bytes wide. The size is the
+  // caller's one value rather than each side's own, so its test leaves the scan loop.
+  std::uint32_t Texel(const std::uint8_t* rowBits, int scanColumn, int texelSize) const {
     const auto column = static_cast<std::size_t>(base + step * scanColumn);
     if (texelSize == 4) {
       std::uint32_t value;
       std::memcpy(&value, rowBits + column * 4, 4);
-      return value != 0;
+      return value;
     }
     std::uint16_t value;
     std::memcpy(&value, rowBits + column * 2, 2);
-    return value != 0;
+    return value;
   }
 };
 
@@ -351,15 +350,17 @@ PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
   const int texelSize = TexelSize(locks.lockA.format);
   if (texelSize == 0) return result;
 
-  const TScanSide sa(a, locks.lockA, texelSize, r), sb(b, locks.lockB, texelSize, r);
+  const TScanSide sa(a, locks.lockA, r), sb(b, locks.lockB, r);
   const int lastCol = r.Right - r.Left - 2, lastRow = r.Bottom - r.Top - 2;
   for (int row = 0; row <= lastRow; ++row) {
     int lo = 0, hi = lastCol;
-    if (!sa.ColumnsInside(row, lo, hi) || !sb.ColumnsInside(row, lo, hi)) continue;
+    if (!sa.ColumnsInside(row, texelSize, lo, hi) || !sb.ColumnsInside(row, texelSize, lo, hi)) {
+      continue;
+    }
     const std::uint8_t* bitsA = sa.RowBits(row);
     const std::uint8_t* bitsB = sb.RowBits(row);
     for (int col = lo; col <= hi; ++col) {
-      if (!sa.Solid(bitsA, col) || !sb.Solid(bitsB, col)) continue;
+      if (sa.Texel(bitsA, col, texelSize) == 0 || sb.Texel(bitsB, col, texelSize) == 0) continue;
       result.hit = true;
       result.ax = r.Left + col - a.CollisionRect.Left;
       result.ay = r.Top + row - a.CollisionRect.Top;
