@@ -173,6 +173,146 @@ bool SendResult(const std::string& name, const TReplay& replay, TReplayTrace* tr
   return outcome.Ok;
 }
 
+// The replays named, read and checked; false after saying why.
+bool LoadReplays(const TCommand& command, std::vector<TReplay>& replays) {
+  std::string error;
+  for (const std::string& path : command.Replays) {
+    auto replay = LoadReplayFile(path, error);
+    if (!replay) {
+      std::cerr << "zvezdolom: " << error << '\n';
+      return false;
+    }
+    replays.push_back(std::move(*replay));
+  }
+  return true;
+}
+
+// The trace, the tick times and the shots' folder, opened or made before anything is played
+// (the folder's name made absolute); false after saying why.
+bool OpenOutputs(TCommand& command, std::ofstream& traceFile, std::ofstream& tickTimesFile) {
+  if (!command.TracePath.empty()) {
+    traceFile.open(command.TracePath, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "zvezdolom: " << command.TracePath << ": cannot write the trace\n";
+      return false;
+    }
+  }
+  if (!command.TickTimesPath.empty()) {
+    tickTimesFile.open(command.TickTimesPath, std::ios::trunc);
+    if (!tickTimesFile) {
+      std::cerr << "zvezdolom: " << command.TickTimesPath << ": cannot write the tick times\n";
+      return false;
+    }
+  }
+  if (!command.ShotsDir.empty()) {
+    std::error_code code;
+    std::filesystem::create_directories(command.ShotsDir, code);
+    if (code) {
+      std::cerr << "zvezdolom: " << command.ShotsDir << ": cannot make the directory\n";
+      return false;
+    }
+    command.ShotsDir = std::filesystem::absolute(command.ShotsDir, code).string();
+  }
+  return true;
+}
+
+// The game's data folder entered and its window open, for headless play or, with shots, for
+// drawing off screen; false after saying why.
+bool OpenGame(const TCommand& command) {
+  // An installed game reads its data from its share folder; the files named on the command
+  // line are open by now or absolute.
+  int folderError = 0;
+  if (!platform::EnterDataFolder(folderError)) {
+    std::cerr << "zvezdolom: cannot enter the game's data folder: " << std::strerror(folderError)
+              << '\n';
+    return false;
+  }
+  // The runner may play in the player's own folder: it reads Config.cfg as the game does, but
+  // neither it nor the replays' store is ever written from here.
+  KeepPlayerFilesUntouched(true);
+  const bool shots = !command.ShotsDir.empty();
+  platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
+  platform::Application& app = platform::Application::Instance();
+  app.Initialize();
+  text::SetLanguage(command.Language);
+  const std::string& title = text::Text(text::TText::Title);
+  app.SetTitle(title);
+  if (!app.CreateMainWindow(title, 800, 600)) {
+    std::cerr << "zvezdolom: cannot open the game's window\n";
+    return false;
+  }
+  return true;
+}
+
+struct TRunTotals {
+  std::int64_t Frames = 0;
+  int MaxSprites = 0;
+  bool AllSent = true;
+};
+
+// Every game on a fresh form, as a new process would start it, up to the main menu: each file
+// once, or round and round until --repeat-frames frames are played.
+TRunTotals PlayAll(const TCommand& command, const std::vector<TReplay>& replays,
+                   TReplayTrace* trace, std::ofstream* tickTimes) {
+  TRunTotals totals;
+  std::int64_t& frames = totals.Frames;
+  const bool shots = !command.ShotsDir.empty();
+  std::unique_ptr<TForm1> form;
+  TReplayRunOptions options;
+  options.Trace = trace;
+  options.TickTimes = tickTimes;
+  options.BeforeTick = [&](std::int32_t) {
+    if (shots && frames % command.ShotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%08lld.png", static_cast<long long>(frames));
+      form->VornelScreen1->RequestScreenshot(
+          (std::filesystem::path(command.ShotsDir) / name).string());
+    }
+  };
+  options.AfterTick = [&](std::int32_t) {
+    platform::ForgetRecordedDrawing();
+    totals.MaxSprites = std::max(totals.MaxSprites, form->VornelSprite1->SpriteCount());
+    ++frames;
+    if (command.Stats && frames % 100000 == 0) {
+      std::cout << "rss_kb_at_" << frames << ": " << ResidentKilobytes() << std::endl;
+    }
+  };
+  std::size_t next = 0;
+  bool firstRound = true;
+  do {
+    const std::size_t current = next;
+    const TReplay& replay = replays[current];
+    next = (next + 1) % replays.size();
+    form = FreshFormInMainMenu(command.Language);
+    options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
+    const TReplayRunResult result = PlayReplay(*form, replay, options);
+    // Each file's result goes once, however often --repeat-frames plays it again.
+    if (command.SendResult && firstRound) {
+      totals.AllSent = SendResult(*command.SendResult, replay, options.Trace) && totals.AllSent;
+    }
+    if (current + 1 == replays.size()) firstRound = false;
+    form.reset();
+    // A replay that plays no tick would never reach the count.
+    if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
+  } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);
+  return totals;
+}
+
+// Output that never reached its file (a full disk, /dev/full) is a failed run, not a quiet one.
+bool CloseOutputs(const TCommand& command, std::ofstream& traceFile, std::ofstream& tickTimesFile) {
+  bool written = true;
+  for (auto [file, path] : {std::pair{&traceFile, &command.TracePath},
+                            std::pair{&tickTimesFile, &command.TickTimesPath}}) {
+    if (!file->is_open()) continue;
+    file->close();
+    if (file->fail()) {
+      std::cerr << "zvezdolom: " << *path << ": " << std::strerror(errno) << ": output lost\n";
+      written = false;
+    }
+  }
+  return written;
+}
+
 int RunReplays(int argc, char** argv) {
   TCommand command;
   std::string error;
@@ -185,123 +325,19 @@ int RunReplays(int argc, char** argv) {
     return 0;
   }
   std::vector<TReplay> replays;
-  for (const std::string& path : command.Replays) {
-    auto replay = LoadReplayFile(path, error);
-    if (!replay) {
-      std::cerr << "zvezdolom: " << error << '\n';
-      return 2;
-    }
-    replays.push_back(std::move(*replay));
-  }
   std::ofstream traceFile, tickTimesFile;
-  if (!command.TracePath.empty()) {
-    traceFile.open(command.TracePath, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      std::cerr << "zvezdolom: " << command.TracePath << ": cannot write the trace\n";
-      return 2;
-    }
-  }
-  if (!command.TickTimesPath.empty()) {
-    tickTimesFile.open(command.TickTimesPath, std::ios::trunc);
-    if (!tickTimesFile) {
-      std::cerr << "zvezdolom: " << command.TickTimesPath << ": cannot write the tick times\n";
-      return 2;
-    }
-  }
-  const bool shots = !command.ShotsDir.empty();
-  if (shots) {
-    std::error_code code;
-    std::filesystem::create_directories(command.ShotsDir, code);
-    if (code) {
-      std::cerr << "zvezdolom: " << command.ShotsDir << ": cannot make the directory\n";
-      return 2;
-    }
-    command.ShotsDir = std::filesystem::absolute(command.ShotsDir, code).string();
-  }
-  // An installed game reads its data from its share folder; the files named on the command
-  // line are open by now or absolute.
-  int folderError = 0;
-  if (!platform::EnterDataFolder(folderError)) {
-    std::cerr << "zvezdolom: cannot enter the game's data folder: " << std::strerror(folderError)
-              << '\n';
-    return 1;
-  }
-
-  // The runner may play in the player's own folder: it reads Config.cfg as the game does, but
-  // neither it nor the replays' store is ever written from here.
-  KeepPlayerFilesUntouched(true);
-  platform::ChooseRunMode(shots ? platform::RunMode::Offscreen : platform::RunMode::Headless);
-  platform::Application& app = platform::Application::Instance();
-  app.Initialize();
-  text::SetLanguage(command.Language);
-  const std::string& title = text::Text(text::TText::Title);
-  app.SetTitle(title);
-  if (!app.CreateMainWindow(title, 800, 600)) {
-    std::cerr << "zvezdolom: cannot open the game's window\n";
-    return 1;
-  }
+  if (!LoadReplays(command, replays) || !OpenOutputs(command, traceFile, tickTimesFile)) return 2;
+  if (!OpenGame(command)) return 1;
 
   TReplayTrace trace(traceFile);
-  std::int64_t frames = 0;
-  int maxSprites = 0;
-  std::unique_ptr<TForm1> form;
-  TReplayRunOptions options;
-  options.Trace = traceFile.is_open() ? &trace : nullptr;
-  options.TickTimes = tickTimesFile.is_open() ? &tickTimesFile : nullptr;
-  options.BeforeTick = [&](std::int32_t) {
-    if (shots && frames % command.ShotEvery == 0) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%08lld.png", static_cast<long long>(frames));
-      form->VornelScreen1->RequestScreenshot(
-          (std::filesystem::path(command.ShotsDir) / name).string());
-    }
-  };
-  options.AfterTick = [&](std::int32_t) {
-    platform::ForgetRecordedDrawing();
-    maxSprites = std::max(maxSprites, form->VornelSprite1->SpriteCount());
-    ++frames;
-    if (command.Stats && frames % 100000 == 0) {
-      std::cout << "rss_kb_at_" << frames << ": " << ResidentKilobytes() << std::endl;
-    }
-  };
-
-  // Every game on a fresh form, as a new process would start it, up to the main menu.
-  std::size_t next = 0;
-  bool firstRound = true;
-  bool allSent = true;
-  do {
-    const std::size_t current = next;
-    const TReplay& replay = replays[current];
-    next = (next + 1) % replays.size();
-    form = FreshFormInMainMenu(command.Language);
-    options.MaxTicks = command.RepeatFrames >= 0 ? command.RepeatFrames - frames : -1;
-    const TReplayRunResult result = PlayReplay(*form, replay, options);
-    // Each file's result goes once, however often --repeat-frames plays it again.
-    if (command.SendResult && firstRound) {
-      allSent = SendResult(*command.SendResult, replay, options.Trace) && allSent;
-    }
-    if (current + 1 == replays.size()) firstRound = false;
-    form.reset();
-    // A replay that plays no tick would never reach the count.
-    if (result.Ticks == 0 && command.RepeatFrames >= 0) break;
-  } while (command.RepeatFrames >= 0 ? frames < command.RepeatFrames : next != 0);
-
+  const TRunTotals totals = PlayAll(command, replays, traceFile.is_open() ? &trace : nullptr,
+                                    tickTimesFile.is_open() ? &tickTimesFile : nullptr);
   if (command.Stats) {
-    std::cout << "frames: " << frames << '\n' << "max_sprites: " << maxSprites << std::endl;
+    std::cout << "frames: " << totals.Frames << '\n'
+              << "max_sprites: " << totals.MaxSprites << std::endl;
   }
-  // Output that never reached its file (a full disk, /dev/full) is a failed run, not a quiet one.
-  bool written = true;
-  for (auto [file, path] : {std::pair{&traceFile, &command.TracePath},
-                            std::pair{&tickTimesFile, &command.TickTimesPath}}) {
-    if (!file->is_open()) continue;
-    file->close();
-    if (file->fail()) {
-      std::cerr << "zvezdolom: " << *path << ": " << std::strerror(errno) << ": output lost\n";
-      written = false;
-    }
-  }
-  if (!written) return 1;
-  return allSent ? 0 : kExitNotSent;
+  if (!CloseOutputs(command, traceFile, tickTimesFile)) return 1;
+  return totals.AllSent ? 0 : kExitNotSent;
 }
 
 }  // namespace

@@ -28,6 +28,60 @@ std::string BuildDefaultCharacters() {
   return set;
 }
 
+// The side of a generated font's square texture before it meets the device's limit: for fixed
+// cells the least power of two that holds two cells a character, else by the size alone.
+int GeneratedTextureSide(std::size_t characters, int size, bool fixedCells) {
+  if (!fixedCells) return size > 40 ? 1024 : (size > 20 ? 512 : 256);
+  const double area = static_cast<double>(characters) * 2.0 * (size + 1.0) * (size + 1.0);
+  const double least = std::nearbyint(std::sqrt(area));
+  int side = 1;
+  while (side < least && side < (1 << 16)) side *= 2;
+  return side;
+}
+
+// Lays the first `count` characters out in rows `side` texels wide, two texels apart, and calls
+// place(code, x, y, w, h) with each one's place and cell, in order.
+template <class Place>
+void LayOutGlyphs(platform::Font& font, const std::string& chars, std::size_t count,
+                  bool fixedCells, bool italic, int side, Place&& place) {
+  const int referenceW = font.TextWidth(fixedCells ? "W" : "a");
+  int x = 0, y = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto code = static_cast<std::uint8_t>(chars[i]);
+    int w = referenceW, h = font.Height();
+    if (!fixedCells) {
+      w = font.Advance(code);
+      if (italic) {
+        w += 1;
+        h += 2;
+      }
+    }
+    if (x + w + 2 > side) {
+      y += h + 2;
+      x = 0;
+    }
+    place(code, x, y, w, h);
+    x += w + 2;
+  }
+}
+
+// White with the coverage, in four bits, as alpha.
+void CopyCoverage(const platform::CoverageBitmap& coverage, platform::Texture& texture, int width,
+                  int height) {
+  platform::LockedRect rect;
+  if (!texture.Lock(rect, false)) return;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* line = rect.bits + static_cast<std::ptrdiff_t>(row) * rect.pitch;
+    for (int col = 0; col < width; ++col) {
+      const int m = coverage.At(col, row) >> 4;
+      const std::uint16_t texel = m > 0 ? static_cast<std::uint16_t>((m << 12) | 0x0FFF) : 0;
+      line[col * 2] = static_cast<std::uint8_t>(texel);
+      line[col * 2 + 1] = static_cast<std::uint8_t>(texel >> 8);
+    }
+  }
+  texture.Unlock();
+}
+
 }  // namespace
 
 const std::string& TVornelBitmapFont::DefaultCharacters() {
@@ -119,15 +173,7 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   const bool bold = flags & gfBold, italic = flags & gfItalic;
   const bool antialiased = !(flags & gfPlainQuality), fixedCells = flags & gfFixedCells;
 
-  int side = 0;
-  if (fixedCells) {
-    const double area = static_cast<double>(chars.size()) * 2.0 * (size + 1.0) * (size + 1.0);
-    const double least = std::nearbyint(std::sqrt(area));
-    side = 1;
-    while (side < least && side < (1 << 16)) side *= 2;
-  } else {
-    side = size > 40 ? 1024 : (size > 20 ? 512 : 256);
-  }
+  const int side = GeneratedTextureSide(chars.size(), size, fixedCells);
   TexWidth = TexHeight = side;
   // Without a device the texture is made all the same (textures keep their texels in memory),
   // within a size every device takes.
@@ -151,25 +197,10 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   // out below the texture would be lost. Such a texture grows until they all fit.
   if (font && GlyphScale == 1.0f) {
     auto bottomOfLayout = [&](int side) {
-      const int referenceW = font->TextWidth(fixedCells ? "W" : "a");
-      int x = 0, y = 0, bottom = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        const auto code = static_cast<std::uint8_t>(chars[i]);
-        int w = referenceW, h = font->Height();
-        if (!fixedCells) {
-          w = font->Advance(code);
-          if (italic) {
-            w += 1;
-            h += 2;
-          }
-        }
-        if (x + w + 2 > side) {
-          y += h + 2;
-          x = 0;
-        }
-        bottom = std::max(bottom, y + h + 1);
-        x += w + 2;
-      }
+      int bottom = 0;
+      LayOutGlyphs(
+          *font, chars, count, fixedCells, italic, side,
+          [&](std::uint8_t, int, int y, int, int h) { bottom = std::max(bottom, y + h + 1); });
       return bottom;
     };
     while (bottomOfLayout(TexWidth) > TexHeight && TexWidth * 2 <= maxSide) {
@@ -192,47 +223,18 @@ void TVornelBitmapFont::GenerateFont(const std::string& faceName, const std::str
   CharWidth = font->TextWidth(fixedCells ? "W" : "a");
   CharHeight = font->Height();
 
-  int x = 0, y = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char c = chars[i];
-    const auto code = static_cast<std::uint8_t>(c);
-    int w = CharWidth, h = CharHeight;
-    if (!fixedCells) {
-      w = font->Advance(code);
-      h = font->Height();
-      if (italic) {
-        w += 1;
-        h += 2;
-      }
-    }
-    if (x + w + 2 > TexWidth) {
-      y += h + 2;
-      x = 0;
-    }
-    font->Draw(dib, x, y, std::string_view(&c, 1), true);
-    const int k = italic && !fixedCells ? -1 : 1;
-    GlyphSize[code] = {w, h};
-    GlyphUV[code] = {static_cast<float>(x) / static_cast<float>(TexWidth),
-                     static_cast<float>(y) / static_cast<float>(TexHeight),
-                     static_cast<float>(x + w + k) / static_cast<float>(TexWidth),
-                     static_cast<float>(y + h + 1) / static_cast<float>(TexHeight)};
-    x += w + 2;
-  }
-
-  // White with the coverage, in four bits, as alpha.
-  platform::LockedRect rect;
-  if (GeneratedTexture->Lock(rect, false)) {
-    for (int row = 0; row < TexHeight; ++row) {
-      std::uint8_t* line = rect.bits + static_cast<std::ptrdiff_t>(row) * rect.pitch;
-      for (int col = 0; col < TexWidth; ++col) {
-        const int m = dib.At(col, row) >> 4;
-        const std::uint16_t texel = m > 0 ? static_cast<std::uint16_t>((m << 12) | 0x0FFF) : 0;
-        line[col * 2] = static_cast<std::uint8_t>(texel);
-        line[col * 2 + 1] = static_cast<std::uint8_t>(texel >> 8);
-      }
-    }
-    GeneratedTexture->Unlock();
-  }
+  const int k = italic && !fixedCells ? -1 : 1;
+  LayOutGlyphs(*font, chars, count, fixedCells, italic, TexWidth,
+               [&](std::uint8_t code, int x, int y, int w, int h) {
+                 const char c = static_cast<char>(code);
+                 font->Draw(dib, x, y, std::string_view(&c, 1), true);
+                 GlyphSize[code] = {w, h};
+                 GlyphUV[code] = {static_cast<float>(x) / static_cast<float>(TexWidth),
+                                  static_cast<float>(y) / static_cast<float>(TexHeight),
+                                  static_cast<float>(x + w + k) / static_cast<float>(TexWidth),
+                                  static_cast<float>(y + h + 1) / static_cast<float>(TexHeight)};
+               });
+  CopyCoverage(dib, *GeneratedTexture, TexWidth, TexHeight);
 
   Generated = true;
   SetCharacters(chars);

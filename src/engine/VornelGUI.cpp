@@ -136,7 +136,7 @@ void TVornelGUIComponent::Click() {
   if (TNotifyEvent handler = OnClick) handler(*this);
 }
 
-void TVornelGUIComponent::KeyPress(int, std::uint16_t& key) {
+void TVornelGUIComponent::KeyPress(TKeyKind, std::uint16_t& key) {
   if (TKeyPressEvent handler = OnKeyPress) handler(*this, key);
 }
 
@@ -161,9 +161,9 @@ void TVornelButton::Click() {
   TVornelGUIComponent::Click();
 }
 
-void TVornelButton::KeyPress(int mode, std::uint16_t& key) {
-  TVornelGUIComponent::KeyPress(mode, key);
-  if (mode == 0 && (key == VK_RETURN || key == VK_SPACE)) Click();
+void TVornelButton::KeyPress(TKeyKind kind, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(kind, key);
+  if (kind == TKeyKind::Key && (key == VK_RETURN || key == VK_SPACE)) Click();
 }
 
 void TVornelButton::Draw() {
@@ -232,10 +232,10 @@ void TVornelEdit::CycleCharacter(int step) {
   }
 }
 
-void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
-  TVornelGUIComponent::KeyPress(mode, key);
+void TVornelEdit::KeyPress(TKeyKind kind, std::uint16_t& key) {
+  TVornelGUIComponent::KeyPress(kind, key);
   if (ReadOnly) return;
-  if (mode == 0 && IsArrow(key) && LetterPicking) {
+  if (kind == TKeyKind::Key && IsArrow(key) && LetterPicking) {
     // Letter by letter: the caret stands on a character, or on the place of a new one while
     // the text has room for it.
     const int length = TextLength();
@@ -261,7 +261,7 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
     key = 0;
     return;
   }
-  if (mode == 1 && PickingLetters) {
+  if (kind == TKeyKind::Character && PickingLetters) {
     // Typing goes back to adding at the end, as the menu loops keep it.
     PickingLetters = false;
     CaretPos = TextLength() + 1;
@@ -269,7 +269,7 @@ void TVornelEdit::KeyPress(int mode, std::uint16_t& key) {
   // The menu loops park the caret one past the end while they blink it; positions past the
   // text then touch nothing, as the loops expect (they remove characters themselves).
   const int length = TextLength();
-  if (mode == 0) {
+  if (kind == TKeyKind::Key) {
     switch (key) {
       case VK_LEFT:
         CaretPos = std::max(CaretPos, 1) - 1;
@@ -495,7 +495,7 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
   const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
   if (focused->TakesText()) {
     // A text box sees its keys first, as ever; an arrow it leaves moves the focus on.
-    focused->KeyPress(0, key);
+    focused->KeyPress(TKeyKind::Key, key);
     if (arrow) FocusShown = true;
     if (arrow && key != 0) MoveFocus(dx, dy);
     return true;
@@ -512,11 +512,11 @@ bool TVornelGUI::Navigate(std::uint16_t key, bool repeat, bool& handled) {
   }
   if (press) {
     // A key held down repeats; a button is pressed once.
-    if (!repeat) focused->KeyPress(0, key);
+    if (!repeat) focused->KeyPress(TKeyKind::Key, key);
     return true;
   }
   // The widget may take the arrow itself (a slider); it then clears the key.
-  focused->KeyPress(0, key);
+  focused->KeyPress(TKeyKind::Key, key);
   if (key != 0) MoveFocus(dx, dy);
   return true;
 }
@@ -559,116 +559,128 @@ void TVornelGUI::ButtonDispatch(TMouseButton button, bool down, bool dbl) {
   }
 }
 
-void TVornelGUI::KeyDispatch(int mode, std::uint16_t key) {
+void TVornelGUI::KeyDispatch(TKeyKind kind, std::uint16_t key) {
   if (Current.FocusID < 1) return;
   TVornelGUIComponent* widget = Widget(Current.FocusID);
   // Buttons take their keys through the focus alone.
   if (!widget || !widget->List->Visible || !widget->TakesText()) return;
-  widget->KeyPress(mode, key);
+  widget->KeyPress(kind, key);
+}
+
+void TVornelGUI::PointAt(const platform::Message& mouse) {
+  ComputeScale();
+  const TEngineState& state = Engine();
+  Current.MouseX =
+      RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
+  Current.MouseY =
+      RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
+  Current.HoverID = 0;
+  // Pages may be destroyed by a handler; walk a snapshot of the pointers.
+  std::vector<TVornelGUIList*> pages;
+  for (auto& page : Lists) pages.push_back(page.get());
+  for (TVornelGUIList* page : pages) {
+    if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
+      HoverUpdate(*page);
+    }
+  }
+}
+
+bool TVornelGUI::MouseMove(const platform::Message& message) {
+  const std::uint32_t now = platform::Clock::Milliseconds();
+  if (moveSeen_ && now - lastMoveTime_ < 10) return false;
+  moveSeen_ = true;
+  lastMoveTime_ = now;
+  Previous = Current;
+  PointAt(message);
+  if (Current.MouseX != Previous.MouseX || Current.MouseY != Previous.MouseY) {
+    FocusShown = false;
+  }
+  return true;
+}
+
+void TVornelGUI::MouseButton(const platform::Message& message) {
+  using namespace platform;
+  Previous = Current;
+  PointAt(message);
+  switch (message.id) {
+    case WM_LBUTTONDOWN:
+      Current.LeftDown = true;
+      Current.PressedID = Current.HoverID;
+      ButtonDispatch(TMouseButton::mbLeft, true, false);
+      return;
+    case WM_LBUTTONUP:
+      Current.LeftDown = false;
+      ButtonDispatch(TMouseButton::mbLeft, false, false);
+      Current.PressedID = -1;
+      return;
+    case WM_LBUTTONDBLCLK:
+      Current.LeftDown = true;
+      ButtonDispatch(TMouseButton::mbLeft, true, true);
+      return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      Current.RightDown = message.id == WM_RBUTTONDOWN;
+      ButtonDispatch(TMouseButton::mbRight, Current.RightDown, false);
+      return;
+    default:
+      Current.MiddleDown = message.id == WM_MBUTTONDOWN;
+      ButtonDispatch(TMouseButton::mbMiddle, Current.MiddleDown, false);
+      return;
+  }
+}
+
+void TVornelGUI::KeyDown(std::uint16_t key, bool& handled) {
+  bool repeat = false;
+  if (key < keysDown_.size()) {
+    repeat = keysDown_[key];
+    keysDown_[key] = true;
+  }
+  // Enter with Alt held switches full screen: it is no press of a widget.
+  if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
+  if (!Navigate(key, repeat, handled)) KeyDispatch(TKeyKind::Key, key);
+  if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
+}
+
+void TVornelGUI::KeyUp(std::uint16_t key, bool& handled) {
+  if (key >= keysDown_.size()) return;
+  keysDown_[key] = false;
+  // The release of a press a button took is the button's too: the screen it led to must not
+  // take it for a key of its own (an Enter that would confirm a name at once).
+  handled = keysTaken_[key];
+  keysTaken_[key] = false;
 }
 
 void TVornelGUI::HandleMessage(platform::Message& message, bool& handled) {
   if (message.window != WindowHandle) return;
   using namespace platform;
-  // Takes the pointer position of a mouse message and finds the widget under it. Button
-  // messages do it too: the pages may have changed since the pointer last moved.
-  const auto PointAt = [this](const Message& mouse) {
-    ComputeScale();
-    const TEngineState& state = Engine();
-    Current.MouseX =
-        RoundToWindow(static_cast<std::int16_t>(mouse.lParam & 0xFFFF) * state.GUIScaleX);
-    Current.MouseY =
-        RoundToWindow(static_cast<std::int16_t>((mouse.lParam >> 16) & 0xFFFF) * state.GUIScaleY);
-    Current.HoverID = 0;
-    // Pages may be destroyed by a handler; walk a snapshot of the pointers.
-    std::vector<TVornelGUIList*> pages;
-    for (auto& page : Lists) pages.push_back(page.get());
-    for (TVornelGUIList* page : pages) {
-      if (std::any_of(Lists.begin(), Lists.end(), [page](auto& l) { return l.get() == page; })) {
-        HoverUpdate(*page);
-      }
-    }
-  };
+  const auto key = static_cast<std::uint16_t>(message.wParam);
   switch (message.id) {
-    case WM_MOUSEMOVE: {
-      const std::uint32_t now = Clock::Milliseconds();
-      if (moveSeen_ && now - lastMoveTime_ < 10) return;
-      moveSeen_ = true;
-      lastMoveTime_ = now;
-      Previous = Current;
-      PointAt(message);
-      if (Current.MouseX != Previous.MouseX || Current.MouseY != Previous.MouseY) {
-        FocusShown = false;
-      }
-      handled = true;
+    case WM_MOUSEMOVE:
+      // Moves closer together than 10 ms are left to the window.
+      if (MouseMove(message)) handled = true;
       return;
-    }
     case WM_LBUTTONDOWN:
-      Previous = Current;
-      PointAt(message);
-      Current.LeftDown = true;
-      Current.PressedID = Current.HoverID;
-      ButtonDispatch(TMouseButton::mbLeft, true, false);
-      handled = true;
-      return;
     case WM_LBUTTONUP:
-      Previous = Current;
-      PointAt(message);
-      Current.LeftDown = false;
-      ButtonDispatch(TMouseButton::mbLeft, false, false);
-      Current.PressedID = -1;
-      handled = true;
-      return;
     case WM_LBUTTONDBLCLK:
-      Previous = Current;
-      PointAt(message);
-      Current.LeftDown = true;
-      ButtonDispatch(TMouseButton::mbLeft, true, true);
-      handled = true;
-      return;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      Previous = Current;
-      PointAt(message);
-      Current.RightDown = message.id == WM_RBUTTONDOWN;
-      ButtonDispatch(TMouseButton::mbRight, Current.RightDown, false);
-      handled = true;
-      return;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-      Previous = Current;
-      PointAt(message);
-      Current.MiddleDown = message.id == WM_MBUTTONDOWN;
-      ButtonDispatch(TMouseButton::mbMiddle, Current.MiddleDown, false);
+      // Button messages take the pointer's place too: the pages may have changed since the
+      // pointer last moved.
+      MouseButton(message);
       handled = true;
       return;
     case WM_CHAR:
-      KeyDispatch(1, static_cast<std::uint16_t>(message.wParam));
+      KeyDispatch(TKeyKind::Character, key);
       handled = true;
       return;
-    case WM_KEYDOWN: {
-      const auto key = static_cast<std::uint16_t>(message.wParam);
-      bool repeat = false;
-      if (key < keysDown_.size()) {
-        repeat = keysDown_[key];
-        keysDown_[key] = true;
-      }
-      // Enter with Alt held switches full screen: it is no press of a widget.
-      if (key == platform::VK_RETURN && keysDown_[platform::VK_MENU]) return;
-      if (!Navigate(key, repeat, handled)) KeyDispatch(0, key);
-      if (handled && key < keysTaken_.size()) keysTaken_[key] = true;
+    case WM_KEYDOWN:
+      KeyDown(key, handled);
       return;
-    }
-    case WM_KEYUP: {
-      const auto key = static_cast<std::uint16_t>(message.wParam);
-      if (key >= keysDown_.size()) return;
-      keysDown_[key] = false;
-      // The release of a press a button took is the button's too: the screen it led to must
-      // not take it for a key of its own (an Enter that would confirm a name at once).
-      handled = keysTaken_[key];
-      keysTaken_[key] = false;
+    case WM_KEYUP:
+      KeyUp(key, handled);
       return;
-    }
     default:
       return;
   }

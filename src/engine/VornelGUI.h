@@ -28,6 +28,9 @@ class TVornelGUIList;
 class TVornelGUIComponent;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// What a widget's key press carries: a key's virtual-key code, or a typed character
+// (Windows-1251).
+enum class TKeyKind { Key, Character };
 // Set of mouse buttons currently down.
 struct TShiftState {
   bool Left = false;
@@ -75,8 +78,7 @@ class TVornelGUIComponent {
   virtual void DblClick();
   virtual void MouseEnter();
   virtual void Click();
-  // Mode 0: a key's virtual-key code; mode 1: a character (Windows-1251).
-  virtual void KeyPress(int mode, std::uint16_t& key);
+  virtual void KeyPress(TKeyKind kind, std::uint16_t& key);
   virtual void MouseOver() {}
   virtual void MouseLeave();
   virtual void Draw();
@@ -97,7 +99,7 @@ class TVornelButton : public TVornelGUIComponent {
   std::int32_t CaptionOffsetX = 0, CaptionOffsetY = 0;
 
   void Click() override;
-  void KeyPress(int mode, std::uint16_t& key) override;
+  void KeyPress(TKeyKind kind, std::uint16_t& key) override;
   void Draw() override;
   bool TakesFocus() const override { return true; }
 };
@@ -131,7 +133,7 @@ class TVornelEdit : public TVornelGUIComponent {
   // font's set, in alphabetical order; past the end of the text a new character begins.
   void CycleCharacter(int step);
   void Click() override;
-  void KeyPress(int mode, std::uint16_t& key) override;
+  void KeyPress(TKeyKind kind, std::uint16_t& key) override;
   void Draw() override;
   bool TakesFocus() const override { return true; }
   bool TakesText() const override { return true; }
@@ -234,7 +236,14 @@ class TVornelGUI : public TComponent {
   void ComputeScale();
   void HoverUpdate(TVornelGUIList& page);
   void ButtonDispatch(TMouseButton button, bool down, bool dbl);
-  void KeyDispatch(int mode, std::uint16_t key);
+  void KeyDispatch(TKeyKind kind, std::uint16_t key);
+  // The parts of HandleMessage. PointAt takes the pointer position of a mouse message and finds
+  // the widget under it; MouseMove is false for a move too soon after the last one.
+  void PointAt(const platform::Message& mouse);
+  bool MouseMove(const platform::Message& message);
+  void MouseButton(const platform::Message& message);
+  void KeyDown(std::uint16_t key, bool& handled);
+  void KeyUp(std::uint16_t key, bool& handled);
   // A key down seen by the focus; true when it was taken for the focus (`handled`: the window
   // does not see it).
   bool Navigate(std::uint16_t key, bool repeat, bool& handled);

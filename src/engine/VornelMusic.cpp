@@ -67,11 +67,6 @@ void TModPlugEventThread::Suspend() {
   changed_.wait(lock, [this] { return !stepping_; });
 }
 
-bool TModPlugEventThread::Suspended() const {
-  std::lock_guard lock(mutex_);
-  return suspended_;
-}
-
 // --- module items ----------------------------------------------------------------------------
 
 namespace {

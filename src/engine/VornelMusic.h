@@ -39,7 +39,6 @@ class TModPlugEventThread {
   // From another thread: returns once the current step (if any) has finished. From the
   // thread itself: no further step starts until the next Resume.
   void Suspend();
-  bool Suspended() const;
 
  private:
   void Execute();

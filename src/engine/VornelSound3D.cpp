@@ -196,12 +196,6 @@ void TVornelSound3D::SetListenerPositionX(float value) {
   SetListener();
 }
 
-void TVornelSound3D::SetListenerPositionY(float value) {
-  if (value == listenerY_) return;
-  listenerY_ = value;
-  SetListener();
-}
-
 void TVornelSound3D::SetListenerPositionZ(float value) {
   if (value == listenerZ_) return;
   listenerZ_ = value;

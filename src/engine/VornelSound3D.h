@@ -180,7 +180,6 @@ class TVornelSound3D {
   float ListenerPositionY() const { return listenerY_; }
   float ListenerPositionZ() const { return listenerZ_; }
   void SetListenerPositionX(float value);
-  void SetListenerPositionY(float value);
   void SetListenerPositionZ(float value);
 
   // The levels of the two buses of the mix, in hundredths of a decibel (0: as recorded): every

@@ -228,6 +228,108 @@ void TSprite::Draw() {
                     MirrorX, PatternIndex, BlendMode);
 }
 
+namespace {
+
+// Bytes a texel of `format` takes, 0 for the formats the pixel test does not read.
+int TexelSize(platform::TextureFormat format) {
+  switch (format) {
+    case platform::TextureFormat::R8G8B8:
+    case platform::TextureFormat::A8R8G8B8:
+    case platform::TextureFormat::X8R8G8B8:
+      return 4;
+    case platform::TextureFormat::R5G6B5:
+    case platform::TextureFormat::X1R5G5B5:
+    case platform::TextureFormat::A1R5G5B5:
+    case platform::TextureFormat::A4R4G4B4:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// The two sprites' textures locked for reading (one lock when they share a texture), unlocked
+// when it goes; `locked` is false when either lock failed, and nothing is then held.
+struct TLockedPair {
+  TLockedPair(platform::Texture& a, platform::Texture& b) : textureA(a), textureB(b) {
+    if (!a.Lock(lockA, true)) return;
+    if (&b == &a) {
+      lockB = lockA;
+    } else if (!b.Lock(lockB, true)) {
+      a.Unlock();
+      return;
+    }
+    locked = true;
+  }
+  ~TLockedPair() {
+    if (!locked) return;
+    textureA.Unlock();
+    if (&textureB != &textureA) textureB.Unlock();
+  }
+  TLockedPair(const TLockedPair&) = delete;
+  TLockedPair& operator=(const TLockedPair&) = delete;
+
+  platform::Texture& textureA;
+  platform::Texture& textureB;
+  platform::LockedRect lockA, lockB;
+  bool locked = false;
+};
+
+// One sprite's side of the scan: texel (column, row) of the overlap's scan position (c, r) is at
+// column `base + step * c` and row `rowBase + rowStep * r` of the locked level.
+struct TScanSide {
+  const platform::LockedRect& lock;
+  int base, step, rowBase, rowStep;
+
+  TScanSide(const TSprite& s, const platform::LockedRect& locked, const TRect& r) : lock(locked) {
+    const TRect& sr = s.CollisionRect;
+    const int dx = r.Left - sr.Left, dy = r.Top - sr.Top;
+    const int sw = sr.Right - sr.Left, sh = sr.Bottom - sr.Top;
+    base = (s.MirrorX ? sw - dx - 1 : dx + 1) + s.PatternLeft;
+    step = s.MirrorX ? -1 : 1;
+    rowBase = (s.MirrorY ? sh - dy - 1 : dy + 1) + s.PatternTop;
+    rowStep = s.MirrorY ? -1 : 1;
+  }
+
+  // Positions outside a texture read as empty, so only the scan columns where both texels lie
+  // inside their textures are read; the scan order, and so the first hit, stays the same.
+  // Inside means within the level's width and within its bytes (pitch x height). Narrows
+  // [lo, hi] to this side's columns of scan row `scanRow`; false when none is left.
+  bool ColumnsInside(int scanRow, int texelSize, int& lo, int& hi) const {
+    const int row = rowBase + rowStep * scanRow;
+    if (row < 0 || row >= lock.height) return false;
+    const long long bytesLeft = static_cast<long long>(lock.height - row) * lock.pitch;
+    const int limit = static_cast<int>(std::min<long long>(lock.width, bytesLeft / texelSize));
+    if (step > 0) {
+      lo = std::max(lo, -base);
+      hi = std::min(hi, limit - 1 - base);
+    } else {
+      lo = std::max(lo, base - limit + 1);
+      hi = std::min(hi, base);
+    }
+    return lo <= hi;
+  }
+
+  // The bytes of scan row `scanRow`, which must be inside.
+  const std::uint8_t* RowBits(int scanRow) const {
+    return lock.bits + static_cast<std::size_t>(rowBase + rowStep * scanRow) * lock.pitch;
+  }
+  // The texel of scan column `scanColumn` in `rowBits`, `texelSize` bytes wide. The size is the
+  // caller's one value rather than each side's own, so its test leaves the scan loop.
+  std::uint32_t Texel(const std::uint8_t* rowBits, int scanColumn, int texelSize) const {
+    const auto column = static_cast<std::size_t>(base + step * scanColumn);
+    if (texelSize == 4) {
+      std::uint32_t value;
+      std::memcpy(&value, rowBits + column * 4, 4);
+      return value;
+    }
+    std::uint16_t value;
+    std::memcpy(&value, rowBits + column * 2, 2);
+    return value;
+  }
+};
+
+}  // namespace
+
 PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
   PixelHit result;
   if (!a.PixelCheck || !b.PixelCheck) return result;
@@ -243,94 +345,22 @@ PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
     result.hit = true;
     return result;
   }
-  platform::LockedRect lockA, lockB;
-  if (!textureA->Lock(lockA, true)) return result;
-  if (textureB != textureA) {
-    if (!textureB->Lock(lockB, true)) {
-      textureA->Unlock();
-      return result;
-    }
-  } else {
-    lockB = lockA;
-  }
-  auto unlock = [&] {
-    textureA->Unlock();
-    if (textureB != textureA) textureB->Unlock();
-  };
+  const TLockedPair locks(*textureA, *textureB);
+  if (!locks.locked) return result;
+  const int texelSize = TexelSize(locks.lockA.format);
+  if (texelSize == 0) return result;
 
-  int texelSize = 0;
-  switch (lockA.format) {
-    case platform::TextureFormat::R8G8B8:
-    case platform::TextureFormat::A8R8G8B8:
-    case platform::TextureFormat::X8R8G8B8:
-      texelSize = 4;
-      break;
-    case platform::TextureFormat::R5G6B5:
-    case platform::TextureFormat::X1R5G5B5:
-    case platform::TextureFormat::A1R5G5B5:
-    case platform::TextureFormat::A4R4G4B4:
-      texelSize = 2;
-      break;
-    default:
-      unlock();
-      return result;
-  }
-
-  // One side of the scan: texel (column, row) of the overlap's scan position (c, r) is at
-  // column `base + step * c` and row `rowBase + rowStep * r` of the locked level.
-  struct Side {
-    const platform::LockedRect& lock;
-    int base, step, rowBase, rowStep;
-  };
-  auto sideOf = [&r](const TSprite& s, const platform::LockedRect& lock) {
-    const TRect& sr = s.CollisionRect;
-    const int dx = r.Left - sr.Left, dy = r.Top - sr.Top;
-    const int sw = sr.Right - sr.Left, sh = sr.Bottom - sr.Top;
-    return Side{lock, (s.MirrorX ? sw - dx - 1 : dx + 1) + s.PatternLeft, s.MirrorX ? -1 : 1,
-                (s.MirrorY ? sh - dy - 1 : dy + 1) + s.PatternTop, s.MirrorY ? -1 : 1};
-  };
-  const Side sa = sideOf(a, lockA), sb = sideOf(b, lockB);
+  const TScanSide sa(a, locks.lockA, r), sb(b, locks.lockB, r);
   const int lastCol = r.Right - r.Left - 2, lastRow = r.Bottom - r.Top - 2;
-
-  // Positions outside a texture read as empty, so only the scan columns where both texels lie
-  // inside their textures are read; the scan order, and so the first hit, stays the same.
-  // Inside means within the level's width and within its bytes (pitch x height).
-  auto columnsInside = [texelSize](const Side& side, int row, int& lo, int& hi) {
-    const platform::LockedRect& lock = side.lock;
-    if (row < 0 || row >= lock.height) return false;
-    const long long bytesLeft = static_cast<long long>(lock.height - row) * lock.pitch;
-    const int limit = static_cast<int>(std::min<long long>(lock.width, bytesLeft / texelSize));
-    if (side.step > 0) {
-      lo = std::max(lo, -side.base);
-      hi = std::min(hi, limit - 1 - side.base);
-    } else {
-      lo = std::max(lo, side.base - limit + 1);
-      hi = std::min(hi, side.base);
-    }
-    return lo <= hi;
-  };
-  auto read = [texelSize](const std::uint8_t* rowBits, int column) -> std::uint32_t {
-    if (texelSize == 4) {
-      std::uint32_t value;
-      std::memcpy(&value, rowBits + static_cast<std::size_t>(column) * 4, 4);
-      return value;
-    }
-    std::uint16_t value;
-    std::memcpy(&value, rowBits + static_cast<std::size_t>(column) * 2, 2);
-    return value;
-  };
-
   for (int row = 0; row <= lastRow; ++row) {
-    const int rowA = sa.rowBase + sa.rowStep * row;
-    const int rowB = sb.rowBase + sb.rowStep * row;
     int lo = 0, hi = lastCol;
-    if (!columnsInside(sa, rowA, lo, hi) || !columnsInside(sb, rowB, lo, hi)) continue;
-    const std::uint8_t* bitsA = lockA.bits + static_cast<std::size_t>(rowA) * lockA.pitch;
-    const std::uint8_t* bitsB = lockB.bits + static_cast<std::size_t>(rowB) * lockB.pitch;
+    if (!sa.ColumnsInside(row, texelSize, lo, hi) || !sb.ColumnsInside(row, texelSize, lo, hi)) {
+      continue;
+    }
+    const std::uint8_t* bitsA = sa.RowBits(row);
+    const std::uint8_t* bitsB = sb.RowBits(row);
     for (int col = lo; col <= hi; ++col) {
-      if (read(bitsA, sa.base + sa.step * col) == 0) continue;
-      if (read(bitsB, sb.base + sb.step * col) == 0) continue;
-      unlock();
+      if (sa.Texel(bitsA, col, texelSize) == 0 || sb.Texel(bitsB, col, texelSize) == 0) continue;
       result.hit = true;
       result.ax = r.Left + col - a.CollisionRect.Left;
       result.ay = r.Top + row - a.CollisionRect.Top;
@@ -339,7 +369,6 @@ PixelHit PixelTest(TSprite& a, TSprite& b, const TRect& r) {
       return result;
     }
   }
-  unlock();
   return result;
 }
 

@@ -36,10 +36,6 @@ void Clock::SetManual(bool manual) {
   Platform().msBase = -1;
 }
 
-bool Clock::IsManual() {
-  return Platform().manualClock;
-}
-
 void Clock::Advance(std::int64_t ticks) {
   Platform().manualCounter += ticks;
 }

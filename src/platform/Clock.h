@@ -18,7 +18,6 @@ class Clock {
 
   // Manual mode: the counter only moves through Advance/Set; frequency 10 MHz.
   static void SetManual(bool manual);
-  static bool IsManual();
   static void Advance(std::int64_t ticks);
   static void AdvanceSeconds(double seconds);
   static void Set(std::int64_t counter);

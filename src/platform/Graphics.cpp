@@ -218,12 +218,7 @@ TexturePtr GraphicsDevice::CreateTextureFromPicture(const Picture& picture, std:
 }
 
 void ShowMouseCursor(bool show) {
-  Platform().cursorShown = show;
   CurrentBackend().ShowMouseCursor(show);
-}
-
-bool MouseCursorShown() {
-  return Platform().cursorShown;
 }
 
 bool GraphicsAvailable() {

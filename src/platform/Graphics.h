@@ -288,7 +288,6 @@ class GraphicsDevice {
 bool GraphicsAvailable();
 // Shows or hides the mouse cursor over the main window.
 void ShowMouseCursor(bool show);
-bool MouseCursorShown();
 
 // Creates the device of the current back end for the main window.
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(DeviceType type, const PresentParams& params,

@@ -66,10 +66,6 @@ void ModulePlayer::SetMixerFlags(std::uint32_t flags) {
   if (module_) openmpt_module_set_repeat_count(module_, (flags & kLoopFlag) ? -1 : 0);
 }
 
-double ModulePlayer::PositionSeconds() const {
-  return module_ ? openmpt_module_get_position_seconds(module_) : 0.0;
-}
-
 double ModulePlayer::DurationSeconds() const {
   return module_ ? openmpt_module_get_duration_seconds(module_) : 0.0;
 }

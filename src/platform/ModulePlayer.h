@@ -47,8 +47,7 @@ class ModulePlayer {
   // With kLoopFlag the module repeats forever; without it, it ends after one pass.
   void SetMixerFlags(std::uint32_t flags);
 
-  // Current position in seconds (for tests and diagnostics).
-  double PositionSeconds() const;
+  // The module's length in seconds (for tests and diagnostics).
   double DurationSeconds() const;
 
  private:

@@ -34,11 +34,6 @@ bool FileExists(const std::string& windowsPath) {
   return stat(HostPath(windowsPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool DirectoryExists(const std::string& windowsPath) {
-  struct stat info {};
-  return stat(HostPath(windowsPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string ProgramDirectory() {
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);

@@ -9,7 +9,6 @@ namespace platform {
 // Turns backslashes into slashes; a path is relative to the working directory.
 std::string HostPath(const std::string& windowsPath);
 bool FileExists(const std::string& windowsPath);
-bool DirectoryExists(const std::string& windowsPath);
 // Directory of the running program (symbolic links resolved).
 std::string ProgramDirectory();
 

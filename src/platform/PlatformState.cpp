@@ -27,11 +27,9 @@ void ResetPlatformState() {
   state.manualCounter = kManualClockStart;
   state.msBase = -1;
   state.shownMessages.clear();
-  state.cursorShown = true;
   // The input system's devices go with it; the headless input state signs off as they do.
   state.input.reset();
   state.failDeviceCreations = 0;
-  state.deviceCreations = 0;
 }
 
 }  // namespace platform

@@ -33,13 +33,11 @@ struct PlatformState {
   std::int64_t msBase = -1;
 
   std::vector<ShownMessage> shownMessages;
-  bool cursorShown = true;
 
-  // The headless back end's knobs: creations to refuse, creations asked for. The device and
-  // the input state made last register themselves here and sign off when they go, so these
-  // never point at something freed.
+  // The headless back end's knob: device creations to refuse. The device and the input state
+  // made last register themselves here and sign off when they go, so these never point at
+  // something freed.
   int failDeviceCreations = 0;
-  int deviceCreations = 0;
   HeadlessGraphicsDevice* headlessDevice = nullptr;
   HeadlessInputState* headlessInput = nullptr;
 

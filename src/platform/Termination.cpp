@@ -29,8 +29,4 @@ bool TerminationRequested() {
   return g_requested != 0;
 }
 
-void ClearTerminationRequest() {
-  g_requested = 0;
-}
-
 }  // namespace platform

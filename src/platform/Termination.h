@@ -9,7 +9,5 @@ namespace platform {
 void CatchTerminationSignals();
 // A signal asked the program to end.
 bool TerminationRequested();
-// Forgets a request (tests).
-void ClearTerminationRequest();
 
 }  // namespace platform

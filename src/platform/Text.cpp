@@ -214,6 +214,75 @@ void ShutdownText() {
   system.library.reset();
 }
 
+namespace {
+
+// The face fontconfig prepared from `candidate`, when it is a scalable font file: where it is,
+// what it covers, and whether it must be emboldened or slanted to give the style asked for.
+std::unique_ptr<Font::FaceEntry> FaceOfMatch(FcPattern* prepared, FcPattern* candidate,
+                                             FontStyle style) {
+  FcChar8* file = nullptr;
+  FcBool scalable = FcFalse;
+  if (FcPatternGetString(prepared, FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetBool(prepared, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
+    return nullptr;
+  }
+  auto entry = std::make_unique<Font::FaceEntry>();
+  entry->file = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(prepared, FC_INDEX, 0, &entry->index);
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(prepared, FC_FAMILY, 0, &family) == FcResultMatch) {
+    entry->family = reinterpret_cast<const char*>(family);
+  }
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(prepared, FC_CHARSET, 0, &charset) == FcResultMatch) {
+    entry->charset = FcCharSetCopy(charset);
+  }
+  FcBool embolden = FcFalse;
+  if (FcPatternGetBool(prepared, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+    entry->embolden = embolden;
+  }
+  int weight = FC_WEIGHT_REGULAR;
+  if (style.bold && FcPatternGetInteger(candidate, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+      weight < FC_WEIGHT_DEMIBOLD) {
+    entry->embolden = true;
+  }
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(candidate, FC_SLANT, 0, &slant);
+  entry->oblique = style.italic && slant == FC_SLANT_ROMAN;
+  return entry;
+}
+
+// Every scalable face fontconfig offers for `faceUtf8` in `style`, best match first.
+std::vector<std::unique_ptr<Font::FaceEntry>> MatchingFaces(FcConfig* config,
+                                                            const std::string& faceUtf8,
+                                                            FontStyle style, int requestedSize) {
+  std::vector<std::unique_ptr<Font::FaceEntry>> faces;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceUtf8.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, requestedSize);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcPattern* prepared = FcFontRenderPrepare(config, pattern, set->fonts[i]);
+      if (!prepared) continue;
+      if (auto entry = FaceOfMatch(prepared, set->fonts[i], style)) {
+        faces.push_back(std::move(entry));
+      }
+      FcPatternDestroy(prepared);
+    }
+    FcFontSetDestroy(set);
+  }
+  FcPatternDestroy(pattern);
+  return faces;
+}
+
+}  // namespace
+
 bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error) {
   height = std::clamp(height, -kLargestPixelSize, kLargestPixelSize);
   FcConfig* config = Config();
@@ -224,55 +293,9 @@ bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error
   }
   // The pixel size only steers the choice among bitmap strikes; a cell height is close enough.
   const int requestedSize = height < 0 ? -height : (height > 0 ? height : kDefaultPixelSize);
-
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceUtf8.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, style_.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, style_.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, requestedSize);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-  if (set) {
-    for (int i = 0; i < set->nfont; ++i) {
-      FcPattern* prepared = FcFontRenderPrepare(config, pattern, set->fonts[i]);
-      if (!prepared) continue;
-      FcChar8* file = nullptr;
-      FcBool scalable = FcFalse;
-      if (FcPatternGetString(prepared, FC_FILE, 0, &file) == FcResultMatch &&
-          FcPatternGetBool(prepared, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
-        auto entry = std::make_unique<FaceEntry>();
-        entry->file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(prepared, FC_INDEX, 0, &entry->index);
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(prepared, FC_FAMILY, 0, &family) == FcResultMatch) {
-          entry->family = reinterpret_cast<const char*>(family);
-        }
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(prepared, FC_CHARSET, 0, &charset) == FcResultMatch) {
-          entry->charset = FcCharSetCopy(charset);
-        }
-        FcBool embolden = FcFalse;
-        if (FcPatternGetBool(prepared, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
-          entry->embolden = embolden;
-        }
-        int weight = FC_WEIGHT_REGULAR;
-        if (style_.bold &&
-            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) == FcResultMatch &&
-            weight < FC_WEIGHT_DEMIBOLD) {
-          entry->embolden = true;
-        }
-        int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
-        entry->oblique = style_.italic && slant == FC_SLANT_ROMAN;
-        faces_.push_back(std::move(entry));
-      }
-      FcPatternDestroy(prepared);
-    }
-    FcFontSetDestroy(set);
+  for (auto& entry : MatchingFaces(config, faceUtf8, style_, requestedSize)) {
+    faces_.push_back(std::move(entry));
   }
-  FcPatternDestroy(pattern);
 
   // The first font that opens is the chosen one; its metrics make the cell.
   while (!faces_.empty() && !OpenEntry(*faces_.front())) faces_.erase(faces_.begin());
@@ -280,6 +303,14 @@ bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error
     if (error) *error = "no usable font for \"" + faceUtf8 + "\"";
     return false;
   }
+  SetMetrics(height);
+  for (auto& entry : faces_) {
+    if (entry->face) FT_Set_Pixel_Sizes(entry->face, 0, static_cast<FT_UInt>(pixelSize_));
+  }
+  return true;
+}
+
+void Font::SetMetrics(int height) {
   FT_Face primary = faces_.front()->face;
   const int unitsPerEm = primary->units_per_EM > 0 ? primary->units_per_EM : 2048;
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(primary, FT_SFNT_OS2));
@@ -320,11 +351,6 @@ bool Font::LoadFaces(const std::string& faceUtf8, int height, std::string* error
   }
   strikeOut_ = {ascent_ - RoundToInt(strikePosition * scale),
                 std::max(1, RoundToInt(strikeSize * scale))};
-
-  for (auto& entry : faces_) {
-    if (entry->face) FT_Set_Pixel_Sizes(entry->face, 0, static_cast<FT_UInt>(pixelSize_));
-  }
-  return true;
 }
 
 bool Font::OpenEntry(FaceEntry& entry) {

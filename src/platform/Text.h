@@ -121,10 +121,15 @@ class Font {
   // character's advance.
   void Draw(CoverageBitmap& target, int x, int y, std::string_view text, bool opaque = false);
 
- private:
+  // One face of the font's chain, the chosen one first and then those that lend it the glyphs
+  // it lacks (kept inside Text.cpp).
   struct FaceEntry;
+
+ private:
   Font();
   bool LoadFaces(const std::string& faceUtf8, int height, std::string* error);
+  // The cell's pixel size, ascent, descent and strokes, from the chosen face's metrics.
+  void SetMetrics(int height);
   FaceEntry* FaceFor(char32_t codePoint);
   bool OpenEntry(FaceEntry& entry);
   void Rasterise(std::uint8_t code, GlyphImage& out);

@@ -12,6 +12,7 @@
 #include "platform/App.h"
 #include "platform/FileRead.h"
 #include "platform/Image.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "publisher/Shortcuts.h"
 
@@ -270,8 +271,9 @@ void TShareScreen::SetCountdownFont() {
 }
 
 void TShareScreen::KeyDown(std::uint16_t key) {
-  const bool arrow = key >= 37 && key <= 40;
-  if (!HasContent || Buttons.empty() || (!arrow && key != 13 && key != 32)) return;
+  using namespace platform;
+  const bool arrow = key >= VK_LEFT && key <= VK_DOWN;
+  if (!HasContent || Buttons.empty() || (!arrow && key != VK_RETURN && key != VK_SPACE)) return;
   if (Focus < 0 || Focus >= static_cast<std::int32_t>(Buttons.size())) {
     Focus = static_cast<std::int32_t>(Buttons.size()) - 1;  // the exit
   }
@@ -288,13 +290,9 @@ void TShareScreen::KeyDown(std::uint16_t key) {
     areas.push_back({button.NormalX, button.NormalY, button.NormalX + button.AreaWidth,
                      button.NormalY + button.AreaHeight});
   }
-  const int next = engine::NearestInDirection(areas, Focus,
-                                              key == 37   ? -1
-                                              : key == 39 ? 1
-                                                          : 0,
-                                              key == 38   ? -1
-                                              : key == 40 ? 1
-                                                          : 0);
+  const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+  const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+  const int next = engine::NearestInDirection(areas, Focus, dx, dy);
   if (next >= 0) Focus = next;
 }
 

@@ -120,10 +120,6 @@ WorldView& TheWorldView() {
   return Publisher().World;
 }
 
-void ResetWorldView() {
-  TheWorldView() = WorldView{};
-}
-
 std::string WorldTopUrl(const std::string& serviceUrl, TWorldPeriod period) {
   const char* table = period == TWorldPeriod::Week    ? "&table=week"
                       : period == TWorldPeriod::Today ? "&table=today"

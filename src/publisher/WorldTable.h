@@ -48,7 +48,6 @@ struct WorldView {
   std::vector<WorldRow> Rows;
 };
 WorldView& TheWorldView();
-void ResetWorldView();
 
 // Whether online.ini names a service to ask.
 bool WorldTableAvailable();

@@ -201,7 +201,7 @@ bool SaveConfig() {
   if (Space.ConfigUnreadable) return WriteUserFile(kSessionFile, data);
   if (!WriteUserFile(kConfigFile, data)) return false;
   // Replays of rows the file no longer holds can go now.
-  PruneReplays();
+  PruneUnsavedReplays();
   return true;
 }
 
@@ -389,6 +389,11 @@ bool SavedHiScores(std::array<THiScoreEntry, 11>& saved) {
       return false;
   }
   return false;
+}
+
+void PruneUnsavedReplays() {
+  std::array<THiScoreEntry, 11> saved;
+  if (SavedHiScores(saved)) PruneReplays(saved);
 }
 
 UserFileRead ReadUserFile(const std::string& fileName, std::string& content,

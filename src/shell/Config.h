@@ -59,6 +59,10 @@ void LoadConfig(const std::function<void()>& applyFullScreen);
 // The high-score table as the saved file holds it now (the defaults where it has no rows): what
 // the next start would show. False when that file is there but cannot be read.
 bool SavedHiScores(std::array<THiScoreEntry, 11>& saved);
+// PruneReplays against the saved table: a row that file still holds comes back at the next
+// start, unsaved changes or not. While it cannot be read, no replay is known to be unwanted and
+// none goes.
+void PruneUnsavedReplays();
 
 // The file's lines as SaveConfig would write them (without line ends).
 std::vector<std::string> ConfigLines();

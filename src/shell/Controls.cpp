@@ -27,7 +27,6 @@ using text::TText;
 constexpr const char* kControlsFile = "controls.ini";
 // A file this long is not one the game wrote.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
-constexpr std::uint8_t kKeyA = 'A', kKeyD = 'D', kKeyW = 'W', kKeyS = 'S', kKeyN = 'N';
 
 struct ActionInfo {
   const char* fileName;
@@ -123,11 +122,11 @@ bool IsGameKey(std::uint16_t key) {
     case platform::VK_DOWN:
     case platform::VK_SPACE:
     case platform::VK_CONTROL:
-    case kKeyA:
-    case kKeyD:
-    case kKeyW:
-    case kKeyS:
-    case kKeyN:
+    case platform::VK_A:
+    case platform::VK_D:
+    case platform::VK_W:
+    case platform::VK_S:
+    case platform::VK_N:
       return true;
     default:
       return false;
@@ -222,15 +221,14 @@ std::string Shown(const std::string& text) {
 }  // namespace
 
 TControls DefaultControls() {
+  using namespace platform;
   TControls controls;
-  controls[TAction::Left] = {{platform::VK_LEFT, kKeyA}, platform::PadStickControl(PadStick::Left)};
-  controls[TAction::Right] = {{platform::VK_RIGHT, kKeyD},
-                              platform::PadStickControl(PadStick::Right)};
-  controls[TAction::Up] = {{platform::VK_UP, kKeyW}, platform::PadStickControl(PadStick::Up)};
-  controls[TAction::Down] = {{platform::VK_DOWN, kKeyS}, platform::PadStickControl(PadStick::Down)};
-  controls[TAction::Fire] = {{platform::VK_SPACE, platform::VK_CONTROL},
-                             platform::PadButtonControl(PadButton::A)};
-  controls[TAction::Pause] = {{}, platform::PadButtonControl(PadButton::Start)};
+  controls[TAction::Left] = {{VK_LEFT, VK_A}, PadStickControl(PadStick::Left)};
+  controls[TAction::Right] = {{VK_RIGHT, VK_D}, PadStickControl(PadStick::Right)};
+  controls[TAction::Up] = {{VK_UP, VK_W}, PadStickControl(PadStick::Up)};
+  controls[TAction::Down] = {{VK_DOWN, VK_S}, PadStickControl(PadStick::Down)};
+  controls[TAction::Fire] = {{VK_SPACE, VK_CONTROL}, PadButtonControl(PadButton::A)};
+  controls[TAction::Pause] = {{}, PadButtonControl(PadButton::Start)};
   return controls;
 }
 
@@ -423,7 +421,7 @@ namespace {
 bool FiresWithN(const TControls& controls) {
   if (controls[TAction::Fire].Keys != DefaultControls()[TAction::Fire].Keys) return false;
   for (const TActionBinding& binding : controls.Actions) {
-    if (std::find(binding.Keys.begin(), binding.Keys.end(), kKeyN) != binding.Keys.end()) {
+    if (std::find(binding.Keys.begin(), binding.Keys.end(), platform::VK_N) != binding.Keys.end()) {
       return false;
     }
   }
@@ -436,7 +434,7 @@ std::vector<std::uint8_t> KeysOfAction(const TControls& controls, TAction action
   for (const std::uint8_t key : controls[action].Keys) {
     if (key != 0) keys.push_back(key);
   }
-  if (action == TAction::Fire && FiresWithN(controls)) keys.push_back(kKeyN);
+  if (action == TAction::Fire && FiresWithN(controls)) keys.push_back(platform::VK_N);
   return keys;
 }
 
@@ -467,7 +465,7 @@ std::uint16_t MapKey(std::uint16_t key, bool down) {
       const auto& keys = controls.Actions[a].Keys;
       if (std::find(keys.begin(), keys.end(), key) != keys.end()) as = kActions[a].key;
     }
-    if (as == 0 && key == kKeyN && FiresWithN(controls)) as = ActionKey(TAction::Fire);
+    if (as == 0 && key == platform::VK_N && FiresWithN(controls)) as = ActionKey(TAction::Fire);
     if (as == 0 && !IsGameKey(key)) as = key;
   }
   if (as == 0 || !down) return as;

@@ -114,7 +114,7 @@ void TMenuPlanet::Move(float) {
     // drawn before Y, in that order on every compiler.
     const double x = Random(700);
     const double y = -Height - Random(500);
-    new TMenuPlanet(Engine, x, y);
+    Engine->Spawn<TMenuPlanet>(x, y);
     Kill();
   }
 }

@@ -19,7 +19,6 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/Report.h"
-#include "shell/Config.h"
 #include "shell/InputTap.h"
 #include "shell/ShellState.h"
 #include "shell/Unit_space.h"
@@ -131,7 +130,7 @@ bool ReplaysOff() {
 
 // Nothing is stored or removed: no folder for it, or the program is not the player's game.
 bool ReplaysReadOnly() {
-  return ReplaysOff() || PlayerFilesUntouched();
+  return ReplaysOff() || Shell().Process.PlayerFilesUntouched;
 }
 
 // The index's links; false when the file is there but is not a good index.
@@ -308,14 +307,10 @@ bool ReadStoredReplay(const std::string& path, std::string& replay) {
   return true;
 }
 
-void PruneReplays() {
+void PruneReplays(const std::array<THiScoreEntry, 11>& saved) {
   if (ReplaysReadOnly()) return;
   std::error_code code;
   if (!fs::is_directory(ReplayFolder(), code)) return;
-  // A row that the saved file still holds comes back at the next start, unsaved changes or not;
-  // while that file cannot be read, no replay can be known to be unwanted.
-  std::array<THiScoreEntry, 11> saved;
-  if (!SavedHiScores(saved)) return;
   std::vector<TReplayLink> links = LoadReplayLinks();
   // A replay the index does not name yet (the game ended between renaming it into place and
   // writing the index) is taken in from its own entry line, newest first, never removed unread.
@@ -363,10 +358,7 @@ bool StoreTableReplay(const std::string& name, const std::string& points, const 
   } else if (WriteAtomically(ReplayPath(link.File), text + ReplayEntryLine(name, points), why)) {
     // The newest replay of a name and score is the one its row shows.
     links.insert(links.begin(), link);
-    if (SaveLinks(links, why)) {
-      PruneReplays();
-      return true;
-    }
+    if (SaveLinks(links, why)) return true;
     fs::remove(ReplayPath(link.File), code);
   }
   Warn(ReplayFolder() + ": cannot save the replay (" + why + ")");

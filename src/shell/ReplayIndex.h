@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Unit_space.h"
+
 struct TReplayLink {
   std::string File;    // a name inside the replays folder
   std::string Points;  // as the table stores them
@@ -47,12 +49,13 @@ bool MarkReplaySent(const std::string& file);
 bool ReadStoredReplay(const std::string& path, std::string& replay);
 
 // After a change of the table or a save: keeps the links of the rows of the table and of the rows
-// Config.cfg holds, and removes every other replay file (entries pushed out of a saved table,
-// a cleared table once saved, files a killed game left behind).
-void PruneReplays();
+// of `saved` (the table Config.cfg holds, see PruneUnsavedReplays), and removes every other
+// replay file (entries pushed out of a saved table, a cleared table once saved, files a killed
+// game left behind).
+void PruneReplays(const std::array<THiScoreEntry, 11>& saved);
 
-// Stores the replay `text` of the table's entry (name, points), then prunes. False, with one
-// line on stderr, when it could not be written; the table is unaffected either way.
+// Stores the replay `text` of the table's entry (name, points); the caller prunes. False, with
+// one line on stderr, when it could not be written; the table is unaffected either way.
 bool StoreTableReplay(const std::string& name, const std::string& points, const std::string& text);
 
 // The entry line a replay file ends with, and the entry read back from a replay's text (false

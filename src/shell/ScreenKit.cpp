@@ -110,7 +110,7 @@ void KillAllSprites() {
 // ---- the panel ----
 
 void KillPanel() {
-  TMenuScreen*& panel = Form1->MenuScreen;
+  engine::TSpriteRef<TMenuScreen>& panel = Form1->MenuScreen;
   if (panel) panel->Kill();
   panel = nullptr;
 }
@@ -148,7 +148,7 @@ void SlideQuestionPanel() {
 
 void CreateDialogLights() {
   for (int kind = 1; kind <= 5; ++kind) {
-    Form1->MenuLights[static_cast<std::size_t>(kind - 1)] = new TLight(&Sprites(), 0, 0, kind);
+    Form1->MenuLights[static_cast<std::size_t>(kind - 1)] = &Sprites().Spawn<TLight>(0, 0, kind);
   }
   PlaceLights(true);
 }
@@ -172,7 +172,7 @@ void HideLights() {
 }
 
 void KillLights() {
-  for (TLight*& light : Form1->MenuLights) {
+  for (engine::TSpriteRef<TLight>& light : Form1->MenuLights) {
     if (light) light->Kill();
     light = nullptr;
   }
@@ -195,7 +195,7 @@ void MoveAndDrawLights() {
 // ---- cursor ----
 
 void NewCursor() {
-  Space.Cursor = new TCursor(&Sprites());
+  Space.Cursor = &Sprites().Spawn<TCursor>();
 }
 
 void KillCursor() {
@@ -443,15 +443,15 @@ void BuildMenuBackground() {
   TForm1& form = *Form1;
   for (const int layer : {0, 1}) {
     for (const double y : {0.0, -599.0, -1198.0}) {
-      new TTitleSpace(&Sprites(), -209, y, layer);
+      Sprites().Spawn<TTitleSpace>(-209, y, layer);
     }
   }
   for (int kind = 1; kind <= 5; ++kind) {
     const LightPlace& place = kMenuLights[kind - 1];
     form.MenuLights[static_cast<std::size_t>(kind - 1)] =
-        new TLight(&Sprites(), place.x, place.y, kind);
+        &Sprites().Spawn<TLight>(place.x, place.y, kind);
   }
   form.VornelFont2->SetFont("DS Crystal", 18, 0);
-  form.RunningString = new TRunningString(&Sprites());
-  new TMenuPlanet(&Sprites(), Random(700), -Random(500));
+  form.RunningString = &Sprites().Spawn<TRunningString>();
+  Sprites().Spawn<TMenuPlanet>(Random(700), -Random(500));
 }

@@ -91,12 +91,6 @@ void RegisterScreen(std::uint8_t state, TScreenFactory factory) {
   Table().factories[state] = factory;
 }
 
-void ClearScreenTable() {
-  for (std::unique_ptr<TScreen>& screen : Table().shown) screen.reset();
-  Table().factories.fill(nullptr);
-  Table().newGame = nullptr;
-}
-
 TScreen* ShownScreen(std::uint8_t state) {
   return Table().shown[state].get();
 }

@@ -54,8 +54,6 @@ template <class TKind>
 void RegisterScreen(std::uint8_t state) {
   RegisterScreen(state, [] { return std::unique_ptr<TScreen>(std::make_unique<TKind>()); });
 }
-// Empties the table and lets every screen go (tests, a fresh program).
-void ClearScreenTable();
 // The screen shown of `state`, or nullptr while it has none (never entered, or left).
 TScreen* ShownScreen(std::uint8_t state);
 

@@ -63,10 +63,6 @@ int Random(int n) {
   return static_cast<int>(Space.Generator() % static_cast<std::uint32_t>(n));
 }
 
-double RandomFloat() {
-  return std::generate_canonical<double, 32>(Space.Generator);
-}
-
 void Randomize() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   Space.Generator.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));

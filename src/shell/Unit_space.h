@@ -75,7 +75,7 @@ struct TSharedState {
   // Entries 1..10; element 0 is unused so that indices read as the table's places.
   std::array<THiScoreEntry, 11> HiScores{};
   engine::TSpriteRef<TPlayer> Player;
-  TCursor* Cursor = nullptr;
+  engine::TSpriteRef<TCursor> Cursor;
   engine::TSpriteRef<TBlood> HealthBar;
   TShareScreen* ShareScreen = nullptr;
   bool GameOverSliding = false;
@@ -99,8 +99,6 @@ void ResetSharedState();
 
 // The one random generator of the game. Random(n) is uniform in 0..n-1 (0 when n <= 0).
 int Random(int n);
-// A float uniform in [0, 1).
-double RandomFloat();
 void Randomize();  // seeds from the clock
 void RandSeed(std::uint32_t seed);
 
@@ -133,10 +131,10 @@ class TForm1 : public engine::TComponentOwner {
   std::unique_ptr<engine::TVornelFont> ReplayFont;
 
   // Fields shared by the screens.
-  TMenuScreen* MenuScreen = nullptr;
-  std::array<TLight*, 5> MenuLights{};
-  TRunningString* RunningString = nullptr;
-  THyper* Hyper = nullptr;
+  engine::TSpriteRef<TMenuScreen> MenuScreen;
+  std::array<engine::TSpriteRef<TLight>, 5> MenuLights{};
+  engine::TSpriteRef<TRunningString> RunningString;
+  engine::TSpriteRef<THyper> Hyper;
   engine::TVornelGUIList* CurrentGUI = nullptr;
   std::array<engine::TVornelButton*, 7> Buttons{};
   engine::TVornelEdit* EditBox = nullptr;

@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
-"""No circle of calls inside the game library.
+"""No circle of calls inside the game and shell libraries.
 
 The include check sees only what a file includes; a call can also reach another file through a
 declaration written elsewhere, a virtual function or a table of handlers. This check reads the
-game library's compiled objects with their line tables (the test tree builds with -g1), so it
-works on batched (unity) objects too:
+game's and the shell's compiled objects with their line tables (the test tree builds with -g1),
+so it works on batched (unity) objects too:
   - a symbol belongs to the file its definition's line names (`nm -l`);
   - a reference from code belongs to the file of the instruction that makes it, and a reference
     from data (a vtable, a table of handlers) to the file of the object holding it;
   - a direct call or jump the assembler resolved itself (a tail call within one batched object
     carries no relocation) counts as a reference to the function it names;
   - code of one file inlined into a function of another counts as a call between them.
-A unit is a source file with its header, each family of game objects one of its own (a reaction
-to another family's object may include its header, but calls run one way only). Weakly emitted
-symbols (inline functions, templates, vtables) belong to whoever uses them and are left to the
-include check.
+A unit is a source file of src/game or src/shell with its header, each family of game objects
+one of its own (a reaction to another family's object may include its header, but calls run one
+way only); the shell's hub (the form, its state and the screens, see Units) is left out.
+Weakly emitted symbols (inline functions, templates, vtables) belong to whoever uses them and are
+left to the include check.
 
-    game_calls.py SOURCE_DIR OBJECT...     the repository and the objects of zv_game, as built
+    game_calls.py SOURCE_DIR OBJECT...     the repository and the objects of zv_game and
+                                           zv_shell, as built
 """
 import bisect
 import os
@@ -36,22 +38,36 @@ def run(*args):
 
 
 class Units:
+    LIBRARIES = ("game", "shell")
+    # The form with the shared state, the screen table with its kit, and the menu screens are
+    # the shell's hub: the form drives every part of the shell and every part reads the state it
+    # holds, so calls run both ways there by design. The check looks at the rest of the shell.
+    SHELL_HUB = ("Unit_space", "ShellState", "ScreenStates", "ScreenKit", "screens/")
+
     def __init__(self, source_dir):
-        self.game = os.path.realpath(os.path.join(source_dir, "src", "game")) + "/"
+        self.roots = [(name, os.path.realpath(os.path.join(source_dir, "src", name)) + "/")
+                      for name in self.LIBRARIES]
 
     def of(self, path):
-        """The game unit a source path belongs to, or None outside src/game."""
+        """The unit a source path belongs to, or None outside src/game and src/shell and in the
+        shell's hub."""
         path = os.path.realpath(path)
-        if not path.startswith(self.game):
-            return None
-        return "game/" + re.sub(r"\.(h|cpp)$", "", path[len(self.game):])
+        for name, root in self.roots:
+            if not path.startswith(root):
+                continue
+            unit = re.sub(r"\.(h|cpp)$", "", path[len(root):])
+            hub = name == "shell" and any(
+                unit == part or (part.endswith("/") and unit.startswith(part))
+                for part in self.SHELL_HUB)
+            return None if hub else name + "/" + unit
+        return None
 
 
 def defined_symbols(obj, units):
     """name -> unit for strong definitions, name -> unit for every definition found in the
     game's files, and the section ranges of those, so data relocations can be traced back to
     the object that holds them."""
-    owner, ranges = {}, {}
+    owner, ranges, weak = {}, {}, set()
     for line in run("nm", "-l", "-P", "--defined-only", obj).splitlines():
         head, _, where = line.partition("\t")
         fields = head.split()
@@ -62,6 +78,8 @@ def defined_symbols(obj, units):
             owner[fields[0]] = unit
         if unit:
             ranges.setdefault(fields[0], unit)
+        if unit and fields[1] not in STRONG:
+            weak.add(fields[0])
     spans = {}
     for line in run("objdump", "-t", obj).splitlines():
         # value, flags, section, size, [visibility,] name
@@ -73,10 +91,10 @@ def defined_symbols(obj, units):
             spans.setdefault(section, []).append((int(fields[0], 16), size, ranges[name]))
     for section in spans:
         spans[section].sort()
-    return owner, ranges, spans
+    return owner, ranges, spans, weak
 
 
-def references(obj, units, homes, spans):
+def references(obj, units, homes, spans, weak):
     """(unit, symbol) pairs referenced, and (unit, unit) pairs of inlined code."""
     refs, inlined = set(), set()
     saw_lines = False
@@ -87,7 +105,12 @@ def references(obj, units, homes, spans):
             # A function's first line may be code inlined from elsewhere: its own file is where
             # its definition is (split parts such as foo.cold belong to foo).
             name = label.group(1)
-            home = homes.get(name) or homes.get(re.sub(r"\.(cold|part|isra|constprop)\b.*$", "", name))
+            base = re.sub(r"\.(cold|part|isra|constprop)\b.*$", "", name)
+            home = homes.get(name) or homes.get(base)
+            # A weak definition (an inline function, a template) is its user's: what is inlined
+            # into it is not its header's call.
+            if name in weak or base in weak:
+                home = "-"
             current = None
             continue
         where = LINE.match(line)
@@ -159,9 +182,9 @@ def main(args):
     units = Units(args[0])
     owner, refs, inlined = {}, set(), set()
     for obj in args[1:]:
-        defined, homes, spans = defined_symbols(obj, units)
+        defined, homes, spans, weak = defined_symbols(obj, units)
         owner.update(defined)
-        found_refs, found_inlined = references(obj, units, homes, spans)
+        found_refs, found_inlined = references(obj, units, homes, spans, weak)
         refs |= found_refs
         inlined |= found_inlined
     uses, why = {}, {}
@@ -177,7 +200,7 @@ def main(args):
         why.setdefault((unit, target), "inlines its code")
     found = circles(uses)
     if found:
-        print("call circles in src/game:")
+        print("call circles in src/game and src/shell:")
         for group in found:
             print("  " + ", ".join(group))
             for unit in group:
@@ -185,7 +208,7 @@ def main(args):
                     print(f"    {unit} -> {target}: {why[(unit, target)]}")
         return 1
     edges = sum(len(used) for used in uses.values())
-    print(f"no call circle among {len(uses)} game units ({edges} uses between them)")
+    print(f"no call circle among {len(uses)} game and shell units ({edges} uses between them)")
     return 0
 
 

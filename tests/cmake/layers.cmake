@@ -12,7 +12,7 @@
 #   - engine, publisher, shell and game never include platform/Backend.h;
 #   - no circle of includes in game/ (a file and its header counted as one);
 # and, by game_calls.py beside it, no circle of calls among the files of game/ (each family of
-# game objects a unit of its own there).
+# game objects a unit of its own there) and of shell/ (beside the form and its screens).
 # This file is also the check itself when run with cmake -P -DSOURCE_DIR=<repository>
 # -DGRAPH=<the link graph written at generation time>.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -171,16 +171,16 @@ add_test(NAME layers
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
     -DGRAPH=${CMAKE_CURRENT_BINARY_DIR}/layer_graph.cmake -P ${CMAKE_CURRENT_LIST_FILE})
 
-# The call check itself, on a two-file game of its own that it must find a circle in.
+# The call check itself, on two-file games and shells of its own that it must find circles in.
 add_test(NAME layers_calls_check
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls_test.py
     ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls.py)
 
-# No circle of calls inside the game either: read from the compiled objects and their line
-# tables, so only trees built with debugging lines (the test tree's -g1) run it.
+# No circle of calls inside the game and the shell either: read from the compiled objects and
+# their line tables, so only trees built with debugging lines (the test tree's -g1) run it.
 if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
   add_test(NAME layers_calls
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/cmake/game_calls.py ${CMAKE_SOURCE_DIR}
-      "$<TARGET_OBJECTS:zv_game>"
+      "$<TARGET_OBJECTS:zv_game>" "$<TARGET_OBJECTS:zv_shell>"
     COMMAND_EXPAND_LISTS)
 endif()

@@ -47,6 +47,7 @@ class ReplayIndexTest : public testing::Test {
     ASSERT_TRUE(
         StoreTableReplay(name, std::to_string(score),
                          "zvezdolom-replay 1\nseed " + std::to_string(score) + "\nend 5\n"));
+    PruneUnsavedReplays();
   }
   // Rows 1..10 that have a replay.
   static std::string MarkedRows() {
@@ -80,7 +81,7 @@ TEST_F(ReplayIndexTest, ReplaysFollowTheSavedTable) {
   // game did not make is never removed.
   std::ofstream(fs::path(ReplayFolder()) / "notes.txt") << "mine";
   ResetHiScores();
-  PruneReplays();
+  PruneUnsavedReplays();
   EXPECT_EQ(MarkedRows(), "");
   EXPECT_EQ(ReplayFiles(), 2u);
   ASSERT_TRUE(SaveConfig());
@@ -114,7 +115,7 @@ TEST_F(ReplayIndexTest, WithNoHomeTheDataFolderIsNoReplayFolder) {
   EXPECT_EQ(MarkedRows(), "");
   ASSERT_TRUE(OfferScore(5000, "A"));
   EXPECT_FALSE(StoreTableReplay("A", "5000", "zvezdolom-replay 1\nseed 3\nend 5\n"));
-  PruneReplays();
+  PruneUnsavedReplays();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(platform::ShownMessages().size(), 1u) << "the box that names the missing home";
   const std::string line = "zvezdolom: no home folder: replays are off for this run\n";
@@ -141,12 +142,25 @@ TEST_F(ReplayIndexTest, ADamagedIndexIsRebuiltFromTheFilesAndConfigStaysAsItWas)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     // Pruning after a damaged index keeps every replay of the table.
     testing::internal::CaptureStderr();
-    PruneReplays();
+    PruneUnsavedReplays();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReplayFiles(), 2u);
     EXPECT_EQ(MarkedRows(), "1 6 ");
   }
   EXPECT_EQ(Read("Config.cfg"), config);
+}
+
+// The table given to keep is the one pruning reads: its rows keep their replays beside the
+// table's own, whatever Config.cfg holds.
+TEST_F(ReplayIndexTest, PruningKeepsTheRowsOfTheTableItIsGiven) {
+  Place("A", 2000);
+  Place("B", 650);
+  const std::array<THiScoreEntry, 11> withAB = Space.HiScores;
+  ResetHiScores();  // Config.cfg was never written
+  PruneReplays(withAB);
+  EXPECT_EQ(ReplayFiles(), 2u);
+  PruneReplays(Space.HiScores);
+  EXPECT_EQ(ReplayFiles(), 0u);
 }
 
 // The index lost, or behind the files it should name (the game ended between renaming a replay
@@ -223,7 +237,7 @@ TEST_F(ReplayIndexTest, ARunnerKeepingThePlayersFilesUntouchedWritesNothing) {
   EXPECT_FALSE(SaveConfig());
   EXPECT_FALSE(SaveUserFile("controls.ini", "Fire=K\n"));
   EXPECT_FALSE(StoreTableReplay("B", "900", "zvezdolom-replay 1\nseed 1\nend 5\n"));
-  PruneReplays();
+  PruneUnsavedReplays();
   EXPECT_EQ(listing(), before);
   EXPECT_TRUE(PlayerFilesUntouched());
 }

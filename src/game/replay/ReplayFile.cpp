@@ -36,6 +36,119 @@ bool Number(std::string_view word, std::int64_t min, std::int64_t max, std::int6
   return true;
 }
 
+// A reading of a replay file, line by line. Each Take returns what is wrong with its line, ""
+// when nothing is.
+class TReplayReader {
+ public:
+  TReplay Replay;
+
+  std::string Take(const std::vector<std::string_view>& words) {
+    if (!headerSeen_) return Header(words);
+    if (endSeen_) return "nothing may follow \"end\"";
+    const std::string_view word = words[0];
+    if (word == "rules") return Rules(words);
+    if (word == "seed") return Seed(words);
+    if (word == "level") return Level(words);
+    if (word == "end") return End(words);
+    if (word.front() >= '0' && word.front() <= '9') return Event(words);
+    return "unknown word \"" + std::string(word) + "\"";
+  }
+
+  // What the file as a whole lacks, "" when nothing.
+  std::string Missing() const {
+    if (!headerSeen_) return "empty replay file";
+    if (!seedSeen_) return "no \"seed\" line";
+    if (!endSeen_) return "no \"end\" line";
+    return {};
+  }
+
+ private:
+  using TWords = std::vector<std::string_view>;
+
+  std::string Header(const TWords& words) {
+    if (words.size() != 2 || words[0] != "zvezdolom-replay") {
+      return "expected the header \"zvezdolom-replay 1\"";
+    }
+    if (words[1] != "1") return "unsupported replay version " + std::string(words[1]);
+    headerSeen_ = true;
+    return {};
+  }
+
+  std::string Rules(const TWords& words) {
+    if (seedSeen_ || Replay.Rules != 0) return "\"rules\" belongs right after the header";
+    std::int64_t value = 0;
+    if (words.size() != 2 || !Number(words[1], 1, 1'000'000, value)) {
+      return "\"rules\" needs a number 1..1000000";
+    }
+    Replay.Rules = static_cast<std::int32_t>(value);
+    return {};
+  }
+
+  std::string Seed(const TWords& words) {
+    if (seedSeen_) return "second \"seed\"";
+    std::int64_t value = 0;
+    if (words.size() != 2 || !Number(words[1], 0, 4294967295LL, value)) {
+      return "\"seed\" needs a number 0..4294967295";
+    }
+    Replay.Seed = static_cast<std::uint32_t>(value);
+    seedSeen_ = true;
+    return {};
+  }
+
+  std::string Level(const TWords& words) {
+    if (!seedSeen_ || !Replay.Events.empty()) {
+      return "\"level\" belongs after \"seed\" and before the events";
+    }
+    std::int64_t value = 0;
+    if (words.size() != 2 || !Number(words[1], 1, kReplayMaxLevel, value)) {
+      return "\"level\" needs a number 1.." + std::to_string(kReplayMaxLevel);
+    }
+    Replay.StartLevel = static_cast<std::int32_t>(value);
+    return {};
+  }
+
+  std::string End(const TWords& words) {
+    if (!seedSeen_) return "\"seed\" must come before \"end\"";
+    std::int64_t value = 0;
+    if (words.size() != 2 || !Number(words[1], 0, kReplayMaxTick, value)) {
+      return "\"end\" needs a tick 0.." + std::to_string(kReplayMaxTick);
+    }
+    if (!Replay.Events.empty() && value < Replay.Events.back().Tick) {
+      return "\"end\" comes before the last event";
+    }
+    Replay.EndTick = static_cast<std::int32_t>(value);
+    endSeen_ = true;
+    return {};
+  }
+
+  std::string Event(const TWords& words) {
+    if (!seedSeen_) return "\"seed\" must come before the events";
+    if (words.size() != 3) return "an event is \"TICK down|up KEY\"";
+    std::int64_t value = 0;
+    if (!Number(words[0], 0, kReplayMaxTick, value)) {
+      return "tick out of range 0.." + std::to_string(kReplayMaxTick);
+    }
+    TReplayEvent event;
+    event.Tick = static_cast<std::int32_t>(value);
+    if (!Replay.Events.empty() && event.Tick < Replay.Events.back().Tick) {
+      return "tick " + std::to_string(event.Tick) + " is out of order";
+    }
+    if (words[1] == "down") {
+      event.Down = true;
+    } else if (words[1] == "up") {
+      event.Down = false;
+    } else {
+      return "unknown word \"" + std::string(words[1]) + "\" (down or up)";
+    }
+    if (!Number(words[2], 1, 255, value)) return "key code out of range 1..255";
+    event.Key = static_cast<std::uint8_t>(value);
+    Replay.Events.push_back(event);
+    return {};
+  }
+
+  bool headerSeen_ = false, seedSeen_ = false, endSeen_ = false;
+};
+
 }  // namespace
 
 std::optional<TReplay> ParseReplay(std::string_view text, std::string& error) {
@@ -45,14 +158,9 @@ std::optional<TReplay> ParseReplay(std::string_view text, std::string& error) {
       return std::nullopt;
     }
   }
-  TReplay replay;
-  bool headerSeen = false, seedSeen = false, endSeen = false;
+  TReplayReader reader;
   int lineNumber = 0;
   std::size_t pos = 0;
-  auto fail = [&](const std::string& what) {
-    error = "line " + std::to_string(lineNumber) + ": " + what;
-    return std::nullopt;
-  };
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
@@ -61,85 +169,16 @@ std::optional<TReplay> ParseReplay(std::string_view text, std::string& error) {
     ++lineNumber;
     const std::vector<std::string_view> words = Words(line);
     if (words.empty()) continue;
-    if (!headerSeen) {
-      if (words.size() != 2 || words[0] != "zvezdolom-replay") {
-        return fail("expected the header \"zvezdolom-replay 1\"");
-      }
-      if (words[1] != "1") return fail("unsupported replay version " + std::string(words[1]));
-      headerSeen = true;
-      continue;
-    }
-    if (endSeen) return fail("nothing may follow \"end\"");
-    std::int64_t value = 0;
-    if (words[0] == "rules") {
-      if (seedSeen || replay.Rules != 0) return fail("\"rules\" belongs right after the header");
-      if (words.size() != 2 || !Number(words[1], 1, 1'000'000, value)) {
-        return fail("\"rules\" needs a number 1..1000000");
-      }
-      replay.Rules = static_cast<std::int32_t>(value);
-    } else if (words[0] == "seed") {
-      if (seedSeen) return fail("second \"seed\"");
-      if (words.size() != 2 || !Number(words[1], 0, 4294967295LL, value)) {
-        return fail("\"seed\" needs a number 0..4294967295");
-      }
-      replay.Seed = static_cast<std::uint32_t>(value);
-      seedSeen = true;
-    } else if (words[0] == "level") {
-      if (!seedSeen || !replay.Events.empty()) {
-        return fail("\"level\" belongs after \"seed\" and before the events");
-      }
-      if (words.size() != 2 || !Number(words[1], 1, kReplayMaxLevel, value)) {
-        return fail("\"level\" needs a number 1.." + std::to_string(kReplayMaxLevel));
-      }
-      replay.StartLevel = static_cast<std::int32_t>(value);
-    } else if (words[0] == "end") {
-      if (!seedSeen) return fail("\"seed\" must come before \"end\"");
-      if (words.size() != 2 || !Number(words[1], 0, kReplayMaxTick, value)) {
-        return fail("\"end\" needs a tick 0.." + std::to_string(kReplayMaxTick));
-      }
-      if (!replay.Events.empty() && value < replay.Events.back().Tick) {
-        return fail("\"end\" comes before the last event");
-      }
-      replay.EndTick = static_cast<std::int32_t>(value);
-      endSeen = true;
-    } else if (words[0].front() >= '0' && words[0].front() <= '9') {
-      if (!seedSeen) return fail("\"seed\" must come before the events");
-      if (words.size() != 3) return fail("an event is \"TICK down|up KEY\"");
-      if (!Number(words[0], 0, kReplayMaxTick, value)) {
-        return fail("tick out of range 0.." + std::to_string(kReplayMaxTick));
-      }
-      TReplayEvent event;
-      event.Tick = static_cast<std::int32_t>(value);
-      if (!replay.Events.empty() && event.Tick < replay.Events.back().Tick) {
-        return fail("tick " + std::to_string(event.Tick) + " is out of order");
-      }
-      if (words[1] == "down") {
-        event.Down = true;
-      } else if (words[1] == "up") {
-        event.Down = false;
-      } else {
-        return fail("unknown word \"" + std::string(words[1]) + "\" (down or up)");
-      }
-      if (!Number(words[2], 1, 255, value)) return fail("key code out of range 1..255");
-      event.Key = static_cast<std::uint8_t>(value);
-      replay.Events.push_back(event);
-    } else {
-      return fail("unknown word \"" + std::string(words[0]) + "\"");
+    if (std::string wrong = reader.Take(words); !wrong.empty()) {
+      error = "line " + std::to_string(lineNumber) + ": " + wrong;
+      return std::nullopt;
     }
   }
-  if (!headerSeen) {
-    error = "empty replay file";
+  if (std::string missing = reader.Missing(); !missing.empty()) {
+    error = std::move(missing);
     return std::nullopt;
   }
-  if (!seedSeen) {
-    error = "no \"seed\" line";
-    return std::nullopt;
-  }
-  if (!endSeen) {
-    error = "no \"end\" line";
-    return std::nullopt;
-  }
-  return replay;
+  return std::move(reader.Replay);
 }
 
 std::string FormatReplay(const TReplay& replay) {

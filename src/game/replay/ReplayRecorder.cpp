@@ -6,6 +6,7 @@
 #include "game/GameKit.h"
 #include "game/ProgramState.h"
 #include "platform/Messages.h"
+#include "shell/Config.h"
 #include "shell/ReplayIndex.h"
 #include "shell/ScreenStates.h"
 
@@ -76,10 +77,9 @@ const std::string& LastRecordedGameText() {
 }
 
 void KeepRecordedGame(const std::string& name, std::int32_t score) {
-  if (const std::optional<TReplay> replay = TakeRecordedGame()) {
-    StoreTableReplay(name, std::to_string(score), FormatReplay(*replay));
-  } else {
-    PruneReplays();
+  const std::optional<TReplay> replay = TakeRecordedGame();
+  if (!replay || StoreTableReplay(name, std::to_string(score), FormatReplay(*replay))) {
+    PruneUnsavedReplays();
   }
 }
 

@@ -78,7 +78,7 @@ void TGameOverScreen::Enter() {
   }
   ShowHealthBar(false);
   form.MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_gameover", "yourscoreis", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 2000, "scr_gameover", "yourscoreis", 255, true);
   Space.ScreenFrame = 0;
   form.EditBox->Visible = false;
   Space.GameOverSliding = true;

@@ -34,7 +34,7 @@ void TInGameMenuScreen::Enter() {
   NewCursor();
   Space.ScreenFrame = 0;
   form.MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_exitgame", "menuexitgame", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 2000, "scr_exitgame", "menuexitgame", 255, true);
   CreateDialogLights();
   // Only the panel's own sprites take their first step: the level stays exactly where it
   // stopped, and the sprites it killed this frame must not move again.

@@ -67,14 +67,14 @@ void TLevelCompleteScreen::Enter() {
   if (player) form.CarriedHealth = player->Health;
   Play.ShieldOn = false;
   if (player) {
-    form.Hyper = new THyper(&Sprites(), player->X + player->Width / 2.0, 0);
+    form.Hyper = &Sprites().Spawn<THyper>(player->X + player->Width / 2.0, 0);
     if (player->Trail) UseImage(*player->Trail, "shleifnitro");
   }
   Space.ScreenState = stLevelComplete;
   form.VornelFont1->SetFont("DS Crystal", 22, 0);
   if (Space.SoundOn) form.PlaySound("stagecompl");
   form.MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 2000, "scr_levcompl", "levelcompl", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 2000, "scr_levcompl", "levelcompl", 255, true);
   Space.ScreenFrame = 0;
   if (player) player->WorldShiftX = 0;
 }

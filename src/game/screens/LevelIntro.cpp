@@ -34,9 +34,9 @@ void TLevelIntroScreen::Enter() {
   CreateSeaLayers(&Sprites());
   form.VornelFont1->SetFont("DS Crystal", 35, 0);
   form.VornelFont1->SetColor(0xFFFFFFFF);
-  Space.HealthBar = new TBlood(&Sprites());
+  Space.HealthBar = &Sprites().Spawn<TBlood>();
   ShowHealthBar(false);
-  auto* player = new TPlayer(&Sprites(), 350, kFieldHeight);
+  auto* player = &Sprites().Spawn<TPlayer>(350, kFieldHeight);
   Space.Player = player;
   for (engine::TSprite* part :
        {static_cast<engine::TSprite*>(player), static_cast<engine::TSprite*>(player->Gun),
@@ -47,7 +47,7 @@ void TLevelIntroScreen::Enter() {
   const std::int32_t barWidth = RoundHalfEven(player->Health * 1.03);
   if (engine::TImageListItem* bar = FindImage("blood")) bar->SetTileWidth(barWidth);
   Space.HealthBar->SetWidth(barWidth);
-  form.Hyper = new THyper(&Sprites(), player->X + player->Width / 2.0, 400);
+  form.Hyper = &Sprites().Spawn<THyper>(player->X + player->Width / 2.0, 400);
   CreateLevelPlanets(&Sprites());
   Space.ShotTimer = 300;
   Space.GunSide = true;

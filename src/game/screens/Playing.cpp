@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::uint8_t kKeyD = 68, kKeyA = 65, kKeyW = 87, kKeyS = 83, kKeyN = 78;
-
 bool Held(std::uint8_t a, std::uint8_t b) {
   return Space.KeyHeld[a] || Space.KeyHeld[b];
 }
@@ -47,9 +45,9 @@ void TPlayingScreen::Enter() {
   ClearBonusIndicators();
   Space.ShotTimer = 300;
   Space.GunSide = true;
-  Play.LastWall = new TLastWall(&Sprites(), 850);
+  Play.LastWall = &Sprites().Spawn<TLastWall>(850);
   ShowHealthBar(true);
-  Play.EnemySeries = new TEnemySeries(&Sprites());
+  Play.EnemySeries = &Sprites().Spawn<TEnemySeries>();
   ResetCreatures();
   SetupLevel();
   if (Play.Observers.LevelSetUp) Play.Observers.LevelSetUp();
@@ -58,23 +56,23 @@ void TPlayingScreen::Enter() {
 
 // The ship's keys, in the order right, left, up, down, fire: opposite keys both apply.
 void SteerAndFire(TPlayer& player) {
+  using namespace platform;
   const bool roomRight = player.X + player.Width < kFieldWidth;
   // A released side key keeps stopping the drift until the next screen entry clears it.
-  if ((Space.KeyReleased[platform::VK_RIGHT] || Space.KeyReleased[kKeyD]) && roomRight) {
+  if ((Space.KeyReleased[VK_RIGHT] || Space.KeyReleased[VK_D]) && roomRight) {
     player.WorldShiftX = 0;
   }
-  if ((Space.KeyReleased[platform::VK_LEFT] || Space.KeyReleased[kKeyA]) && player.X > 0) {
+  if ((Space.KeyReleased[VK_LEFT] || Space.KeyReleased[VK_A]) && player.X > 0) {
     player.WorldShiftX = 0;
   }
   const int tileWidth = player.Image ? player.Image->TileWidth : player.Width;
-  if (Held(platform::VK_RIGHT, kKeyD) && roomRight && player.X < kFieldWidth - tileWidth) {
+  if (Held(VK_RIGHT, VK_D) && roomRight && player.X < kFieldWidth - tileWidth) {
     player.MoveRight();
   }
-  if (Held(platform::VK_LEFT, kKeyA) && player.X > 0) player.MoveLeft();
-  if (Held(platform::VK_UP, kKeyW) && player.Y > 0) player.SetY(player.Y - 1);
-  if (Held(platform::VK_DOWN, kKeyS) && player.Y + player.Height < 570) player.SetY(player.Y + 1);
-  if (Space.KeyHeld[platform::VK_SPACE] || Space.KeyHeld[platform::VK_CONTROL] ||
-      Space.KeyHeld[kKeyN]) {
+  if (Held(VK_LEFT, VK_A) && player.X > 0) player.MoveLeft();
+  if (Held(VK_UP, VK_W) && player.Y > 0) player.SetY(player.Y - 1);
+  if (Held(VK_DOWN, VK_S) && player.Y + player.Height < 570) player.SetY(player.Y + 1);
+  if (Space.KeyHeld[VK_SPACE] || Space.KeyHeld[VK_CONTROL] || Space.KeyHeld[VK_N]) {
     player.Fire();
   }
 }

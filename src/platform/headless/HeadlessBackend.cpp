@@ -23,7 +23,7 @@ std::unique_ptr<GraphicsDevice> HeadlessBackend::CreateGraphicsDevice(DeviceType
   return CreateHeadlessGraphicsDevice(type, params, result, error);
 }
 
-// There is no pointer to show; MouseCursorShown() keeps what was asked.
+// There is no pointer to show.
 void HeadlessBackend::ShowMouseCursor(bool) {}
 
 // Tests answer boxes themselves: nothing is shown, the caller takes the default button.

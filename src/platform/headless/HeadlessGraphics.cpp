@@ -11,12 +11,6 @@ HeadlessGraphicsDevice* HeadlessDevice() {
 void FailHeadlessDeviceCreation(int count) {
   Platform().failDeviceCreations = count;
 }
-int HeadlessDeviceCreations() {
-  return Platform().deviceCreations;
-}
-void ResetHeadlessDeviceCreations() {
-  Platform().deviceCreations = 0;
-}
 
 HeadlessGraphicsDevice::HeadlessGraphicsDevice(const PresentParams& params, DeviceType type)
     : type_(type) {
@@ -84,7 +78,6 @@ std::unique_ptr<GraphicsDevice> CreateHeadlessGraphicsDevice(DeviceType type,
                                                              CreateResult* result,
                                                              std::string* error) {
   PlatformState& state = Platform();
-  ++state.deviceCreations;
   if (state.failDeviceCreations > 0) {
     --state.failDeviceCreations;
     if (result) *result = CreateResult::NoDevice;

@@ -73,9 +73,6 @@ class HeadlessGraphicsDevice final : public GraphicsDevice {
 HeadlessGraphicsDevice* HeadlessDevice();
 // The next `count` device creations fail (tests of the screen's fatal path).
 void FailHeadlessDeviceCreation(int count);
-// Device creations asked for since the process started (or since the count was reset).
-int HeadlessDeviceCreations();
-void ResetHeadlessDeviceCreations();
 
 std::unique_ptr<GraphicsDevice> CreateHeadlessGraphicsDevice(DeviceType type,
                                                              const PresentParams& params,

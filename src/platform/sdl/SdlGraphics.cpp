@@ -181,12 +181,6 @@ SdlGraphicsDevice::~SdlGraphicsDevice() {
   SDL_DestroyRenderer(renderer_);
 }
 
-std::string SdlGraphicsDevice::DriverName() const {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
-  return info.name;
-}
-
 void SdlGraphicsDevice::DropNativeTextures() {
   Flush();
   for (NativeTexture* native : natives_) {

@@ -33,7 +33,6 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   bool ReadPixels(Pixels& out) override;
 
   SDL_Renderer* Renderer() const { return renderer_; }
-  std::string DriverName() const;
 
   // Native texture of one managed texture on this device.
   struct NativeTexture;

@@ -1,9 +1,9 @@
 // State 8: the panel asking whether to clear the high-score table.
 #include "engine/VornelGUI.h"
 #include "engine/VornelSprite.h"
+#include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
-#include "shell/ReplayIndex.h"
 #include "shell/ScreenKit.h"
 #include "shell/screens/MenuScreens.h"
 
@@ -33,7 +33,7 @@ void TClearHiScoresScreen::Enter() {
         // The cleared table reaches Config.cfg with the next write; until then the saved rows
         // keep their replays.
         ResetHiScores();
-        PruneReplays();
+        PruneUnsavedReplays();
         BackToTable();
       },
       BackToTable);
@@ -42,7 +42,7 @@ void TClearHiScoresScreen::Enter() {
   Space.ScreenFrame = 0;
   StepSprites();
   Form1->MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 30, "scr_clearhiscr", "clearhiscr", 255, true);
 }
 
 void TClearHiScoresScreen::Tick() {

@@ -281,7 +281,7 @@ void TControlsScreen::Enter() {
     };
   }
   Form1->MenuScreen =
-      new TMenuScreen(&Sprites(), kPanelX, kPanelY, 20, "scr_controls", "scrControls", 255, true);
+      &Sprites().Spawn<TMenuScreen>(kPanelX, kPanelY, 20, "scr_controls", "scrControls", 255, true);
   Form1->VornelFont1->SetFont("verdana", 11, 0);
   Space.ScreenFrame = 0;
   NewCursor();

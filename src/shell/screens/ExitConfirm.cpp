@@ -33,7 +33,7 @@ void TExitConfirmScreen::Enter() {
   Space.ScreenFrame = 0;
   PlaceLights(true);
   Form1->MenuScreen =
-      new TMenuScreen(&Sprites(), 120, -400, 20, "scr_ExitTheGame", "exitthegame", 255, true);
+      &Sprites().Spawn<TMenuScreen>(120, -400, 20, "scr_ExitTheGame", "exitthegame", 255, true);
   StepSprites();
 }
 

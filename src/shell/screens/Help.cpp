@@ -60,7 +60,7 @@ void CreateHelpIcons() {
   constexpr double places[7][2] = {{125, 198}, {125, 263}, {125, 330}, {410, 190},
                                    {410, 263}, {410, 330}, {240, 416}};
   for (int kind = 1; kind <= 7; ++kind) {
-    new TMenuPriz(&Sprites(), places[kind - 1][0], places[kind - 1][1], kind);
+    Sprites().Spawn<TMenuPriz>(places[kind - 1][0], places[kind - 1][1], kind);
   }
 }
 
@@ -151,7 +151,7 @@ void THelpScreen::Enter() {
   MakeButton(1, "b_next", 500, 650, Next);
   MakeButton(2, "b_prev", 237, 650, Previous);
   ShowPageButtons();
-  Form1->MenuScreen = new TMenuScreen(&Sprites(), 50, 20, 20, "scr_help", "scr_Help", 255, true);
+  Form1->MenuScreen = &Sprites().Spawn<TMenuScreen>(50, 20, 20, "scr_help", "scr_Help", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;
   StepSprites();

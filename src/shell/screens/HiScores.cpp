@@ -418,7 +418,7 @@ void THiScoresScreen::Enter() {
   Form1->VornelFont1->SetFont("Impact", 45, 0);
   Form1->VornelFont1->SetColor(0xFFFFFFFF);
   // This panel is not kept in MenuScreen: it is found by its name when the screen is left.
-  new TMenuScreen(&Sprites(), 75, 62, 20, "scr_hiscr", "scrHiscr", 255, true);
+  Sprites().Spawn<TMenuScreen>(75, 62, 20, "scr_hiscr", "scrHiscr", 255, true);
   NewCursor();
   Space.ScreenFrame = 0;
   StepSprites();

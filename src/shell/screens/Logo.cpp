@@ -24,7 +24,7 @@ void TLogoScreen::Enter() {
   const int w = logo ? logo->TileWidth : 0;
   const int h = logo ? logo->TileHeight : 0;
   Form1->MenuScreen =
-      new TMenuScreen(&Sprites(), 400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
+      &Sprites().Spawn<TMenuScreen>(400 - w / 2.0, 300 - h / 2.0, 20, "logo", "logo", 0, true);
   StepSprites();
 }
 

@@ -28,7 +28,7 @@ class TMainMenuScreen final : public TMenuScreenBase {
 
 void TMainMenuScreen::Enter() {
   Space.ScreenState = stMainMenu;
-  Form1->MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 400, "name", "title", 255, true);
+  Form1->MenuScreen = &Sprites().Spawn<TMenuScreen>(70, 60, 400, "name", "title", 255, true);
   Space.ScreenFrame = 0;
   NewCursor();
   StepSprites();

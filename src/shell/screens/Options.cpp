@@ -152,7 +152,7 @@ void TOptionsScreen::Enter() {
   Space.AddInfo = StripPadding(Space.AddInfo);
   engine::TVornelEdit* edit = MakeEditBox("Edit", "Edit", 451, 417, Space.AddInfo);
   Form1->VornelGUI1->SetFocusID(edit->ID);
-  Form1->MenuScreen = new TMenuScreen(&Sprites(), 70, 60, 20, "scr_opt", "scrOptions", 255, true);
+  Form1->MenuScreen = &Sprites().Spawn<TMenuScreen>(70, 60, 20, "scr_opt", "scrOptions", 255, true);
   Space.ScreenFrame = 0;
   if (!back) SaveSettings();
   NewCursor();
