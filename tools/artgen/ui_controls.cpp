@@ -115,10 +115,7 @@ DrawTile LabelledButton(Words label, double textSize) {
   };
 }
 
-// On the options screen beside apply and cancel (X 586, Y 508); on the controls screen the
-// defaults at X 94 and back at 560, Y 515.
-const Registrar controls(Picture{Archive::Menu, "b_controls", 200, 46, 2,
-                                 LabelledButton({"Управление", "Controls"}, 19)});
+// On the controls screen the defaults at X 94 and back at 560, Y 515.
 const Registrar defaults(Picture{Archive::Menu, "b_defaults", 240, 46, 2,
                                  LabelledButton({"По умолчанию", "Defaults"}, 19)});
 

@@ -140,12 +140,14 @@ void TOptionsScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stOptions;
   NewGUIPage();
+  // The bottom row is centred under the panel and the three switches stand in one column, so
+  // cancel and the music and sound switches sit left of where their pictures once put them.
   MakeButton(0, "b_apply", 94, 600, Apply);
-  MakeButton(4, "b_cancel", 345, 600, [this] { Cancel(); });
-  MakeButton(5, "b_controls", 586, 600, OpenControls);
+  MakeButton(4, "b_cancel", 308, 600, [this] { Cancel(); });
+  MakeButton(5, "b_controls", 522, 600, OpenControls);
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
-  MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
-  MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
+  MakeToggle(2, "b_on", 440, 293, Space.MusicOn, ToggleMusic);
+  MakeToggle(3, "b_on", 440, 356, Space.SoundOn, ToggleSound);
   if (!back) ChosenLanguage() = text::Language();
   MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == text::TLanguage::Russian, ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
