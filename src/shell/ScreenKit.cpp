@@ -14,6 +14,7 @@
 #include "engine/VornelSprite.h"
 #include "platform/Messages.h"
 #include "shell/MenuSprites.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -268,6 +269,11 @@ void SetToggleLook(engine::TVornelButton& button, const std::string& image, bool
   button.StateImages[0].PatternIndex = on ? 0 : 1;
 }
 
+void DimButton(engine::TVornelButton& button) {
+  button.StateImages[0].Color = kDimmedColor;
+  button.StateImages[1] = {nullptr, 1, 0xFFFFFFFF};
+}
+
 void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<void()> onNo) {
   const auto yes = [&](int slot) { MakeButton(slot, "b_yes", 458, 444, std::move(onYes)); };
   const auto no = [&](int slot) { MakeButton(slot, "b_no", 528, 445, std::move(onNo)); };
@@ -430,6 +436,28 @@ void DrawPanelScreen() {
 
 void DrawTicker() {
   if (Form1->RunningString) Form1->VornelFont2->TextOut(330, 18, Form1->RunningString->Window);
+  DrawMenuStatus();
+}
+
+void DrawMenuStatus() {
+  engine::TVornelFont* font = Form1->VornelFont2.get();
+  if (!font) return;
+  // The slot of the top bar runs from X 318 to 790.
+  constexpr int kLeft = 332, kRight = 776, kTop = 18, kGap = 24;
+  const THiScoreEntry& best = Space.HiScores[1];
+  const std::string left = best.Points.empty()
+                               ? std::string()
+                               : text::Text(text::TText::MenuBest) + best.Points +
+                                     (best.Name.empty() ? "" : " \x97 " + best.Name);
+  const std::string right = Space.PlayerName.empty()
+                                ? std::string()
+                                : text::Text(text::TText::MenuPilot) + Space.PlayerName;
+  const int rightWidth = font->TextWidth(right);
+  font->TextOutRGBA(kLeft, kTop, left, 0x7F, 0xCB, 0xE8, 0xFF);
+  // The player's name gives way where the two would not fit side by side.
+  if (!right.empty() && kLeft + font->TextWidth(left) + kGap + rightWidth <= kRight) {
+    font->TextOutRGBA(kRight - rightWidth, kTop, right, 0xBF, 0xF2, 0xFF, 0xFF);
+  }
 }
 
 void CentredText(engine::TVornelFont& font, const std::string& text, int centreX, int top) {

@@ -256,6 +256,7 @@ void TForm1::VornelTimer1Timer() {
   VornelSprite1->MoveAll(kMenuStep);
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
   publisher::PollOnline();
+  publisher::PollBrowser();
   // Told over the menus, which go on: nothing the player does waits for a box.
   if (const std::string notice = publisher::TakeNotice(); !notice.empty())
     ShowNotice(*this, notice);

@@ -132,6 +132,10 @@ constexpr Entry kRussian[] = {
     {TText::WorldTopLoading, "Загрузка…"},
     {TText::WorldTopNoService, "Мировая таблица: сервис не задан"},
     {TText::WorldTopEmpty, "В мировой таблице пока пусто"},
+    {TText::CantConnect, "Не удалось связаться с сервером!"},
+    {TText::BrowserFailed, "Не удалось открыть браузер"},
+    {TText::MenuBest, "Рекорд: "},
+    {TText::MenuPilot, "Пилот: "},
 };
 
 constexpr Entry kEnglish[] = {
@@ -248,6 +252,10 @@ constexpr Entry kEnglish[] = {
     {TText::WorldTopLoading, "Loading…"},
     {TText::WorldTopNoService, "World table: no service set"},
     {TText::WorldTopEmpty, "The world table is empty so far"},
+    {TText::CantConnect, "Can't connect to server!"},
+    {TText::BrowserFailed, "Could not start the web browser"},
+    {TText::MenuBest, "Best: "},
+    {TText::MenuPilot, "Pilot: "},
 };
 
 template <std::size_t N>

@@ -135,6 +135,11 @@ enum class TText : int {
   WorldTopLoading,
   WorldTopNoService,
   WorldTopEmpty,
+  // Notices over the menus and the status line in the menus' top bar
+  CantConnect,
+  BrowserFailed,
+  MenuBest,
+  MenuPilot,
   Count
 };
 

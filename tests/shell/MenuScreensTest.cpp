@@ -14,6 +14,7 @@
 #include "engine/VornelSprite.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "publisher/ShareTestFiles.h"
 #include "shell/Config.h"
 #include "shell/HiScores.h"
 #include "shell/MenuSprites.h"
@@ -28,6 +29,61 @@ class MenuScreensTest : public testsupport::FormFixture {
  protected:
   void Ticks(int count) { MenuTicks(count); }
 };
+
+// "Другие игры" and the logo lead to the pages their shortcut files name: without such a file
+// (or with one naming no web page) they are dimmed and a press does nothing.
+TEST_F(MenuScreensTest, ShortcutButtonsWithoutAPageAreDimmedAndDoNothing) {
+  sharetest::FakeXdgOpen opener(dir_.Path());
+  const struct {
+    const char* name;
+    const char* moregames;  // the files' text, nullptr for no file
+    const char* website;
+    bool moregamesLit, websiteLit;
+  } cases[] = {
+      {"no files", nullptr, nullptr, false, false},
+      {"no web page", "[InternetShortcut]\nURL=file:///etc/hostname\n", "hello", false, false},
+      {"one page", "[InternetShortcut]\nURL=http://127.0.0.1/more\n", nullptr, true, false},
+      {"both pages", "[InternetShortcut]\nURL=http://127.0.0.1/more\n",
+       "[InternetShortcut]\r\nURL=https://127.0.0.1/site\r\n", true, true},
+  };
+  int opened = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [file, text] :
+         {std::pair{"moregames.url", c.moregames}, std::pair{"website.url", c.website}}) {
+      std::filesystem::remove(file);
+      if (text) std::ofstream(file) << text;
+    }
+    LeaveScreen(stMainMenu);
+    EnterScreen(stMainMenu);
+    Ticks(300);
+    for (const auto& [slot, lit] : {std::pair{4, c.moregamesLit}, std::pair{6, c.websiteLit}}) {
+      const engine::TVornelButton& button = *form_->Buttons[static_cast<std::size_t>(slot)];
+      EXPECT_EQ(button.StateImages[0].Color, lit ? 0xFFFFFFFFu : kDimmedColor) << slot;
+      EXPECT_EQ(button.StateImages[1].Image != nullptr, lit) << "hover look of " << slot;
+      ClickButton(slot);
+      Ticks(1);
+      EXPECT_EQ(Space.ScreenState, stMainMenu);
+      opened += lit;
+    }
+  }
+  // Only the lit buttons opened their pages, each once.
+  EXPECT_EQ(opener.WaitForLog(opened),
+            "http://127.0.0.1/more\nhttp://127.0.0.1/more\nhttps://127.0.0.1/site\n");
+}
+
+// The window is named in the player's language, and follows the options' language switch.
+TEST_F(MenuScreensTest, TheWindowTitleFollowsTheLanguage) {
+  for (const char* title : {"Zvezdolom", "Звездолом"}) {
+    Ticks(300);
+    ClickButton(1);  // Настройки
+    Ticks(40);
+    ClickButton(6);  // the language switch
+    ClickButton(0);  // Применить
+    ASSERT_EQ(Space.ScreenState, stMainMenu);
+    EXPECT_EQ(platform::Headless()->Caption(), title);
+  }
+}
 
 TEST_F(MenuScreensTest, EscDuringTheSlideOpensTheExitConfirmationAtOnce) {
   Ticks(5);

@@ -5,12 +5,14 @@
 #include "engine/VornelGUI.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
+#include "platform/App.h"
 #include "shell/Config.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/ShellState.h"
 #include "shell/screens/MenuScreens.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ void ToggleLanguage() {
 // old pictures, so they are built again.
 void SwitchLanguage(text::TLanguage language) {
   SaveLanguage(language);
+  // The window is named in the player's language too.
+  platform::Application& app = platform::Application::Instance();
+  app.SetTitle(text::Text(text::TText::Title));
+  app.SetCaption(text::Text(text::TText::Title));
   KillSprites("titlespace");
   KillSprites("planet");
   KillLights();
