@@ -14,6 +14,7 @@
 #include "engine/VornelSprite.h"
 #include "platform/Messages.h"
 #include "shell/MenuSprites.h"
+#include "text/TextCodec.h"
 #include "text/Texts.h"
 
 namespace {
@@ -442,16 +443,25 @@ void DrawTicker() {
 void DrawMenuStatus() {
   engine::TVornelFont* font = Form1->VornelFont2.get();
   if (!font) return;
-  // The slot of the top bar runs from X 318 to 790.
-  constexpr int kLeft = 332, kRight = 776, kTop = 18, kGap = 24;
+  // The slot of the top bar runs from X 318 to 790 and Y 8 to 46; the face's capitals stand
+  // low in its line, so a top of 9 puts them in the middle.
+  constexpr int kLeft = 332, kRight = 776, kTop = 9, kGap = 24;
   const THiScoreEntry& best = Space.HiScores[1];
-  const std::string left = best.Points.empty()
-                               ? std::string()
-                               : text::Text(text::TText::MenuBest) + best.Points +
-                                     (best.Name.empty() ? "" : " \x97 " + best.Name);
-  const std::string right = Space.PlayerName.empty()
-                                ? std::string()
-                                : text::Text(text::TText::MenuPilot) + Space.PlayerName;
+  std::string left;
+  if (!best.Points.empty()) {
+    const std::string score = text::Text(text::TText::MenuBest) + best.Points;
+    // A name too wide for the slot is cut short, with an ellipsis.
+    std::string name = StripPadding(best.Name);
+    left = name.empty() ? score : score + " \x97 " + name;
+    while (!name.empty() && kLeft + font->TextWidth(left) > kRight) {
+      name.pop_back();
+      left = score + " \x97 " + name + "\x85";
+    }
+  }
+  // The names are kept padded for the file once it has been written.
+  const std::string pilot = StripPadding(Space.PlayerName);
+  const std::string right =
+      pilot.empty() ? std::string() : text::Text(text::TText::MenuPilot) + pilot;
   const int rightWidth = font->TextWidth(right);
   font->TextOutRGBA(kLeft, kTop, left, 0x7F, 0xCB, 0xE8, 0xFF);
   // The player's name gives way where the two would not fit side by side.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
@@ -70,6 +71,61 @@ TEST_F(MenuScreensTest, ShortcutButtonsWithoutAPageAreDimmedAndDoNothing) {
   // Only the lit buttons opened their pages, each once.
   EXPECT_EQ(opener.WaitForLog(opened),
             "http://127.0.0.1/more\nhttp://127.0.0.1/more\nhttps://127.0.0.1/site\n");
+}
+
+// The top bar's slot shows the table's best and the player's name, right-aligned; a name that
+// would not fit beside the best gives way, and a best too wide for the slot is cut short.
+TEST_F(MenuScreensTest, TheTopBarShowsTheBestScoreAndThePilot) {
+  const std::string zufa = "\xc7\xf3\xf4\xe0", vasya = "\xc2\xe0\xf1\xff";
+  const std::string wide(12, '\xc6');
+  const struct {
+    const char* name;
+    std::string bestName, points, pilot;
+    bool pilotShown, bestCut;
+  } cases[] = {
+      {"no pilot yet", zufa, "1000", "", false, false},
+      {"a pilot, kept padded", zufa, "1000", vasya + "%%%%%%%%", true, false},
+      {"too long for both", vasya, "123456789", wide, false, false},
+      {"a best too wide for the slot", wide, "123456789", "", false, true},
+  };
+  Ticks(300);
+  const platform::Texture* glyphs = form_->VornelFont2->GlyphTexture();
+  ASSERT_NE(glyphs, nullptr);
+  // Glyphs drawn in the top bar: one quad a glyph.
+  const auto inked = [](const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' ' && ch != '%'; }));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Space.HiScores[1].Name = c.bestName;
+    Space.HiScores[1].Points = c.points;
+    Space.PlayerName = c.pilot;
+    platform::ForgetRecordedDrawing();
+    Ticks(1);
+    const auto& device =
+        *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+    int quads = 0;
+    float right = 0;
+    for (const auto& draw : device.Draws()) {
+      if (draw.texture != glyphs || draw.vertices[0].y > 50) continue;
+      ++quads;
+      for (const auto& v : draw.vertices) right = std::max(right, v.x);
+    }
+    EXPECT_LE(right, 790) << "inside the slot";
+    if (c.bestCut) {
+      EXPECT_GT(right, 700) << "as much of the name as fits";
+      continue;
+    }
+    // "Рекорд: " and the score, the dash and the name; "Пилот: " and the name without the
+    // file's padding.
+    const int best = 7 + inked(c.points) + 1 + inked(c.bestName);
+    const int pilot = 6 + inked(c.pilot);
+    EXPECT_EQ(quads, best + (c.pilotShown ? pilot : 0));
+    if (c.pilotShown) {
+      EXPECT_NEAR(right, 776, 3) << "right-aligned in the slot";
+    }
+  }
 }
 
 // The window is named in the player's language, and follows the options' language switch.

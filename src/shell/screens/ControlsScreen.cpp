@@ -32,8 +32,8 @@ constexpr int kSlotW[] = {120, 120, 134};
 constexpr int kTrackY[] = {kPanelY + 350, kPanelY + 392};
 constexpr int kTrackLeft = kPanelX + 230, kTrackRight = kPanelX + 560;
 constexpr int kKnobW = 16, kKnobH = 26;
-// The volume figures end this far inside their rows' plates (which end at panel X 624).
-constexpr int kVolumeRight = kPanelX + 614;
+// The volume figures end inside their rows' plates, which end at panel X 636.
+constexpr int kVolumeRight = kPanelX + 628;
 constexpr int kNoteY = kPanelY + 422;
 constexpr int kVolumeStep = 5;
 // Slot 2 of a row is its pad control.
