@@ -441,11 +441,11 @@ void DrawTicker() {
 }
 
 void DrawMenuStatus() {
-  engine::TVornelFont* font = Form1->VornelFont2.get();
+  engine::TVornelFont* font = Form1->StatusFont.get();
   if (!font) return;
   // The slot of the top bar runs from X 318 to 790 and Y 8 to 46; the face's capitals stand
-  // low in its line, so a top of 9 puts them in the middle.
-  constexpr int kLeft = 332, kRight = 776, kTop = 9, kGap = 24;
+  // low in its line, so a top of 13 puts them in the middle.
+  constexpr int kLeft = 332, kRight = 776, kTop = 13, kGap = 24;
   const THiScoreEntry& best = Space.HiScores[1];
   std::string left;
   if (!best.Points.empty()) {
@@ -489,6 +489,7 @@ void BuildMenuBackground() {
         new TLight(&Sprites(), place.x, place.y, kind);
   }
   form.VornelFont2->SetFont("DS Crystal", 18, 0);
+  form.StatusFont->SetFont("DS Crystal", 14, 0);
   form.RunningString = new TRunningString(&Sprites());
   new TMenuPlanet(&Sprites(), Random(700), -Random(500));
 }

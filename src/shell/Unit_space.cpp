@@ -94,10 +94,12 @@ TForm1::TForm1() {
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
   CaptionFont = std::make_unique<engine::TVornelFont>();
   ReplayFont = std::make_unique<engine::TVornelFont>();
+  StatusFont = std::make_unique<engine::TVornelFont>();
   for (engine::TComponent* component : std::initializer_list<engine::TComponent*>{
            VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
            VornelSprite1.get(), VornelGUI1.get(), VornelInput1.get(), ShareList.get(),
-           VornelFont3.get(), VornelBitmapFont1.get(), CaptionFont.get(), ReplayFont.get()}) {
+           VornelFont3.get(), VornelBitmapFont1.get(), CaptionFont.get(), ReplayFont.get(),
+           StatusFont.get()}) {
     AddComponent(component);
   }
   // The screen's settings on the form.
@@ -111,7 +113,7 @@ TForm1::TForm1() {
   VornelImageList1->SetVornelScreen(VornelScreen1.get());
   ShareList->SetVornelScreen(VornelScreen1.get());
   for (engine::TVornelFont* font : {VornelFont1.get(), VornelFont2.get(), VornelFont3.get(),
-                                    CaptionFont.get(), ReplayFont.get()}) {
+                                    CaptionFont.get(), ReplayFont.get(), StatusFont.get()}) {
     font->SetVornelScreen(VornelScreen1.get());
   }
   VornelBitmapFont1->SetVornelScreen(VornelScreen1.get());

@@ -85,11 +85,11 @@ TEST_F(MenuScreensTest, TheTopBarShowsTheBestScoreAndThePilot) {
   } cases[] = {
       {"no pilot yet", zufa, "1000", "", false, false},
       {"a pilot, kept padded", zufa, "1000", vasya + "%%%%%%%%", true, false},
-      {"too long for both", vasya, "123456789", wide, false, false},
-      {"a best too wide for the slot", wide, "123456789", "", false, true},
+      {"too long for both", wide, "123456789", wide, false, false},
+      {"a best too wide for the slot", wide + wide, "123456789", "", false, true},
   };
   Ticks(300);
-  const platform::Texture* glyphs = form_->VornelFont2->GlyphTexture();
+  const platform::Texture* glyphs = form_->StatusFont->GlyphTexture();
   ASSERT_NE(glyphs, nullptr);
   // Glyphs drawn in the top bar: one quad a glyph.
   const auto inked = [](const std::string& text) {
@@ -113,13 +113,14 @@ TEST_F(MenuScreensTest, TheTopBarShowsTheBestScoreAndThePilot) {
       for (const auto& v : draw.vertices) right = std::max(right, v.x);
     }
     EXPECT_LE(right, 790) << "inside the slot";
-    if (c.bestCut) {
-      EXPECT_GT(right, 700) << "as much of the name as fits";
-      continue;
-    }
     // "Рекорд: " and the score, the dash and the name; "Пилот: " and the name without the
     // file's padding.
     const int best = 7 + inked(c.points) + 1 + inked(c.bestName);
+    if (c.bestCut) {
+      EXPECT_LT(quads, best) << "cut short";
+      EXPECT_GT(right, 700) << "as much of the name as fits";
+      continue;
+    }
     const int pilot = 6 + inked(c.pilot);
     EXPECT_EQ(quads, best + (c.pilotShown ? pilot : 0));
     if (c.pilotShown) {
