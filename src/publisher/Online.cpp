@@ -383,7 +383,7 @@ void OpenWorldTable() {
 void OpenInBrowser(const std::string& url) {
   auto end = std::make_shared<platform::DesktopOpenEnd>();
   if (!platform::OpenWithDesktop(url, end)) {
-    ShowBrowserFailed("cannot start xdg-open");
+    ShowBrowserFailed("could not be started");
     return;
   }
   Publisher().Browser = std::move(end);
@@ -394,7 +394,7 @@ void PollBrowser() {
   TPublisherState& state = Publisher();
   if (!state.Browser) return;
   if (state.Browser->ended) {
-    if (!state.Browser->opened) ShowBrowserFailed("xdg-open could not open the page");
+    if (!state.Browser->opened) ShowBrowserFailed("the desktop could not open the page");
     state.Browser.reset();
   } else if (platform::Clock::Milliseconds() - state.BrowserStartedMs > kBrowserVerdictMs) {
     state.Browser.reset();
