@@ -18,6 +18,7 @@
 #include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
+#include "publisher/PublisherState.h"
 #include "support/FormFixture.h"
 #include "support/TempDir.h"
 #include "text/TextCodec.h"
@@ -433,14 +434,13 @@ TEST_F(OnlineFormTest, ABrowserThatCannotBeStartedIsTold) {
     ::setenv("PATH", bin.string().c_str(), 1);
     platform::ClearShownMessages();
     ClickButton(1);
-    // The helper ends in the background; the menus notice it on a later tick.
-    for (int wait = 0; wait < 200 && c.helper && !std::filesystem::exists(ran); ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (int wait = 0; wait < 20 && Shown().empty(); ++wait) {
+    // The helper ends in the background; the menus notice it on a later tick and stop
+    // watching.
+    for (int wait = 0; wait < 500 && publisher::Publisher().Browser; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       MenuTicks(1);
     }
+    EXPECT_EQ(std::filesystem::exists(ran), c.helper != nullptr);
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(Shown(),
               c.told
