@@ -74,30 +74,58 @@ int NearestInDirection(const std::vector<TRect>& rects, int from, int dx, int dy
   const auto centre = [](const TRect& r, bool x) {
     return x ? (r.Left + r.Right) / 2.0 : (r.Top + r.Bottom) / 2.0;
   };
+  // The gap between two rects across the move (0 where they overlap).
+  const auto gap = [](const TRect& a, const TRect& b, bool x) {
+    const int low = x ? std::max(a.Left, b.Left) : std::max(a.Top, b.Top);
+    const int high = x ? std::min(a.Right, b.Right) : std::min(a.Bottom, b.Bottom);
+    return std::max(0, low - high);
+  };
   const bool horizontal = dx != 0;
   const int sign = horizontal ? dx : dy;
   const TRect& origin = rects[static_cast<std::size_t>(from)];
-  int best = -1, wrap = -1;
-  double bestScore = 0, wrapScore = 0;
+  const auto along = [&](const TRect& r) {
+    return (centre(r, horizontal) - centre(origin, horizontal)) * sign;
+  };
+  const auto across = [&](const TRect& r) {
+    return std::abs(centre(r, !horizontal) - centre(origin, !horizontal));
+  };
+  // Half the smaller extent along the move: closer than that, two share a row (or column).
+  const auto extent = [horizontal](const TRect& a, const TRect& b) {
+    return horizontal ? std::min(a.Right - a.Left, b.Right - b.Left) / 2.0
+                      : std::min(a.Bottom - a.Top, b.Bottom - b.Top) / 2.0;
+  };
+  int best = -1, farthest = -1;
+  double bestScore = 0, bestAcross = 0;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     if (i == from) continue;
     const TRect& r = rects[static_cast<std::size_t>(i)];
-    const double along = (centre(r, horizontal) - centre(origin, horizontal)) * sign;
-    const double across = std::abs(centre(r, !horizontal) - centre(origin, !horizontal));
-    // Half the smaller extent: closer than that, the two share a row (or column).
-    const double extent = horizontal ? std::min(r.Right - r.Left, origin.Right - origin.Left) / 2.0
-                                     : std::min(r.Bottom - r.Top, origin.Bottom - origin.Top) / 2.0;
-    // Off to the side counts twice as much as distance ahead.
-    const double score = std::abs(along) + 2 * across;
-    if (along > extent) {
-      if (best < 0 || score < bestScore) best = i, bestScore = score;
-    } else if (along < -extent) {
-      // Wrapping goes to the farthest one behind, the nearest in line among those.
-      const double back = along + across / 4;
-      if (wrap < 0 || back < wrapScore) wrap = i, wrapScore = back;
+    const double ahead = along(r);
+    if (ahead > extent(r, origin)) {
+      // Off to the side counts twice as much as distance ahead, measured from the edges: a wide
+      // control right below is nearer than a narrow one a row further on whose middle is in
+      // line. Among equals the one more in line wins.
+      const double score = ahead + 2 * gap(r, origin, !horizontal);
+      if (best < 0 || score < bestScore || (score == bestScore && across(r) < bestAcross)) {
+        best = i, bestScore = score, bestAcross = across(r);
+      }
+    } else if (ahead < -extent(r, origin)) {
+      if (farthest < 0 || ahead < along(rects[static_cast<std::size_t>(farthest)])) farthest = i;
     }
   }
-  return best >= 0 ? best : wrap;
+  if (best >= 0 || farthest < 0) return best;
+  // Past the last one the move wraps to the farthest row behind, and to the one most in line
+  // in that row, so that the way back round is the way there.
+  const TRect& last = rects[static_cast<std::size_t>(farthest)];
+  int wrap = farthest;
+  for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+    const TRect& r = rects[static_cast<std::size_t>(i)];
+    if (i == from || along(r) >= -extent(r, origin)) continue;
+    if (std::abs(along(r) - along(last)) <= extent(r, last) &&
+        across(r) < across(rects[static_cast<std::size_t>(wrap)])) {
+      wrap = i;
+    }
+  }
+  return wrap;
 }
 
 // ---- widgets ----

@@ -24,10 +24,10 @@ void HudText(engine::TVornelFont& font, int x, int y, const std::string& text) {
   font.TextOut(x, y, text);
 }
 
-// The level caption is centred on X 745 while it fits; a long number pushes it left rather than
-// past the field's right edge.
+// The level caption is centred on X 745 while it fits; a long number (or a longer word) pushes
+// it left, so that it keeps the margin the lives caption keeps from the left edge.
 int LevelCaptionLeft(const engine::TVornelFont& font, const std::string& text) {
-  constexpr int kRightLimit = 795;
+  constexpr int kRightLimit = 790;
   const int width = font.TextWidth(text);
   return std::min(745 - width / 2, kRightLimit - width);
 }

@@ -42,6 +42,10 @@ WindowHandle Application::MainWindow() const {
   return CurrentBackend().MainWindow();
 }
 
+void Application::SetCaption(const std::string& captionCp1251) {
+  if (MainWindow()) CurrentBackend().SetCaption(Cp1251ToUtf8(captionCp1251));
+}
+
 std::string Application::WindowError() const {
   return CurrentBackend().WindowError();
 }

@@ -52,6 +52,8 @@ class Application {
   WindowHandle CreateMainWindow(const std::string& captionCp1251, int clientWidth,
                                 int clientHeight);
   WindowHandle MainWindow() const;
+  // The main window's caption (Windows-1251), when there is a window.
+  void SetCaption(const std::string& captionCp1251);
   // Why CreateMainWindow failed, in words for the player ("" when it did not).
   std::string WindowError() const;
   // Size of the client area the field is shown in, in window pixels.

@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace platform {
 
-bool OpenWithDesktop(const std::string& target) {
+bool OpenWithDesktop(const std::string& target, std::shared_ptr<DesktopOpenEnd> end) {
   std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()),
                           nullptr};
   // The browser may outlive the game: it must not hold the game's lock file, sockets or audio
@@ -31,10 +31,14 @@ bool OpenWithDesktop(const std::string& target) {
   if (result != 0) return false;
   // The child is reaped in the background. SIGCHLD keeps its default: ignoring it process-wide
   // would break every other wait, the display's message boxes among them.
-  std::thread([pid] {
+  std::thread([pid, end = std::move(end)] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = 0;
+    while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (!end) return;
+    end->opened = reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    end->ended = true;
   }).detach();
   return true;
 }

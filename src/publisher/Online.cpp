@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Encoding.h"
 #include "platform/FileRead.h"
 #include "platform/Http.h"
@@ -57,7 +58,15 @@ std::string Replaced(std::string text) {
 }
 
 void ShowCantConnect() {
-  Notify(kCantConnect);
+  Notify(text::Text(text::TText::CantConnect));
+}
+
+// A helper still running after this long has most likely started the browser in the foreground.
+constexpr std::uint32_t kBrowserVerdictMs = 10000;
+
+void ShowBrowserFailed(const char* why) {
+  platform::Report("browser", why);
+  Notify(text::Text(text::TText::BrowserFailed));
 }
 
 // The values of one submission, copied on the main thread.
@@ -371,8 +380,27 @@ void OpenWorldTable() {
     ShowCantConnect();
     return;
   }
-  if (!platform::OpenWithDesktop(WorldTableUrl(settings.ServiceUrl))) {
-    platform::Report("world table", "cannot start xdg-open");
+  OpenInBrowser(WorldTableUrl(settings.ServiceUrl));
+}
+
+void OpenInBrowser(const std::string& url) {
+  auto end = std::make_shared<platform::DesktopOpenEnd>();
+  if (!platform::OpenWithDesktop(url, end)) {
+    ShowBrowserFailed("could not be started");
+    return;
+  }
+  Publisher().Browser = std::move(end);
+  Publisher().BrowserStartedMs = platform::Clock::Milliseconds();
+}
+
+void PollBrowser() {
+  TPublisherState& state = Publisher();
+  if (!state.Browser) return;
+  if (state.Browser->ended) {
+    if (!state.Browser->opened) ShowBrowserFailed("the desktop could not open the page");
+    state.Browser.reset();
+  } else if (platform::Clock::Milliseconds() - state.BrowserStartedMs > kBrowserVerdictMs) {
+    state.Browser.reset();
   }
 }
 

@@ -1,7 +1,8 @@
 // The result sent to the leaderboard service and the world table opened in the browser.
 //
 // The service is a setting: online.ini beside Config.cfg names it (ServiceUrl, TimeoutSeconds).
-// Without a valid one the game contacts nobody and the player reads "Can't connect to server!".
+// Without a valid one the game contacts nobody and the player reads "Can't connect to server!"
+// (in Russian its translation).
 // A submission runs on one worker thread with its own copy of the values; the main thread keeps
 // drawing, polls the finished job and shows the message box itself. After a stored result the
 // run's replay follows with the same token, for the service to check the score by; a service
@@ -77,5 +78,11 @@ void ShutdownOnline();
 // The high-score screen's world-table button: opens the table in the browser, or tells the
 // player there is no service to open.
 void OpenWorldTable();
+// A web page the player asked for, opened in the browser. A browser that cannot be started is
+// told over the menus in the player's language, also when the desktop's helper gives up a few
+// seconds later (PollBrowser notices that).
+void OpenInBrowser(const std::string& url);
+// Main thread, every menu tick.
+void PollBrowser();
 
 }  // namespace publisher

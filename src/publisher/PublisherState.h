@@ -6,9 +6,15 @@
 // game and are joined when the process ends.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "publisher/WorldTable.h"
+
+namespace platform {
+struct DesktopOpenEnd;
+}
 
 namespace publisher {
 
@@ -16,6 +22,9 @@ struct TPublisherState {
   WorldView World;
   // A message for the player the menus show over the frame (Windows-1251), "" when none.
   std::string Notice;
+  // The last page the player opened in the browser, watched for a while (Online.h).
+  std::shared_ptr<platform::DesktopOpenEnd> Browser;
+  std::uint32_t BrowserStartedMs = 0;
 };
 
 TPublisherState& Publisher();

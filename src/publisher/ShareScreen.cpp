@@ -176,7 +176,8 @@ void TShareScreen::ReadDefinition(std::string_view text) {
       button.DisabledPicture = button.NormalPicture;
       button.DisabledImage = button.NormalImage;
       button.Target = reader.Name();
-      if (reader.Ok() && !IsGameFile(button.Target, kMaxShortcutBytes)) reader.Invalidate();
+      // A click opens nothing but a web shortcut: any other target would be a dead button.
+      if (reader.Ok() && ShortcutUrl(button.Target).empty()) reader.Invalidate();
     }
     if (button.NormalImage < -1 || button.HotImage < -1 || button.DisabledImage < -1)
       reader.Invalidate();

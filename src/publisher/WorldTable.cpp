@@ -206,7 +206,7 @@ bool WorldTableBusy() {
 }
 
 void ShowWorldTableFailure() {
-  Notify(kCantConnect);
+  Notify(text::Text(text::TText::CantConnect));
 }
 
 void ShutdownWorldTable() {

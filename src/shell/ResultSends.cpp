@@ -37,7 +37,7 @@ void TakeSendOutcome(TForm1& form, const publisher::SubmitOutcome& outcome) {
   if (!outcome.Ok) {
     // A failed check has said so already; a submission that failed after it is a result that
     // did not go all the same.
-    if (outcome.Message.empty()) publisher::Notify(publisher::kCantConnect);
+    if (outcome.Message.empty()) publisher::Notify(text::Text(text::TText::CantConnect));
     return;
   }
   if (!outcome.Tag.empty()) MarkReplaySent(outcome.Tag);

@@ -14,6 +14,8 @@
 #include "engine/VornelSprite.h"
 #include "platform/Messages.h"
 #include "shell/MenuSprites.h"
+#include "text/TextCodec.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -268,6 +270,11 @@ void SetToggleLook(engine::TVornelButton& button, const std::string& image, bool
   button.StateImages[0].PatternIndex = on ? 0 : 1;
 }
 
+void DimButton(engine::TVornelButton& button) {
+  button.StateImages[0].Color = kDimmedColor;
+  button.StateImages[1] = {nullptr, 1, 0xFFFFFFFF};
+}
+
 void MakeYesNo(TYesNoOrder order, std::function<void()> onYes, std::function<void()> onNo) {
   const auto yes = [&](int slot) { MakeButton(slot, "b_yes", 458, 444, std::move(onYes)); };
   const auto no = [&](int slot) { MakeButton(slot, "b_no", 528, 445, std::move(onNo)); };
@@ -431,6 +438,37 @@ void DrawPanelScreen(const std::function<void()>& overPanel) {
 
 void DrawTicker() {
   if (Form1->RunningString) Form1->VornelFont2->TextOut(330, 18, Form1->RunningString->Window);
+  DrawMenuStatus();
+}
+
+void DrawMenuStatus() {
+  engine::TVornelFont* font = Form1->StatusFont.get();
+  if (!font) return;
+  // The slot of the top bar runs from X 318 to 790 and Y 8 to 46; the face's capitals stand
+  // low in its line, so a top of 13 puts them in the middle.
+  constexpr int kLeft = 332, kRight = 776, kTop = 13, kGap = 24;
+  const THiScoreEntry& best = Space.HiScores[1];
+  std::string left;
+  if (!best.Points.empty()) {
+    const std::string score = text::Text(text::TText::MenuBest) + best.Points;
+    // A name too wide for the slot is cut short, with an ellipsis.
+    std::string name = StripPadding(best.Name);
+    left = name.empty() ? score : score + " \x97 " + name;
+    while (!name.empty() && kLeft + font->TextWidth(left) > kRight) {
+      name.pop_back();
+      left = score + " \x97 " + name + "\x85";
+    }
+  }
+  // The names are kept padded for the file once it has been written.
+  const std::string pilot = StripPadding(Space.PlayerName);
+  const std::string right =
+      pilot.empty() ? std::string() : text::Text(text::TText::MenuPilot) + pilot;
+  const int rightWidth = font->TextWidth(right);
+  font->TextOutRGBA(kLeft, kTop, left, 0x7F, 0xCB, 0xE8, 0xFF);
+  // The player's name gives way where the two would not fit side by side.
+  if (!right.empty() && kLeft + font->TextWidth(left) + kGap + rightWidth <= kRight) {
+    font->TextOutRGBA(kRight - rightWidth, kTop, right, 0xBF, 0xF2, 0xFF, 0xFF);
+  }
 }
 
 void CentredText(engine::TVornelFont& font, const std::string& text, int centreX, int top) {
@@ -452,6 +490,7 @@ void BuildMenuBackground() {
         &Sprites().Spawn<TLight>(place.x, place.y, kind);
   }
   form.VornelFont2->SetFont("DS Crystal", 18, 0);
+  form.StatusFont->SetFont("DS Crystal", 14, 0);
   form.RunningString = &Sprites().Spawn<TRunningString>();
   Sprites().Spawn<TMenuPlanet>(Random(700), -Random(500));
 }

@@ -87,6 +87,10 @@ engine::TVornelButton* MakeButton(int slot, const std::string& image, int x, int
 engine::TVornelButton* MakeToggle(int slot, const std::string& image, int x, int y, bool on,
                                   std::function<void()> onClick);
 void SetToggleLook(engine::TVornelButton& button, const std::string& image, bool on);
+// A button that leads nowhere: shown dimmed and without its hover look.
+void DimButton(engine::TVornelButton& button);
+// The colour of a dimmed button's picture.
+inline constexpr std::uint32_t kDimmedColor = 0x80707070;
 // The hidden "b_yes" and "b_no" pair of the question panels, in Buttons[0] and Buttons[1]; the
 // in-game quit panel makes "no" first.
 enum class TYesNoOrder { YesFirst, NoFirst };
@@ -118,8 +122,11 @@ void DrawSpritesBelowPanel();
 // Help and options: all sprites, the menu's back picture, the lights, the panel (and what the
 // screen writes on it), the widgets, the ticker and the cursor.
 void DrawPanelScreen(const std::function<void()>& overPanel = {});
-// The ticker's visible characters with VornelFont2 at (330, 18).
+// The ticker's visible characters with VornelFont2 at (330, 18), and the status line.
 void DrawTicker();
+// The status line in the top bar's slot, where the ticker runs: the best score of the table with
+// its name, and the name the player last gave.
+void DrawMenuStatus();
 // `text` with its middle on `centreX` (halving toward zero) and its top at `top`.
 void CentredText(engine::TVornelFont& font, const std::string& text, int centreX, int top);
 

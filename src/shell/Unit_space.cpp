@@ -91,10 +91,12 @@ TForm1::TForm1() {
   VornelBitmapFont1 = std::make_unique<engine::TVornelBitmapFont>();
   CaptionFont = std::make_unique<engine::TVornelFont>();
   ReplayFont = std::make_unique<engine::TVornelFont>();
+  StatusFont = std::make_unique<engine::TVornelFont>();
   for (engine::TComponent* component : std::initializer_list<engine::TComponent*>{
            VornelScreen1.get(), VornelImageList1.get(), VornelFont1.get(), VornelFont2.get(),
            VornelSprite1.get(), VornelGUI1.get(), VornelInput1.get(), ShareList.get(),
-           VornelFont3.get(), VornelBitmapFont1.get(), CaptionFont.get(), ReplayFont.get()}) {
+           VornelFont3.get(), VornelBitmapFont1.get(), CaptionFont.get(), ReplayFont.get(),
+           StatusFont.get()}) {
     AddComponent(component);
   }
   // The screen's settings on the form.
@@ -108,7 +110,7 @@ TForm1::TForm1() {
   VornelImageList1->SetVornelScreen(VornelScreen1.get());
   ShareList->SetVornelScreen(VornelScreen1.get());
   for (engine::TVornelFont* font : {VornelFont1.get(), VornelFont2.get(), VornelFont3.get(),
-                                    CaptionFont.get(), ReplayFont.get()}) {
+                                    CaptionFont.get(), ReplayFont.get(), StatusFont.get()}) {
     font->SetVornelScreen(VornelScreen1.get());
   }
   VornelBitmapFont1->SetVornelScreen(VornelScreen1.get());
@@ -254,6 +256,7 @@ void TForm1::VornelTimer1Timer() {
   if (IsMenuState(Space.ScreenState)) TickScreen(Space.ScreenState);
   if (const std::optional<publisher::SubmitOutcome> sent = publisher::PollOnline())
     TakeSendOutcome(*this, *sent);
+  publisher::PollBrowser();
   // Told over the menus, which go on: nothing the player does waits for a box.
   if (const std::string notice = publisher::TakeNotice(); !notice.empty())
     ShowNotice(*this, notice);

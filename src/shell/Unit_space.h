@@ -129,6 +129,9 @@ class TForm1 : public engine::TComponentOwner {
   // the replay viewer's), so that neither disturbs the fonts the screens set up.
   std::unique_ptr<engine::TVornelFont> CaptionFont;
   std::unique_ptr<engine::TVornelFont> ReplayFont;
+  // The status line in the menus' top bar (ScreenKit's DrawMenuStatus), a size below the
+  // ticker's.
+  std::unique_ptr<engine::TVornelFont> StatusFont;
 
   // Fields shared by the screens.
   engine::TSpriteRef<TMenuScreen> MenuScreen;

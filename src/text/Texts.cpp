@@ -112,8 +112,8 @@ constexpr Entry kRussian[] = {
     {TText::PadStickRight, "Стик вправо"},
     {TText::PadStickUp, "Стик вверх"},
     {TText::PadStickDown, "Стик вниз"},
-    {TText::PressPad, "Нажмите кнопку геймпада или отклоните стик… (Esc — отмена)"},
-    {TText::PressKey, "Нажмите клавишу… (Esc — отмена)"},
+    {TText::PressPad, "Нажмите кнопку геймпада или отклоните стик… (Esc или B — отмена)"},
+    {TText::PressKey, "Нажмите клавишу… (Esc или B — отмена)"},
     {TText::MovedFromAction, " с действия «"},
     {TText::MovedFromActionEnd, "»"},
     {TText::Cancelled, "Отменено"},
@@ -147,6 +147,10 @@ constexpr Entry kRussian[] = {
     {TText::WorldTopEmptyWeek, "На этой неделе результатов пока нет"},
     {TText::WorldTopEmptyToday, "Сегодня результатов пока нет"},
     {TText::WorldTopFailed, "Мировая таблица не ответила"},
+    {TText::CantConnect, "Не удалось связаться с сервером!"},
+    {TText::BrowserFailed, "Не удалось открыть браузер"},
+    {TText::MenuBest, "Рекорд: "},
+    {TText::MenuPilot, "Пилот: "},
 };
 
 constexpr Entry kEnglish[] = {
@@ -243,8 +247,8 @@ constexpr Entry kEnglish[] = {
     {TText::PadStickRight, "Stick right"},
     {TText::PadStickUp, "Stick up"},
     {TText::PadStickDown, "Stick down"},
-    {TText::PressPad, "Press a pad button or push the stick… (Esc cancels)"},
-    {TText::PressKey, "Press a key… (Esc cancels)"},
+    {TText::PressPad, "Press a pad button or push the stick… (Esc or B cancels)"},
+    {TText::PressKey, "Press a key… (Esc or B cancels)"},
     {TText::MovedFromAction, " from the action “"},
     {TText::MovedFromActionEnd, "”"},
     {TText::Cancelled, "Cancelled"},
@@ -278,6 +282,10 @@ constexpr Entry kEnglish[] = {
     {TText::WorldTopEmptyWeek, "No results this week yet"},
     {TText::WorldTopEmptyToday, "No results today yet"},
     {TText::WorldTopFailed, "The world table did not answer"},
+    {TText::CantConnect, "Can't connect to server!"},
+    {TText::BrowserFailed, "Could not start the web browser"},
+    {TText::MenuBest, "Best: "},
+    {TText::MenuPilot, "Pilot: "},
 };
 
 template <std::size_t N>

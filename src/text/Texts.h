@@ -152,6 +152,11 @@ enum class TText : int {
   WorldTopEmptyWeek,
   WorldTopEmptyToday,
   WorldTopFailed,
+  // Notices over the menus and the status line in the menus' top bar
+  CantConnect,
+  BrowserFailed,
+  MenuBest,
+  MenuPilot,
   Count
 };
 

@@ -208,6 +208,10 @@ TEST(NearestInDirection, PicksTheNearestAheadAndWrapsToTheFarthestBehind) {
   const std::vector<TRect> grid = {{0, 0, 100, 30},   {130, 0, 230, 30},  {260, 0, 360, 30},
                                    {0, 40, 100, 70},  {130, 40, 230, 70}, {260, 40, 360, 70},
                                    {50, 90, 310, 110}};
+  // A column and, lower down to the left, the odd one out.
+  const std::vector<TRect> menu = {{400, 0, 600, 50}, {400, 60, 600, 110}, {0, 100, 120, 180}};
+  // A button under a wide slider, with a narrow slot further up whose middle is more in line.
+  const std::vector<TRect> slider = {{0, 0, 300, 20}, {360, -100, 420, -80}, {250, 60, 350, 100}};
   const struct {
     const char* what;
     const std::vector<TRect>& rects;
@@ -227,6 +231,9 @@ TEST(NearestInDirection, PicksTheNearestAheadAndWrapsToTheFarthestBehind) {
       {"wide one up to the nearest", grid, 6, 0, -1, 4},
       {"wide one wraps down to the top row's middle", grid, 6, 0, 1, 1},
       {"grid left", grid, 5, -1, 0, 4},
+      {"up to the wide slider right above", slider, 2, 0, -1, 0},
+      {"down off the column's end to the odd one", menu, 1, 0, 1, 2},
+      {"up off the column's top back round to the odd one", menu, 0, 0, -1, 2},
       {"no such rect", grid, 9, 1, 0, -1},
   };
   for (const auto& c : cases) {

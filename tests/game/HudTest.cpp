@@ -8,6 +8,7 @@
 #include "game/PlayFixture.h"
 #include "game/Prizes.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -54,38 +55,42 @@ TEST_F(HudTest, HealthBarSitsUnderItsFrameAndCountsCaptions) {
   ShowHealthBar(true);  // nothing left to show
 }
 
-// The level caption is centred on X 745 while it fits and never runs past the right edge; every
-// caption is drawn over a dark rim.
+// The level caption is centred on X 745 while it fits and keeps a margin of 10 from the right
+// edge in either language, as the lives caption does from the left; every caption is drawn over
+// a dark rim.
 TEST_F(HudTest, LevelCaptionStaysInsideTheFieldAndCaptionsHaveADarkRim) {
   MakePlayer();
   engine::TVornelFont& font = *form_->VornelFont1;
   font.SetFont("DS Crystal", 16);
-  for (const std::int32_t level : {1, 9, 10, 12, 99, 123456}) {
-    SCOPED_TRACE(level);
-    Space.Level = level;
-    form_->VornelScreen1->BeginScene();
-    Device().ClearRecords();
-    DrawHud();
-    float right = 0, left = 800;
-    int light = 0, dark = 0;
-    for (const auto& draw : Device().Draws()) {
-      const auto& v = draw.vertices;
-      (v[0].color & 0xFFFFFF) == 0 ? ++dark : ++light;
-      if (v[0].y > 30 || v[0].x < 500) continue;  // the level caption's glyphs only
-      for (const auto& corner : v) {
-        right = std::max(right, corner.x);
-        left = std::min(left, corner.x);
+  for (const text::TLanguage language : {text::TLanguage::Russian, text::TLanguage::English}) {
+    text::SetLanguage(language);
+    for (const std::int32_t level : {1, 9, 10, 12, 99, 123456}) {
+      SCOPED_TRACE(testing::Message() << text::LanguageCode(language) << " " << level);
+      Space.Level = level;
+      form_->VornelScreen1->BeginScene();
+      Device().ClearRecords();
+      DrawHud();
+      float right = 0, left = 800;
+      int light = 0, dark = 0;
+      for (const auto& draw : Device().Draws()) {
+        const auto& v = draw.vertices;
+        (v[0].color & 0xFFFFFF) == 0 ? ++dark : ++light;
+        if (v[0].y > 30 || v[0].x < 500) continue;  // the level caption's glyphs only
+        for (const auto& corner : v) {
+          right = std::max(right, corner.x);
+          left = std::min(left, corner.x);
+        }
       }
-    }
-    form_->VornelScreen1->EndScene();
-    EXPECT_LE(right, 800) << "inside the field";
-    EXPECT_EQ(dark, 4 * light) << "four rim glyphs under each glyph";
-    const std::string caption = "\xd3\xf0\xee\xe2\xe5\xed\xfc: " + std::to_string(level);
-    const int width = font.TextWidth(caption);
-    if (745 + width / 2 <= 795) {
-      EXPECT_NEAR(left, 745 - width / 2, 2) << "centred on 745 while it fits";
-    } else {
-      EXPECT_NEAR(right, 795, 3) << "pushed left against the edge";
+      form_->VornelScreen1->EndScene();
+      EXPECT_LE(right, 790 + 1) << "a margin from the right edge (and the rim's pixel)";
+      EXPECT_EQ(dark, 4 * light) << "four rim glyphs under each glyph";
+      const std::string caption = text::Text(text::TText::HudLevel) + std::to_string(level);
+      const int width = font.TextWidth(caption);
+      if (745 + width / 2 <= 790) {
+        EXPECT_NEAR(left, 745 - width / 2, 2) << "centred on 745 while it fits";
+      } else {
+        EXPECT_NEAR(right, 790, 3) << "pushed left against the margin";
+      }
     }
   }
 }

@@ -19,6 +19,8 @@ import time
 import json
 
 CANT = "Can't connect to server!"
+# What the player reads of it: the runner speaks Russian unless told otherwise.
+CANT_SHOWN = "Не удалось связаться с сервером!"
 NOT_SENT = 3  # the runner's exit code for a result the service did not take
 CHECK_LINE = "GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1"
 SHORT_REPLAY = "zvezdolom-replay 1\nseed 7\nend 5\n"
@@ -199,7 +201,7 @@ def misbehaving_cases(args, work, config):
         if submit is None:
             continue
         expect((submit["message"] == CANT) == shown, f"{label} message {submit['message']!r}")
-        expect((CANT in err) == shown, f"{label} stderr {err!r}")
+        expect((CANT_SHOWN in err) == shown, f"{label} stderr {err!r}")
         expect(submit["ok"] == (mode in ("good", "replay404")),
                f"{label} ok {submit['ok']} ({submit['error']})")
         expect("replay not sent" not in err, f"{label} stderr {err!r}")
@@ -230,8 +232,8 @@ def misbehaving_cases(args, work, config):
                                 ("user:password", f"ServiceUrl=http://u:p@127.0.0.1:{server.port}\n"),
                                 ("ftp", f"ServiceUrl=ftp://127.0.0.1:{server.port}/\n")]:
             code, err, submit, _ = run_game(args, work, "Abc", settings, replay_text=SHORT_REPLAY)
-            expect(code == NOT_SENT and submit and submit["message"] == CANT and CANT in err,
-                   f"{label}: {code} {submit} {err!r}")
+            expect(code == NOT_SENT and submit and submit["message"] == CANT
+                   and CANT_SHOWN in err, f"{label}: {code} {submit} {err!r}")
             if settings is not None:
                 problems = [l for l in err.splitlines() if "online.ini" in l]
                 expect(len(problems) == 1, f"{label}: one line about online.ini, got {problems}")

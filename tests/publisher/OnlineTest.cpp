@@ -9,13 +9,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "engine/VornelGUI.h"
+#include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
+#include "publisher/PublisherState.h"
 #include "support/FormFixture.h"
 #include "support/HoldingServer.h"
 #include "support/TempDir.h"
@@ -262,11 +265,12 @@ TEST_F(OnlineFormTest, ClosingAbortsAPendingRequest) {
 }
 
 TEST_F(OnlineFormTest, NoServiceSaysSoWithoutTheNetwork) {
+  const std::string russian = platform::Utf8ToCp1251("Не удалось связаться с сервером!");
   platform::ClearShownMessages();
   ASSERT_TRUE(publisher::SubmitResult("Abc", 10, ""));
   EXPECT_TRUE(Shown().empty()) << "the box waits for the main thread's tick";
   MenuTicks(1);
-  EXPECT_EQ(Shown(), std::vector<std::string>{publisher::kCantConnect});
+  EXPECT_EQ(Shown(), std::vector<std::string>{russian});
   MenuTicks(5);
   EXPECT_EQ(Shown().size(), 1u) << "once";
 
@@ -276,7 +280,13 @@ TEST_F(OnlineFormTest, NoServiceSaysSoWithoutTheNetwork) {
   EnterScreen(stHiScores);
   MenuTicks(200);
   ClickButton(1);
-  EXPECT_EQ(Shown(), std::vector<std::string>{publisher::kCantConnect});
+  EXPECT_EQ(Shown(), std::vector<std::string>{russian});
+
+  // In English the words are exactly the service's own.
+  text::SetLanguage(text::TLanguage::English);
+  platform::ClearShownMessages();
+  ClickButton(1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can't connect to server!"});
 }
 
 TEST_F(OnlineFormTest, WorldTableOpensTheServicePageInTheBrowser) {
@@ -307,6 +317,55 @@ TEST_F(OnlineFormTest, WorldTableOpensTheServicePageInTheBrowser) {
   EXPECT_EQ(content,
             "1\nhttps://scores.example.org:8443/zv/cgi/version.pl?prg=Zarkovex&show&type=0\n");
   EXPECT_TRUE(Shown().empty());
+}
+
+// The world-table button when the desktop cannot show the page: no helper at all, or one that
+// gives up (xdg-open ends with 3 when it finds no browser). The player is told in the menus;
+// a helper that opens the page says nothing.
+TEST_F(OnlineFormTest, ABrowserThatCannotBeStartedIsTold) {
+  WriteSettings("ServiceUrl=https://scores.example.org/zv\n");
+  const std::filesystem::path bin = dir_.Path() / "bin";
+  std::filesystem::create_directory(bin);
+  const std::filesystem::path ran = dir_.Path() / "ran";
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const struct {
+    const char* name;
+    const char* helper;  // the fake xdg-open's script, or nullptr for none on PATH
+    bool told;
+  } cases[] = {
+      {"no helper", nullptr, true},
+      {"the helper finds no browser", "exit 3", true},
+      {"the helper opens the page", "exit 0", false},
+  };
+  LeaveScreen(stMainMenu);
+  EnterScreen(stHiScores);
+  MenuTicks(200);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(bin / "xdg-open");
+    std::filesystem::remove(ran);
+    if (c.helper) {
+      std::ofstream(bin / "xdg-open") << "#!/bin/sh\n: >'" << ran.string() << "'\n"
+                                      << c.helper << "\n";
+      std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    ::setenv("PATH", bin.string().c_str(), 1);
+    platform::ClearShownMessages();
+    ClickButton(1);
+    // The helper ends in the background; the menus notice it on a later tick and stop
+    // watching.
+    for (int wait = 0; wait < 500 && publisher::Publisher().Browser; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      MenuTicks(1);
+    }
+    EXPECT_EQ(std::filesystem::exists(ran), c.helper != nullptr);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(Shown(),
+              c.told
+                  ? std::vector<std::string>{platform::Utf8ToCp1251("Не удалось открыть браузер")}
+                  : std::vector<std::string>{});
+    EXPECT_EQ(Space.ScreenState, stHiScores);
+  }
 }
 
 }  // namespace

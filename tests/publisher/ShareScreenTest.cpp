@@ -93,6 +93,9 @@ TEST_F(ShareDefinition, EachBrokenLineLeavesTheScreenWithoutContent) {
   std::filesystem::create_directory_symlink("/etc", "wdata/etc");
   sharetest::WritePng("wdata/wide.png", 2049, 1, kBackground);
   sharetest::WriteText("wdata/damaged.png", "\x89PNG\r\n\x1a\nnot really");
+  sharetest::WriteText("wdata/LOUD.URL", "[InternetShortcut]\nURL=http://example.org/\n");
+  sharetest::WriteText("wdata/local.url", "[InternetShortcut]\nURL=file:///etc/hostname\n");
+  sharetest::WriteText("wdata/notes.txt", "[InternetShortcut]\nURL=http://example.org/\n");
   const auto with = [](std::size_t line, const std::string& text) {
     std::vector<std::string> lines = Definition();
     lines[line] = text;
@@ -124,6 +127,10 @@ TEST_F(ShareDefinition, EachBrokenLineLeavesTheScreenWithoutContent) {
       {"empty file name", with(4, ""), false},
       {"missing picture", with(5, "wdata\\none.png"), false},
       {"missing target", with(6, "wdata\\none.url"), false},
+      {"shortcut in capitals", with(6, "wdata\\LOUD.URL"), true},
+      {"target not a shortcut", with(6, "wdata\\notes.txt"), false},
+      {"target a picture", with(6, "wdata\\b1.png"), false},
+      {"shortcut to no web page", with(6, "wdata\\local.url"), false},
       {"end of file", Join(truncated), false},
       {"empty file", "", false},
       {"no buttons", with(0, "0"), false},

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "game/replay/ReplayViewer.h"
+#include "platform/Encoding.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
 #include "publisher/WorldTable.h"
@@ -244,7 +245,8 @@ TEST_F(WorldTableTest, TheWorldsRowsAreShownAndARowsReplayPlays) {
   EXPECT_FALSE(ViewingReplay()) << "a damaged replay is refused by the game's reader";
   EXPECT_EQ(Space.ScreenState, stHiScores);
   ASSERT_EQ(Shown(), 1);
-  EXPECT_EQ(platform::ShownMessages()[0].text, publisher::kCantConnect);
+  EXPECT_EQ(platform::ShownMessages()[0].text,
+            platform::Utf8ToCp1251("Не удалось связаться с сервером!"));
 }
 
 TEST_F(WorldTableTest, FailuresAreToldAndTheMenusNeverWait) {

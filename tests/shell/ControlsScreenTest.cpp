@@ -132,6 +132,18 @@ TEST_F(ControlsScreenTest, CaptureCases) {
          MenuTicks(1);
        },
        [](TControls& c) { c.MusicVolume = 40; }, "по умолчанию"},
+      {"the pad's B cancels a pad capture and a key capture, and stays on the screen",
+       [this] {
+         platform::PlugPad(3);
+         for (int slot : {2, 0}) {
+           ClickSlot(TAction::Fire, slot);
+           platform::PadButtonEvent(3, platform::PadButton::B, true);
+           platform::PadButtonEvent(3, platform::PadButton::B, false);
+           MenuTicks(1);
+         }
+         Key('K');  // no slot waits any more
+       },
+       [](TControls&) {}, "Отменено"},
       {"a pad control into the pad slot",
        [this] {
          platform::PlugPad(3);

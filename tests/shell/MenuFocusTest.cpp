@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,76 @@ TEST_P(MenuFocusTest, EveryScreenIsWalkedAndEveryButtonPressedWithoutTheMouse) {
   walker.Press(platform::VK_ESCAPE);
   MenuTicks(1);
   EXPECT_EQ(Space.ScreenState, stMainMenu);
+}
+
+// Two widgets in one row: their middles closer than half the lower one's height.
+bool SameRow(const engine::TVornelGUIComponent& a, const engine::TVornelGUIComponent& b) {
+  return std::abs((2 * a.Y + a.Height) - (2 * b.Y + b.Height)) <= std::min(a.Height, b.Height);
+}
+
+// Where a player gets pressing one arrow only, over and over from where the focus stands, and
+// then Left and Right along each row so met.
+std::set<engine::TVornelGUIComponent*> WalkOneWay(FocusWalker& walker, std::uint16_t arrow) {
+  std::set<engine::TVornelGUIComponent*> reached;
+  const std::size_t count = walker.Focusable().size();
+  for (std::size_t i = 0; i <= count; ++i) {
+    reached.insert(walker.Focused());
+    walker.Press(arrow);
+  }
+  std::deque<engine::TVornelGUIComponent*> queue(reached.begin(), reached.end());
+  while (!queue.empty()) {
+    engine::TVornelGUIComponent* from = queue.front();
+    queue.pop_front();
+    for (const std::uint16_t sideways : {platform::VK_LEFT, platform::VK_RIGHT}) {
+      walker.Gui().SetFocusID(from->ID);
+      walker.Press(sideways);
+      engine::TVornelGUIComponent* to = walker.Focused();
+      if (to && SameRow(*from, *to) && reached.insert(to).second) queue.push_back(to);
+    }
+  }
+  return reached;
+}
+
+// Every screen walked by Down alone (and along the rows it meets), and by Up alone: a widget
+// that only the other way leads to shows here.
+TEST_P(MenuFocusTest, EveryScreenIsWalkedThroughDownwardsAndUpwards) {
+  FocusWalker walker(*form_, GetParam());
+  const struct {
+    const char* name;
+    std::uint8_t state;
+    std::vector<int> path;  // the buttons chosen from the main menu, screen by screen
+  } screens[] = {
+      {"main menu", stMainMenu, {}},         {"options", stOptions, {1}},
+      {"controls", stControls, {1, 5}},      {"help", stHelp, {3}},
+      {"high scores", stHiScores, {2}},      {"clear question", stClearHiScores, {2, 0}},
+      {"exit question", stExitConfirm, {5}},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    MenuTicks(300);
+    for (const int slot : screen.path) {
+      ASSERT_TRUE(walker.Choose(Button(slot)));
+      MenuTicks(200);
+    }
+    ASSERT_EQ(Space.ScreenState, screen.state);
+    if (!walker.Gui().FocusShown) walker.Press(platform::VK_DOWN);
+    engine::TVornelGUIComponent* start = walker.Focused();
+    ASSERT_NE(start, nullptr);
+    for (const std::uint16_t arrow : {platform::VK_DOWN, platform::VK_UP}) {
+      walker.Gui().SetFocusID(start->ID);
+      const auto reached = WalkOneWay(walker, arrow);
+      for (engine::TVornelGUIComponent* widget : walker.Focusable()) {
+        EXPECT_TRUE(reached.count(widget))
+            << (arrow == platform::VK_DOWN ? "down" : "up") << ": the widget at " << widget->X
+            << "," << widget->Y << " is never reached";
+      }
+    }
+    for (int backs = 0; Space.ScreenState != stMainMenu && backs < 3; ++backs) {
+      walker.Press(platform::VK_ESCAPE);
+      MenuTicks(30);
+    }
+    ASSERT_EQ(Space.ScreenState, stMainMenu);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuFocusTest, testing::Values(MenuDevice::Keys, MenuDevice::Pad),

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/EngineState.h"
+#include "engine/VornelFont.h"
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
 #include "platform/RunMode.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "publisher/ShareTestFiles.h"
 #include "shell/Config.h"
 #include "shell/Controls.h"
 #include "shell/HiScores.h"
@@ -33,6 +35,117 @@ class MenuScreensTest : public testsupport::FormFixture {
  protected:
   void Ticks(int count) { MenuTicks(count); }
 };
+
+// "Другие игры" and the logo lead to the pages their shortcut files name: without such a file
+// (or with one naming no web page) they are dimmed and a press does nothing.
+TEST_F(MenuScreensTest, ShortcutButtonsWithoutAPageAreDimmedAndDoNothing) {
+  sharetest::FakeXdgOpen opener(dir_.Path());
+  const struct {
+    const char* name;
+    const char* moregames;  // the files' text, nullptr for no file
+    const char* website;
+    bool moregamesLit, websiteLit;
+  } cases[] = {
+      {"no files", nullptr, nullptr, false, false},
+      {"no web page", "[InternetShortcut]\nURL=file:///etc/hostname\n", "hello", false, false},
+      {"one page", "[InternetShortcut]\nURL=http://127.0.0.1/more\n", nullptr, true, false},
+      {"both pages", "[InternetShortcut]\nURL=http://127.0.0.1/more\n",
+       "[InternetShortcut]\r\nURL=https://127.0.0.1/site\r\n", true, true},
+  };
+  int opened = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [file, text] :
+         {std::pair{"moregames.url", c.moregames}, std::pair{"website.url", c.website}}) {
+      std::filesystem::remove(file);
+      if (text) std::ofstream(file) << text;
+    }
+    LeaveScreen(stMainMenu);
+    EnterScreen(stMainMenu);
+    Ticks(300);
+    for (const auto& [slot, lit] : {std::pair{4, c.moregamesLit}, std::pair{6, c.websiteLit}}) {
+      const engine::TVornelButton& button = *form_->Buttons[static_cast<std::size_t>(slot)];
+      EXPECT_EQ(button.StateImages[0].Color, lit ? 0xFFFFFFFFu : kDimmedColor) << slot;
+      EXPECT_EQ(button.StateImages[1].Image != nullptr, lit) << "hover look of " << slot;
+      ClickButton(slot);
+      Ticks(1);
+      EXPECT_EQ(Space.ScreenState, stMainMenu);
+      opened += lit;
+    }
+  }
+  // Only the lit buttons opened their pages, each once.
+  EXPECT_EQ(opener.WaitForLog(opened),
+            "http://127.0.0.1/more\nhttp://127.0.0.1/more\nhttps://127.0.0.1/site\n");
+}
+
+// The top bar's slot shows the table's best and the player's name, right-aligned; a name that
+// would not fit beside the best gives way, and a best too wide for the slot is cut short.
+TEST_F(MenuScreensTest, TheTopBarShowsTheBestScoreAndThePilot) {
+  const std::string zufa = "\xc7\xf3\xf4\xe0", vasya = "\xc2\xe0\xf1\xff";
+  const std::string wide(12, '\xc6');
+  const struct {
+    const char* name;
+    std::string bestName, points, pilot;
+    bool pilotShown, bestCut;
+  } cases[] = {
+      {"no pilot yet", zufa, "1000", "", false, false},
+      {"a pilot, kept padded", zufa, "1000", vasya + "%%%%%%%%", true, false},
+      {"too long for both", wide, "123456789", wide, false, false},
+      {"a best too wide for the slot", wide + wide, "123456789", "", false, true},
+  };
+  Ticks(300);
+  const platform::Texture* glyphs = form_->StatusFont->GlyphTexture();
+  ASSERT_NE(glyphs, nullptr);
+  // Glyphs drawn in the top bar: one quad a glyph.
+  const auto inked = [](const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' ' && ch != '%'; }));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Space.HiScores[1].Name = c.bestName;
+    Space.HiScores[1].Points = c.points;
+    Space.PlayerName = c.pilot;
+    platform::ForgetRecordedDrawing();
+    Ticks(1);
+    const auto& device =
+        *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+    int quads = 0;
+    float right = 0;
+    for (const auto& draw : device.Draws()) {
+      if (draw.texture != glyphs || draw.vertices[0].y > 50) continue;
+      ++quads;
+      for (const auto& v : draw.vertices) right = std::max(right, v.x);
+    }
+    EXPECT_LE(right, 790) << "inside the slot";
+    // "Рекорд: " and the score, the dash and the name; "Пилот: " and the name without the
+    // file's padding.
+    const int best = 7 + inked(c.points) + 1 + inked(c.bestName);
+    if (c.bestCut) {
+      EXPECT_LT(quads, best) << "cut short";
+      EXPECT_GT(right, 700) << "as much of the name as fits";
+      continue;
+    }
+    const int pilot = 6 + inked(c.pilot);
+    EXPECT_EQ(quads, best + (c.pilotShown ? pilot : 0));
+    if (c.pilotShown) {
+      EXPECT_NEAR(right, 776, 3) << "right-aligned in the slot";
+    }
+  }
+}
+
+// The window is named in the player's language, and follows the options' language switch.
+TEST_F(MenuScreensTest, TheWindowTitleFollowsTheLanguage) {
+  for (const char* title : {"Zvezdolom", "Звездолом"}) {
+    Ticks(300);
+    ClickButton(1);  // Настройки
+    Ticks(40);
+    ClickButton(6);  // the language switch
+    ClickButton(0);  // Применить
+    ASSERT_EQ(Space.ScreenState, stMainMenu);
+    EXPECT_EQ(platform::Headless()->Caption(), title);
+  }
+}
 
 TEST_F(MenuScreensTest, EscDuringTheSlideOpensTheExitConfirmationAtOnce) {
   Ticks(5);

@@ -38,9 +38,15 @@ const Registrar back(MenuButton(Archive::Menu, "b_back", 150, 46, {"Назад",
 const Registrar prev(MenuButton(Archive::Menu, "b_prev", 220, 46, {"Предыдущая", "Previous"}, 19));
 const Registrar next(MenuButton(Archive::Menu, "b_next", 200, 46, {"Далее", "Next"}, 19));
 
-// Options: apply at X 94, cancel at 345, Y 508.
-const Registrar apply(MenuButton(Archive::Menu, "b_apply", 220, 46, {"Применить", "Apply"}, 19));
-const Registrar cancel(MenuButton(Archive::Menu, "b_cancel", 220, 46, {"Отмена", "Cancel"}, 19));
+// Options: apply at X 94, cancel at 308 and the controls at 522, Y 508: one row of equal
+// buttons centred under the panel (X 70 to 730).
+constexpr int kOptionsRowW = 184;
+const Registrar apply(MenuButton(Archive::Menu, "b_apply", kOptionsRowW, 46, {"Применить", "Apply"},
+                                 19));
+const Registrar cancel(MenuButton(Archive::Menu, "b_cancel", kOptionsRowW, 46, {"Отмена", "Cancel"},
+                                  19));
+const Registrar controls(MenuButton(Archive::Menu, "b_controls", kOptionsRowW, 46,
+                                    {"Управление", "Controls"}, 19));
 
 // High scores: clear at (138, 480) and world table at (135, 520) share a column 40 px apart.
 const Registrar clr(MenuButton(Archive::Menu, "b_clrhiscr", 270, 38, {"Очистить", "Clear"}, 17));
@@ -98,10 +104,11 @@ DrawTile ToggleTile(Words onLabel, Words offLabel) {
   };
 }
 
-// Screen-mode switch at (440, 230); sound and music switches at X 530.
-const Registrar scrmode(Picture{Archive::Menu, "b_scrmode", 220, 42, 2,
+// Screen-mode, music and sound switches in one column at X 440, all of one width.
+constexpr int kSwitchW = 220;
+const Registrar scrmode(Picture{Archive::Menu, "b_scrmode", kSwitchW, 42, 2,
                                 ToggleTile({"Полный экран", "Full screen"}, {"В окне", "Window"})});
-const Registrar onOff(Picture{Archive::Menu, "b_on", 120, 42, 2,
+const Registrar onOff(Picture{Archive::Menu, "b_on", kSwitchW, 42, 2,
                               ToggleTile({"Вкл", "On"}, {"Выкл", "Off"})});
 
 // The language switch at the options panel's top right (X 574, Y 78): pattern 0 Russian, 1

@@ -20,17 +20,21 @@ constexpr double kSlotW[] = {120, 120, 134};
 constexpr double kTrackY[] = {350, 392};
 constexpr double kTrackLeft = 230, kTrackRight = 560;
 
+// The plates reach past the tracks' right ends far enough for the volume figure ("100 %") to
+// stand inside them.
+constexpr double kPlateInset = 24;
+
 void RowPlate(cairo_t* cr, double centreY, const std::string& caption) {
-  ui::ChamferPath(cr, 36, centreY - 17, kPanelW - 72, 34, 7);
+  ui::ChamferPath(cr, kPlateInset, centreY - 17, kPanelW - 2 * kPlateInset, 34, 7);
   SetColor(cr, Hex(0x3fd0ff, 0.05));
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1);
   SetColor(cr, Hex(0x3fd0ff, 0.18));
   cairo_stroke(cr);
-  cairo_rectangle(cr, 46, centreY - 8, 4, 16);
+  cairo_rectangle(cr, kPlateInset + 10, centreY - 8, 4, 16);
   SetColor(cr, ui::kOrange);
   cairo_fill(cr);
-  ui::Label(cr, caption, 60, centreY + 6, 17, ui::kWhite);
+  ui::Label(cr, caption, kPlateInset + 24, centreY + 6, 17, ui::kWhite);
 }
 
 void SlotWell(cairo_t* cr, double x, double centreY, double w) {
@@ -115,10 +119,7 @@ DrawTile LabelledButton(Words label, double textSize) {
   };
 }
 
-// On the options screen beside apply and cancel (X 586, Y 508); on the controls screen the
-// defaults at X 94 and back at 560, Y 515.
-const Registrar controls(Picture{Archive::Menu, "b_controls", 200, 46, 2,
-                                 LabelledButton({"Управление", "Controls"}, 19)});
+// On the controls screen the defaults at X 94 and back at 560, Y 515.
 const Registrar defaults(Picture{Archive::Menu, "b_defaults", 240, 46, 2,
                                  LabelledButton({"По умолчанию", "Defaults"}, 19)});
 

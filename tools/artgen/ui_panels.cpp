@@ -399,8 +399,8 @@ const Registrar options(Picture{
         void (*icon)(cairo_t*, double cx, double cy);
       };
       const Row rows[] = {{Tr("Режим экрана", "Screen mode"), 191, 366, MonitorIcon},
-                          {Tr("Музыка", "Music"), 254, 456, NoteIcon},
-                          {Tr("Звук", "Sound"), 317, 456, SpeakerIcon},
+                          {Tr("Музыка", "Music"), 254, 366, NoteIcon},
+                          {Tr("Звук", "Sound"), 317, 366, SpeakerIcon},
                           {Tr("Ваш город", "Your city"), 377, 377, PinIcon}};
       for (const Row& r : rows) {
         // Row plate, caption, and a dotted leader up to the control.

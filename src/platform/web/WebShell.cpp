@@ -8,13 +8,19 @@ namespace platform {
 namespace {
 EM_JS(int, OpenInNewTab, (const char* target), {
   const url = UTF8ToString(target);
-  if (!/^(https?:|mailto:)/i.test(url)) return 0;
-  return window.open(url, '_blank', 'noopener') !== null || 1;
+  if (! / ^(https ?: | mailto:) / i.test(url)) return 0;
+  return window.open(url, '_blank', 'noopener') != = null || 1;
 });
 }  // namespace
 
-bool OpenWithDesktop(const std::string& target) {
-  return OpenInNewTab(target.c_str()) != 0;
+bool OpenWithDesktop(const std::string& target, std::shared_ptr<DesktopOpenEnd> end) {
+  // A tab opened "noopener" tells nothing of itself: what the page let open counts as opened.
+  const bool opened = OpenInNewTab(target.c_str()) != 0;
+  if (end) {
+    end->opened = opened;
+    end->ended = true;
+  }
+  return opened;
 }
 
 bool ReadProgramOutput(const std::string&, const std::vector<std::string>&, std::string&) {

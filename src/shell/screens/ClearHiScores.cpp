@@ -59,6 +59,7 @@ void TClearHiScoresScreen::Tick() {
     DrawPanel();
     DrawLights();
     Form1->VornelGUI1->Draw();
+    DrawMenuStatus();
     DrawCursor();
   });
 }

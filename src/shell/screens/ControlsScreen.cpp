@@ -1,7 +1,7 @@
 // The controls and sound screen, reached from the options screen: per action two key slots and
-// a pad slot (a click waits for the key or pad control, Esc cancels), the music and effects
-// volume sliders, the defaults, and back (button or Esc) to the options screen. Every way out
-// writes controls.ini.
+// a pad slot (a click waits for the key or pad control, Esc or the pad's B cancels), the music and
+// effects volume sliders, the defaults, and back (button or Esc) to the options screen. Every way
+// out writes controls.ini.
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -32,6 +32,8 @@ constexpr int kSlotW[] = {120, 120, 134};
 constexpr int kTrackY[] = {kPanelY + 350, kPanelY + 392};
 constexpr int kTrackLeft = kPanelX + 230, kTrackRight = kPanelX + 560;
 constexpr int kKnobW = 16, kKnobH = 26;
+// The volume figures end inside their rows' plates, which end at panel X 636.
+constexpr int kVolumeRight = kPanelX + 628;
 constexpr int kNoteY = kPanelY + 422;
 constexpr int kVolumeStep = 5;
 // Slot 2 of a row is its pad control.
@@ -99,14 +101,11 @@ void TControlsScreen::StartCapture(TAction action, int slot) {
   Form1->VornelGUI1->KeyNavigation = false;
   state_.caughtKey.reset();
   state_.caughtPad.reset();
-  // Esc cancels a pad capture too, so the keyboard is listened to either way.
+  // Esc cancels a pad capture and the pad's B a key capture, so the keyboard and the pads are
+  // listened to either way.
   ListenForKey();
-  if (slot == kPadSlot) {
-    state_.note = Text(TText::PressPad);
-    platform::SetGamepadCapture(this);
-  } else {
-    state_.note = Text(TText::PressKey);
-  }
+  platform::SetGamepadCapture(this);
+  state_.note = Text(slot == kPadSlot ? TText::PressPad : TText::PressKey);
 }
 
 std::string MovedNote(const std::string& what, TAction from) {
@@ -156,9 +155,19 @@ void TControlsScreen::TakeCaught() {
     Rebound();
     return;
   }
-  if (state_.caughtPad && slot == kPadSlot) {
+  if (state_.caughtPad) {
     const platform::PadControl control = *state_.caughtPad;
     state_.caughtPad.reset();
+    // B is the pad's way back in every menu, so it cancels here as Esc does.
+    if (control == platform::PadButtonControl(platform::PadButton::B)) {
+      StopCapture();
+      state_.note = Text(TText::Cancelled);
+      return;
+    }
+    if (slot != kPadSlot) {
+      platform::SetGamepadCapture(this);  // only B means something while a key is awaited
+      return;
+    }
     const TBindOutcome outcome = BindPad(Controls(), action, control);
     StopCapture();
     state_.note =
@@ -320,8 +329,8 @@ void TControlsScreen::DrawSlots() {
       knob->DrawPattern(knobX, centreY - kKnobH / 2, lit ? 1 : 0);
     }
     font.SetColor(0xFFFFFFFF);
-    font.TextOut(kTrackRight + 24, centreY - font.TextHeight("0") / 2,
-                 std::to_string(volume) + " %");
+    const std::string figure = std::to_string(volume) + " %";
+    font.TextOut(kVolumeRight - font.TextWidth(figure), centreY - font.TextHeight("0") / 2, figure);
   }
   if (!state_.note.empty()) {
     font.SetColor(0xFFFFD040);

@@ -49,6 +49,7 @@ void TExitConfirmScreen::Tick() {
     DrawInkedImage("mainback", 0, 0);
     DrawLights();
     Form1->VornelGUI1->Draw();
+    DrawMenuStatus();
     DrawCursor();
   });
 }

@@ -4,6 +4,7 @@
 #include "engine/VornelGUI.h"
 #include "engine/VornelImageList.h"
 #include "engine/VornelSprite.h"
+#include "publisher/Online.h"
 #include "publisher/Shortcuts.h"
 #include "shell/Config.h"
 #include "shell/MenuSprites.h"
@@ -16,6 +17,23 @@ void GoTo(std::uint8_t state) {
   LeaveScreen(stMainMenu);
   ClickSound();
   EnterScreen(state);
+}
+
+// A shortcut button whose file is missing (or names no web page) leads nowhere: it shows dimmed
+// and a press does nothing. The file is looked at again on a press, so one put there since
+// works.
+void PressShortcut(const char* file) {
+  const std::string url = ShortcutUrl(file);
+  if (url.empty()) return;
+  ClickSound();
+  publisher::OpenInBrowser(url);
+}
+
+void DimIfNowhere(int slot, const char* file) {
+  if (engine::TVornelButton* button = Form1->Buttons[static_cast<std::size_t>(slot)];
+      button && ShortcutUrl(file).empty()) {
+    DimButton(*button);
+  }
 }
 
 class TMainMenuScreen final : public TMenuScreenBase {
@@ -43,11 +61,7 @@ void TMainMenuScreen::Enter() {
       {"b_opt", 245, [] { GoTo(stOptions); }},
       {"b_hiscr", 305, [] { GoTo(stHiScores); }},
       {"b_help", 365, [] { GoTo(stHelp); }},
-      {"b_visit", 425,
-       [] {
-         ClickSound();
-         OpenShortcut("moregames.url");
-       }},
+      {"b_visit", 425, [] { PressShortcut("moregames.url"); }},
       {"b_exit", 485,
        [] {
          SaveConfig();
@@ -60,10 +74,9 @@ void TMainMenuScreen::Enter() {
     MakeButton(i, buttons[i].image, 1100 - width, buttons[i].y, buttons[i].click);
   }
   SetDefaultFocus(Form1->Buttons[0]);
-  MakeButton(6, "b_logo", -3, 516, [] {
-    ClickSound();
-    OpenShortcut("website.url");
-  });
+  MakeButton(6, "b_logo", -3, 516, [] { PressShortcut("website.url"); });
+  DimIfNowhere(4, "moregames.url");
+  DimIfNowhere(6, "website.url");
   Space.Level = 1;
   Space.Score = 0;
   Space.Lives = kNewGameLives;

@@ -5,12 +5,14 @@
 #include "engine/VornelGUI.h"
 #include "engine/VornelScreen.h"
 #include "engine/VornelSprite.h"
+#include "platform/App.h"
 #include "shell/Config.h"
 #include "shell/Language.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenKit.h"
 #include "shell/ShellState.h"
 #include "shell/screens/MenuScreens.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ void ToggleLanguage() {
 // old pictures, so they are built again.
 void SwitchLanguage(text::TLanguage language) {
   SaveLanguage(language);
+  // The window is named in the player's language too.
+  platform::Application& app = platform::Application::Instance();
+  app.SetTitle(text::Text(text::TText::Title));
+  app.SetCaption(text::Text(text::TText::Title));
   KillSprites("titlespace");
   KillSprites("planet");
   KillLights();
@@ -140,12 +146,14 @@ void TOptionsScreen::Enter() {
   ClearKeyReleased();
   Space.ScreenState = stOptions;
   NewGUIPage();
+  // The bottom row is centred under the panel and the three switches stand in one column, so
+  // cancel and the music and sound switches sit left of where their pictures once put them.
   MakeButton(0, "b_apply", 94, 600, Apply);
-  MakeButton(4, "b_cancel", 345, 600, [this] { Cancel(); });
-  MakeButton(5, "b_controls", 586, 600, OpenControls);
+  MakeButton(4, "b_cancel", 308, 600, [this] { Cancel(); });
+  MakeButton(5, "b_controls", 522, 600, OpenControls);
   MakeToggle(1, "b_scrmode", 440, 230, Space.FullScreen, ToggleFullScreen);
-  MakeToggle(2, "b_on", 530, 293, Space.MusicOn, ToggleMusic);
-  MakeToggle(3, "b_on", 530, 356, Space.SoundOn, ToggleSound);
+  MakeToggle(2, "b_on", 440, 293, Space.MusicOn, ToggleMusic);
+  MakeToggle(3, "b_on", 440, 356, Space.SoundOn, ToggleSound);
   if (!back) ChosenLanguage() = text::Language();
   MakeToggle(6, "b_lang", 574, 78, ChosenLanguage() == text::TLanguage::Russian, ToggleLanguage);
   SetBitmapFontColor(255, 255, 255, 255);
