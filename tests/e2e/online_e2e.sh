@@ -58,7 +58,7 @@ done
 sleep 1
 shot after_send
 grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat "$work/service.log")"
-grep -q "Can't connect" "$log" && fail "the player was told the service cannot be reached"
+grep -qE "Can't connect|Не удалось связаться" "$log" && fail "the player was told the service cannot be reached"
 # The run's replay followed the result; the verifier plays it with the game's runner and the
 # score comes out the same.
 for _ in $(seq 1 50); do
@@ -102,7 +102,7 @@ sleep 3
 shot world_replay
 key Escape
 wait_state 7 $((hiscores + 1))
-grep -q "Can't connect" "$log" && fail "the world table told the player the service cannot be reached"
+grep -qE "Can't connect|Не удалось связаться" "$log" && fail "the world table told the player the service cannot be reached"
 
 # This week's ten (the run is among them), then the same world view in English: the language
 # switched in the settings, the table entered again.

@@ -73,9 +73,13 @@ void KillHelpIcons() {
 // dimmed and without its hover look; a click still only plays the sound.
 void ShowPageButtonLook(engine::TVornelButton* button, bool leadsSomewhere) {
   if (!button) return;
+  if (!leadsSomewhere) {
+    DimButton(*button);
+    return;
+  }
   engine::TStateImage& normal = button->StateImages[0];
-  normal.Color = leadsSomewhere ? 0xFFFFFFFF : 0x80707070;
-  button->StateImages[1] = {leadsSomewhere ? normal.Image : nullptr, 1, 0xFFFFFFFF};
+  normal.Color = 0xFFFFFFFF;
+  button->StateImages[1] = {normal.Image, 1, 0xFFFFFFFF};
 }
 
 void ShowPageButtons() {

@@ -376,7 +376,7 @@ TEST_F(ResultKeepingTest, AResultNotSentIsSentOnceFromItsRow) {
     } else {
       EXPECT_EQ(results, 0u);
       ASSERT_FALSE(platform::ShownMessages().empty());
-      EXPECT_EQ(platform::ShownMessages().back().text, publisher::kCantConnect);
+      EXPECT_EQ(platform::ShownMessages().back().text, text::Text(text::TText::CantConnect));
     }
     EXPECT_EQ(RowOffersSend(1), !c.goes);
 
