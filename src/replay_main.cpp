@@ -2,12 +2,15 @@
 // plays every file on a fresh form, as a new process would start it.
 //
 //   zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] [--shots DIR [--shot-every N]]
-//             [--repeat-frames N] [--tick-times OUT] [--stats] [--send-result NAME]
+//             [--repeat-frames N] [--tick-times OUT] [--tick-hashes OUT] [--stats]
+//             [--send-result NAME]
 #include "replay_main.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +47,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
-    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats] "
+    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--tick-hashes OUT] "
+    "[--stats] "
     "[--send-result NAME] [--language ru|en]";
 constexpr const char* kExitCodes =
     "exit codes: 0 done (with --send-result: every result sent and answered OK), "
@@ -60,6 +65,7 @@ struct TCommand {
   std::int64_t ShotEvery = 100;
   std::int64_t RepeatFrames = -1;
   std::string TickTimesPath;
+  std::string TickHashesPath;
   bool Stats = false;
   bool Help = false;
   std::optional<std::string> SendResult;
@@ -119,6 +125,9 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     } else if (option == "--tick-times") {
       if (!needsValue()) return false;
       command.TickTimesPath = value;
+    } else if (option == "--tick-hashes") {
+      if (!needsValue()) return false;
+      command.TickHashesPath = value;
     } else if (option == "--shot-every" || option == "--repeat-frames") {
       if (!needsValue()) return false;
       std::int64_t number = 0;
@@ -148,6 +157,48 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     return false;
   }
   return true;
+}
+
+// FNV-1a over everything a tick leaves behind that the next one reads: every sprite's place,
+// look and state, the world's offset, the score and the generator's next draw. Two builds that
+// agree on it tick by tick played the same game.
+class TWorldHash {
+ public:
+  template <class T>
+  void Add(T value) {
+    const auto bits = std::bit_cast<std::array<unsigned char, sizeof(T)>>(value);
+    for (const unsigned char byte : bits) hash_ = (hash_ ^ byte) * 0x100000001b3ull;
+  }
+  // Sizes and the generator's words as 32 bits: wasm's size_t and uint_fast32_t are narrower.
+  void Add(const std::string& text) {
+    Add(static_cast<std::uint32_t>(text.size()));
+    for (const char c : text) Add(c);
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+std::uint64_t HashWorld(const engine::TVornelSprite& engine) {
+  TWorldHash hash;
+  hash.Add(engine.WorldX);
+  hash.Add(engine.WorldY);
+  for (int i = 0; i < engine.SpriteCount(); ++i) {
+    const engine::TSprite& s = *engine.GetSprite(i);
+    hash.Add(s.Name);
+    for (const float value : {s.X, s.Y, s.Angle, s.ScaleX, s.ScaleY}) hash.Add(value);
+    for (const int value : {s.PatternIndex, s.Z, s.Width, s.Height, s.Alpha, s.BlendMode}) {
+      hash.Add(value);
+    }
+    for (const bool value : {s.Visible, s.Dead, s.Collide}) hash.Add(value);
+  }
+  hash.Add(Space.Score);
+  hash.Add(Space.Lives);
+  hash.Add(Space.Level);
+  std::mt19937 generator = Space.Generator;
+  hash.Add(static_cast<std::uint32_t>(generator()));
+  return hash.Value();
 }
 
 std::int64_t ResidentKilobytes() {
@@ -193,7 +244,7 @@ int RunReplays(int argc, char** argv) {
     }
     replays.push_back(std::move(*replay));
   }
-  std::ofstream traceFile, tickTimesFile;
+  std::ofstream traceFile, tickTimesFile, tickHashesFile;
   if (!command.TracePath.empty()) {
     traceFile.open(command.TracePath, std::ios::binary | std::ios::trunc);
     if (!traceFile) {
@@ -205,6 +256,13 @@ int RunReplays(int argc, char** argv) {
     tickTimesFile.open(command.TickTimesPath, std::ios::trunc);
     if (!tickTimesFile) {
       std::cerr << "zvezdolom: " << command.TickTimesPath << ": cannot write the tick times\n";
+      return 2;
+    }
+  }
+  if (!command.TickHashesPath.empty()) {
+    tickHashesFile.open(command.TickHashesPath, std::ios::trunc);
+    if (!tickHashesFile) {
+      std::cerr << "zvezdolom: " << command.TickHashesPath << ": cannot write the tick hashes\n";
       return 2;
     }
   }
@@ -256,8 +314,15 @@ int RunReplays(int argc, char** argv) {
           (std::filesystem::path(command.ShotsDir) / name).string());
     }
   };
-  options.AfterTick = [&](std::int32_t) {
+  options.AfterTick = [&](std::int32_t tick) {
     platform::ForgetRecordedDrawing();
+    if (tickHashesFile.is_open()) {
+      char line[48];
+      std::snprintf(line, sizeof line, "%d %016llx %d\n", tick,
+                    static_cast<unsigned long long>(HashWorld(*form->VornelSprite1)),
+                    form->VornelSprite1->SpriteCount());
+      tickHashesFile << line;
+    }
     maxSprites = std::max(maxSprites, form->VornelSprite1->SpriteCount());
     ++frames;
     if (command.Stats && frames % 100000 == 0) {
@@ -292,7 +357,8 @@ int RunReplays(int argc, char** argv) {
   // Output that never reached its file (a full disk, /dev/full) is a failed run, not a quiet one.
   bool written = true;
   for (auto [file, path] : {std::pair{&traceFile, &command.TracePath},
-                            std::pair{&tickTimesFile, &command.TickTimesPath}}) {
+                            std::pair{&tickTimesFile, &command.TickTimesPath},
+                            std::pair{&tickHashesFile, &command.TickHashesPath}}) {
     if (!file->is_open()) continue;
     file->close();
     if (file->fail()) {
