@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -166,7 +164,9 @@ class TWorldHash {
  public:
   template <class T>
   void Add(T value) {
-    const auto bits = std::bit_cast<std::array<unsigned char, sizeof(T)>>(value);
+    // memcpy, not std::bit_cast: the web build's C++ library has none.
+    unsigned char bits[sizeof(T)];
+    std::memcpy(bits, &value, sizeof(T));
     for (const unsigned char byte : bits) hash_ = (hash_ ^ byte) * 0x100000001b3ull;
   }
   // Sizes and the generator's words as 32 bits: wasm's size_t and uint_fast32_t are narrower.

@@ -4,13 +4,22 @@
 the C libraries' (glibc against musl: a figure, they differ) and the game's own routines
 (platform/ExactMath: must be the same bits). Exits 1 when the game's own differ.
 Usage: libm_compare.py NATIVE_PROBE WASM_PROBE_JS"""
+import math
+import struct
 import subprocess
 import sys
 
 
+def bits(text):
+    """A printed double as its bits (the two C libraries print subnormals differently); every NaN
+    alike."""
+    value = float.fromhex(text)
+    return "nan" if math.isnan(value) else struct.pack("<d", value).hex()
+
+
 def columns(text):
     rows = [line.split() for line in text.splitlines()]
-    return [r[0] for r in rows], [r[1] for r in rows]
+    return [(bits(r[0]), r[0]) for r in rows], [(bits(r[1]), r[1]) for r in rows]
 
 
 def main():
@@ -22,7 +31,7 @@ def main():
         sys.exit(f"libm: {len(exact_a)} values from the desktop, {len(exact_b)} from wasm")
     failed = False
     for name, a, b in (("C library", library_a, library_b), ("game's own", exact_a, exact_b)):
-        differ = [(x, y) for x, y in zip(a, b) if x != y]
+        differ = [(x[1], y[1]) for x, y in zip(a, b) if x[0] != y[0]]
         print(f"libm: {name}: {len(differ)} of {len(a)} values differ between the desktop and wasm")
         for x, y in differ[:3]:
             print(f"  desktop {x}  wasm {y}")

@@ -4,6 +4,7 @@
 // (platform/ExactMath), in hexadecimal, two a line: for comparing one build with another.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <numbers>
 
 #include "platform/ExactMath.h"
