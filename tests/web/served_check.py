@@ -239,11 +239,6 @@ def main():
         press(browser, APPLY_BUTTON, MAIN_MENU)
         browser.pump(1.0)
         full = browser.evaluate("document.fullscreenElement ? document.fullscreenElement.id : null")
-        print("EXPERIMENT after apply", full, browser.evaluate("JSEvents.deferredCalls.length"), browser.evaluate("navigator.userActivation.isActive"))
-        browser.click(250, 100)
-        browser.pump(1.0)
-        full = browser.evaluate("document.fullscreenElement ? document.fullscreenElement.id : null")
-        print("EXPERIMENT after click", full)
         flag, _ = saved_config(browser)
         print(f"served: full screen applied: document.fullscreenElement {full!r}, "
               f"Config.cfg's full-screen line {flag!r}")
