@@ -166,3 +166,14 @@ class Browser:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def press(browser, where, state):
+    """Points at a place of the field and clicks it; then waits for the screen `state` to settle
+    (None: no waiting)."""
+    browser.console.clear()
+    browser.move(*where)
+    browser.pump(0.2)
+    browser.click(*where)
+    if state is not None:
+        browser.wait_console(f"settled {state}", 30)

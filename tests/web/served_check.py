@@ -23,7 +23,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+from browser import Browser, press  # noqa: E402
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
@@ -130,15 +130,6 @@ def pad(browser, button):
     for down in (True, False):
         browser.evaluate(f"window.scriptedPad.press({button}, {str(down).lower()})")
         browser.pump(0.15)
-
-
-def press(browser, where, state):
-    browser.console.clear()
-    browser.move(*where)
-    browser.pump(0.2)
-    browser.click(*where)
-    if state is not None:
-        settled(browser, state, seconds=30)
 
 
 def decode(line):
