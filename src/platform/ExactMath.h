@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Radians in, the double nearest the true value out (but for arguments a hair from a rounding
-// boundary, closer than one part in 2^100, which no known double comes near for these
-// functions' practical range). NaN gives NaN; sin and cos of an infinity give NaN.
+// Radians in, the double nearest the true value out: computed to about 2^-100, so only a true
+// value that close to the midpoint of two doubles could come out the other way. NaN gives NaN;
+// sin and cos of an infinity give NaN.
 double ExactSin(double x);
 double ExactCos(double x);
 double ExactAtan(double x);
