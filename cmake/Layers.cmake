@@ -54,3 +54,7 @@ set_source_files_properties(${ZV_SCREEN_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INC
 # would be inlined into theirs, and the call check would see a circle where calls run one way.
 set_source_files_properties(${ZV_SRC}/game/replay/ReplayHooks.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The game's logic rests on these routines giving the same bits in every build: no a*b+c in one
+# rounding, whatever a compiler's default.
+set_source_files_properties(${ZV_SRC}/platform/ExactMath.cpp PROPERTIES
+  COMPILE_OPTIONS -ffp-contract=off SKIP_UNITY_BUILD_INCLUSION ON)

@@ -2,7 +2,8 @@
 // plays every file on a fresh form, as a new process would start it.
 //
 //   zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] [--shots DIR [--shot-every N]]
-//             [--repeat-frames N] [--tick-times OUT] [--stats] [--send-result NAME]
+//             [--repeat-frames N] [--tick-times OUT] [--tick-hashes OUT] [--stats]
+//             [--send-result NAME]
 #include "replay_main.h"
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +45,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zvezdolom --replay FILE [--replay FILE ...] [--trace OUT] "
-    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--stats] "
+    "[--shots DIR [--shot-every N]] [--repeat-frames N] [--tick-times OUT] [--tick-hashes OUT] "
+    "[--stats] "
     "[--send-result NAME] [--language ru|en]";
 constexpr const char* kExitCodes =
     "exit codes: 0 done (with --send-result: every result sent and answered OK), "
@@ -60,6 +63,7 @@ struct TCommand {
   std::int64_t ShotEvery = 100;
   std::int64_t RepeatFrames = -1;
   std::string TickTimesPath;
+  std::string TickHashesPath;
   bool Stats = false;
   bool Help = false;
   std::optional<std::string> SendResult;
@@ -119,6 +123,9 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     } else if (option == "--tick-times") {
       if (!needsValue()) return false;
       command.TickTimesPath = value;
+    } else if (option == "--tick-hashes") {
+      if (!needsValue()) return false;
+      command.TickHashesPath = value;
     } else if (option == "--shot-every" || option == "--repeat-frames") {
       if (!needsValue()) return false;
       std::int64_t number = 0;
@@ -148,6 +155,50 @@ bool ParseCommand(int argc, char** argv, TCommand& command, std::string& error) 
     return false;
   }
   return true;
+}
+
+// FNV-1a over everything a tick leaves behind that the next one reads: every sprite's place,
+// look and state, the world's offset, the score and the generator's next draw. Two builds that
+// agree on it tick by tick played the same game.
+class TWorldHash {
+ public:
+  template <class T>
+  void Add(T value) {
+    // memcpy, not std::bit_cast: the web build's C++ library has none.
+    unsigned char bits[sizeof(T)];
+    std::memcpy(bits, &value, sizeof(T));
+    for (const unsigned char byte : bits) hash_ = (hash_ ^ byte) * 0x100000001b3ull;
+  }
+  // Sizes and the generator's words as 32 bits: wasm's size_t and uint_fast32_t are narrower.
+  void Add(const std::string& text) {
+    Add(static_cast<std::uint32_t>(text.size()));
+    for (const char c : text) Add(c);
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+std::uint64_t HashWorld(const engine::TVornelSprite& engine) {
+  TWorldHash hash;
+  hash.Add(engine.WorldX);
+  hash.Add(engine.WorldY);
+  for (int i = 0; i < engine.SpriteCount(); ++i) {
+    const engine::TSprite& s = *engine.GetSprite(i);
+    hash.Add(s.Name);
+    for (const float value : {s.X, s.Y, s.Angle, s.ScaleX, s.ScaleY}) hash.Add(value);
+    for (const int value : {s.PatternIndex, s.Z, s.Width, s.Height, s.Alpha, s.BlendMode}) {
+      hash.Add(value);
+    }
+    for (const bool value : {s.Visible, s.Dead, s.Collide}) hash.Add(value);
+  }
+  hash.Add(Space.Score);
+  hash.Add(Space.Lives);
+  hash.Add(Space.Level);
+  std::mt19937 generator = Space.Generator;
+  hash.Add(static_cast<std::uint32_t>(generator()));
+  return hash.Value();
 }
 
 std::int64_t ResidentKilobytes() {
@@ -187,20 +238,29 @@ bool LoadReplays(const TCommand& command, std::vector<TReplay>& replays) {
   return true;
 }
 
-// The trace, the tick times and the shots' folder, opened or made before anything is played
-// (the folder's name made absolute); false after saying why.
-bool OpenOutputs(TCommand& command, std::ofstream& traceFile, std::ofstream& tickTimesFile) {
-  if (!command.TracePath.empty()) {
-    traceFile.open(command.TracePath, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      std::cerr << "zvezdolom: " << command.TracePath << ": cannot write the trace\n";
-      return false;
-    }
-  }
-  if (!command.TickTimesPath.empty()) {
-    tickTimesFile.open(command.TickTimesPath, std::ios::trunc);
-    if (!tickTimesFile) {
-      std::cerr << "zvezdolom: " << command.TickTimesPath << ": cannot write the tick times\n";
+// The files a run writes beside what it plays.
+struct TOutputs {
+  std::ofstream Trace, TickTimes, TickHashes;
+};
+
+// The trace, the tick times, the tick hashes and the shots' folder, opened or made before
+// anything is played (the folder's name made absolute); false after saying why.
+bool OpenOutputs(TCommand& command, TOutputs& outputs) {
+  const struct {
+    std::ofstream& file;
+    const std::string& path;
+    std::ios::openmode mode;
+    const char* what;
+  } files[] = {
+      {outputs.Trace, command.TracePath, std::ios::binary | std::ios::trunc, "the trace"},
+      {outputs.TickTimes, command.TickTimesPath, std::ios::trunc, "the tick times"},
+      {outputs.TickHashes, command.TickHashesPath, std::ios::trunc, "the tick hashes"},
+  };
+  for (const auto& [file, path, mode, what] : files) {
+    if (path.empty()) continue;
+    file.open(path, mode);
+    if (!file) {
+      std::cerr << "zvezdolom: " << path << ": cannot write " << what << "\n";
       return false;
     }
   }
@@ -253,14 +313,14 @@ struct TRunTotals {
 // Every game on a fresh form, as a new process would start it, up to the main menu: each file
 // once, or round and round until --repeat-frames frames are played.
 TRunTotals PlayAll(const TCommand& command, const std::vector<TReplay>& replays,
-                   TReplayTrace* trace, std::ofstream* tickTimes) {
+                   TReplayTrace* trace, TOutputs& outputs) {
   TRunTotals totals;
   std::int64_t& frames = totals.Frames;
   const bool shots = !command.ShotsDir.empty();
   std::unique_ptr<TForm1> form;
   TReplayRunOptions options;
   options.Trace = trace;
-  options.TickTimes = tickTimes;
+  options.TickTimes = outputs.TickTimes.is_open() ? &outputs.TickTimes : nullptr;
   options.BeforeTick = [&](std::int32_t) {
     if (shots && frames % command.ShotEvery == 0) {
       char name[32];
@@ -269,8 +329,15 @@ TRunTotals PlayAll(const TCommand& command, const std::vector<TReplay>& replays,
           (std::filesystem::path(command.ShotsDir) / name).string());
     }
   };
-  options.AfterTick = [&](std::int32_t) {
+  options.AfterTick = [&](std::int32_t tick) {
     platform::ForgetRecordedDrawing();
+    if (outputs.TickHashes.is_open()) {
+      char line[48];
+      std::snprintf(line, sizeof line, "%d %016llx %d\n", tick,
+                    static_cast<unsigned long long>(HashWorld(*form->VornelSprite1)),
+                    form->VornelSprite1->SpriteCount());
+      outputs.TickHashes << line;
+    }
     totals.MaxSprites = std::max(totals.MaxSprites, form->VornelSprite1->SpriteCount());
     ++frames;
     if (command.Stats && frames % 100000 == 0) {
@@ -299,10 +366,11 @@ TRunTotals PlayAll(const TCommand& command, const std::vector<TReplay>& replays,
 }
 
 // Output that never reached its file (a full disk, /dev/full) is a failed run, not a quiet one.
-bool CloseOutputs(const TCommand& command, std::ofstream& traceFile, std::ofstream& tickTimesFile) {
+bool CloseOutputs(const TCommand& command, TOutputs& outputs) {
   bool written = true;
-  for (auto [file, path] : {std::pair{&traceFile, &command.TracePath},
-                            std::pair{&tickTimesFile, &command.TickTimesPath}}) {
+  for (auto [file, path] : {std::pair{&outputs.Trace, &command.TracePath},
+                            std::pair{&outputs.TickTimes, &command.TickTimesPath},
+                            std::pair{&outputs.TickHashes, &command.TickHashesPath}}) {
     if (!file->is_open()) continue;
     file->close();
     if (file->fail()) {
@@ -325,18 +393,18 @@ int RunReplays(int argc, char** argv) {
     return 0;
   }
   std::vector<TReplay> replays;
-  std::ofstream traceFile, tickTimesFile;
-  if (!LoadReplays(command, replays) || !OpenOutputs(command, traceFile, tickTimesFile)) return 2;
+  TOutputs outputs;
+  if (!LoadReplays(command, replays) || !OpenOutputs(command, outputs)) return 2;
   if (!OpenGame(command)) return 1;
 
-  TReplayTrace trace(traceFile);
-  const TRunTotals totals = PlayAll(command, replays, traceFile.is_open() ? &trace : nullptr,
-                                    tickTimesFile.is_open() ? &tickTimesFile : nullptr);
+  TReplayTrace trace(outputs.Trace);
+  const TRunTotals totals =
+      PlayAll(command, replays, outputs.Trace.is_open() ? &trace : nullptr, outputs);
   if (command.Stats) {
     std::cout << "frames: " << totals.Frames << '\n'
               << "max_sprites: " << totals.MaxSprites << std::endl;
   }
-  if (!CloseOutputs(command, traceFile, tickTimesFile)) return 1;
+  if (!CloseOutputs(command, outputs)) return 1;
   return totals.AllSent ? 0 : kExitNotSent;
 }
 

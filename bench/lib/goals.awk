@@ -17,6 +17,7 @@ BEGIN {
   goal["web_seconds_to_main_menu"] = "<= 5"
   goal["web_ticks_per_second_menu"] = ">= 119"
   goal["web_ticks_per_second_level1_play"] = ">= 119"
+  goal["web_busy_replay_ticks_per_second"] = ">= 120"
 }
 {
   name = $1

@@ -14,6 +14,7 @@
 #include "game/Formations.h"
 #include "game/GameKit.h"
 #include "game/Player.h"
+#include "platform/ExactMath.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void Dive(TEnemyShip&, const TShipMover& m) {
 void Weave(TEnemyShip& s, const TShipMover& m) {
   if (s.Y > 0) s.PatternCounter += 1;
   m.Descend();
-  m.StepAlongDir(std::sin(s.PatternCounter * std::numbers::pi / 180.0) * s.Amp);
+  m.StepAlongDir(platform::ExactSin(s.PatternCounter * std::numbers::pi / 180.0) * s.Amp);
 }
 
 void Swerve(TEnemyShip& s, const TShipMover& m) {

@@ -9,6 +9,7 @@
 #include "game/GameKit.h"
 #include "game/Meteorites.h"
 #include "game/Player.h"
+#include "platform/ExactMath.h"
 #include "platform/Geometry.h"
 
 namespace {
@@ -52,8 +53,8 @@ void TFortPula::Move(float) {
     ++FrameCounter;
     if (FrameCounter % 10 == 0) SetPatternIndex(PatternIndex == 0 ? 1 : 0);
   }
-  SetY(static_cast<float>(Y - std::sin(Course * kDegree) * Speed + WorldSpeed()));
-  SetX(static_cast<float>(X + std::cos(Course * kDegree) * Speed));
+  SetY(static_cast<float>(Y - platform::ExactSin(Course * kDegree) * Speed + WorldSpeed()));
+  SetX(static_cast<float>(X + platform::ExactCos(Course * kDegree) * Speed));
   SetX(static_cast<float>(X + WorldShift()));
   if (Y < -10 || X > kFieldWidth || Y > kFieldHeight || X < -10) Kill();
 }

@@ -14,6 +14,7 @@
 #include "game/Prizes.h"
 #include "game/Stations.h"
 #include "game/World.h"
+#include "platform/ExactMath.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TBomb::TBomb(engine::TVornelSprite* engine, double y, std::int32_t kind) : TSpri
   if (look) UseImage(*this, look->Image);
   if (look && look->TrailImage) {
     Trail = &engine->Spawn<TBombShleif>(x + look->TrailDX, y + look->TrailDY, kind);
-    Trail->Angle = static_cast<float>(-std::atan(DriftX / Speed) * 180.0 / std::numbers::pi);
+    Trail->Angle =
+        static_cast<float>(-platform::ExactAtan(DriftX / Speed) * 180.0 / std::numbers::pi);
   }
   SetName("meteorit");
   Collide = true;

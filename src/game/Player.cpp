@@ -13,6 +13,7 @@
 #include "game/Islands.h"
 #include "game/Meteorites.h"
 #include "game/Stations.h"
+#include "platform/ExactMath.h"
 #include "platform/Geometry.h"
 #include "shell/ScreenStates.h"
 
@@ -378,8 +379,8 @@ void TPlayerPula::Move(float) {
     }
     ++FrameCounter;
   }
-  SetY(static_cast<float>(Y - std::cos(Course * kDegree) * Speed));
-  SetX(static_cast<float>(X + std::sin(Course * kDegree) * Speed));
+  SetY(static_cast<float>(Y - platform::ExactCos(Course * kDegree) * Speed));
+  SetX(static_cast<float>(X + platform::ExactSin(Course * kDegree) * Speed));
   SetX(static_cast<float>(X + WorldShift()));
   if (Y < -10) Kill();
 }

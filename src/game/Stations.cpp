@@ -14,6 +14,7 @@
 #include "game/Player.h"
 #include "game/SpawnEvents.h"
 #include "game/World.h"
+#include "platform/ExactMath.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ void RamCore(engine::TSprite& core, engine::TSprite* other, bool* rammed, int x,
 void FireCannon(const engine::TSprite& cannon) {
   const double a = cannon.Angle;
   const double radians = -a * std::numbers::pi / 180.0;
-  cannon.Engine->Spawn<TFortPula>(cannon.X + 11 + 30 * std::cos(radians),
-                                  cannon.Y - 5 - 30 * std::sin(radians), -a, 2, 0);
+  cannon.Engine->Spawn<TFortPula>(cannon.X + 11 + 30 * platform::ExactCos(radians),
+                                  cannon.Y - 5 - 30 * platform::ExactSin(radians), -a, 2, 0);
 }
 
 // --- What both kinds share ---

@@ -1,5 +1,5 @@
 # The replay runner as a program: damaged replay files and bad arguments are refused with one
-# line and exit code 2; the same file gives the same trace twice; pictures of frames are saved
+# line and exit code 2; the same file gives the same trace and tick hashes twice; pictures of frames are saved
 # on SDL's offscreen driver. This file is also the check itself when run with cmake -P.
 if(CMAKE_SCRIPT_MODE_FILE)
   # -DGAME=<binary> -DRUN_DIR=<game folder> -DWORK=<scratch dir> -DREPLAYS=<tests/replays>
@@ -64,6 +64,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     expect_refused(option_unknown --replay ok.txt --fast)
     expect_refused(option_without_value --replay ok.txt --trace)
     expect_refused(option_bad_number --replay ok.txt --repeat-frames 0)
+    expect_refused(tick_hashes_unwritable --replay ok.txt --tick-hashes no-such-dir/ticks.txt)
     expect_refused(second_file_damaged --replay ok.txt --replay empty.txt)
     # Started where the game's data is not: its message and exit code 1, like the game.
     file(MAKE_DIRECTORY ${WORK}/elsewhere)
@@ -75,7 +76,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   elseif(CHECK STREQUAL "deterministic")
     foreach(run 1 2)
       execute_process(COMMAND ${GAME} --replay ${REPLAYS}/level1_complete.txt
-          --trace trace${run}.jsonl WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code)
+          --trace trace${run}.jsonl --tick-hashes ticks${run}.txt WORKING_DIRECTORY ${WORK}
+          RESULT_VARIABLE code)
       if(NOT code EQUAL 0)
         message(FATAL_ERROR "run ${run} exited with ${code}")
       endif()
@@ -87,7 +89,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT first STREQUAL second OR count LESS 10)
       message(FATAL_ERROR "traces differ or are short (${count} lines)")
     endif()
-    message(STATUS "two runs, ${count} identical trace lines")
+    # One hash a tick, the file's 12000, each different from the one before (the world moves).
+    file(SHA256 ${WORK}/ticks1.txt first)
+    file(SHA256 ${WORK}/ticks2.txt second)
+    file(STRINGS ${WORK}/ticks1.txt ticks)
+    list(LENGTH ticks tickCount)
+    list(GET ticks 0 tick0)
+    list(GET ticks 1 tick1)
+    string(REGEX REPLACE "^[0-9]+ ([0-9a-f]+) .*" "\\1" hash0 "${tick0}")
+    string(REGEX REPLACE "^[0-9]+ ([0-9a-f]+) .*" "\\1" hash1 "${tick1}")
+    if(NOT first STREQUAL second OR NOT tickCount EQUAL 12000 OR hash0 STREQUAL hash1
+        OR NOT tick0 MATCHES "^0 [0-9a-f]+ [0-9]+$")
+      message(FATAL_ERROR "tick hashes differ, or are not one a tick: ${tickCount}, ${tick0}")
+    endif()
+    message(STATUS "two runs, ${count} identical trace lines, ${tickCount} identical tick hashes")
   elseif(CHECK STREQUAL "shots")
     execute_process(COMMAND ${GAME} --replay ${REPLAYS}/level1_complete.txt --repeat-frames 1600
         --shots shots --shot-every 800 --stats WORKING_DIRECTORY ${WORK}

@@ -53,14 +53,15 @@ class Server:
 class Browser:
     """One headless Chromium with one page; console lines are collected as they come."""
 
-    def __init__(self, width=800, height=600, language="ru"):
+    def __init__(self, width=800, height=600, language="ru", autoplay=True):
+        """autoplay=False keeps the browser's own rule: sound only after the player's gesture."""
         self.profile = tempfile.mkdtemp(prefix="zv-chromium-")
+        policy = ["--autoplay-policy=no-user-gesture-required"] if autoplay else []
         self.process = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-             "--autoplay-policy=no-user-gesture-required", f"--lang={language}",
-             f"--window-size={width},{height}", "about:blank"],
+             *policy, f"--lang={language}", f"--window-size={width},{height}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port = None
         deadline = time.time() + 30
@@ -165,3 +166,14 @@ class Browser:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def press(browser, where, state):
+    """Points at a place of the field and clicks it; then waits for the screen `state` to settle
+    (None: no waiting)."""
+    browser.console.clear()
+    browser.move(*where)
+    browser.pump(0.2)
+    browser.click(*where)
+    if state is not None:
+        browser.wait_console(f"settled {state}", 30)

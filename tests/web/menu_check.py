@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Server  # noqa: E402
+from browser import Browser, Server, press  # noqa: E402
 
 SAVES = "/home/web_user/.local/share/zvezdolom"
 START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
@@ -51,15 +51,6 @@ def rates(browser, seconds=3):
     browser.pump(seconds)
     t1, s1, busy1 = sample()
     return (s1 - s0) / (t1 - t0), (busy1 - busy0) / (t1 - t0)
-
-
-def press(browser, where, settled_state):
-    browser.console.clear()
-    browser.move(*where)
-    browser.pump(0.2)
-    browser.click(*where)
-    if settled_state is not None:
-        browser.wait_console(f"settled {settled_state}", 30)
 
 
 def read_save(browser, name):

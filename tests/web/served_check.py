@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """The web edition served by the world table, end to end in a real browser: the service started
 with --web (SQLite, its verifier on the desktop game), the table page's "Play" followed, the
-game's page opened in headless Chromium, "click to start" clicked, the main menu reached, a game
-started and given up by keys (Esc, "Да"), a name typed, the send question answered with Enter;
+game's page opened in headless Chromium with the browser's own rule for sound (none before a
+gesture), the game started by a key and its sound then running (AudioContext 'running', the level
+read through an AnalyserNode); in the settings the full-screen switch turned on and applied
+(document.fullscreenElement, Config.cfg's first line); a game started with a gamepad (the Gamepad
+API's navigator.getGamepads answered by a scripted pad: no DevTools command plugs a real one) and
+played until the ship has lost every life; a name typed, the send question answered with Enter;
 the result stored by the service with no online.ini in the browser (the page's own origin), its
-replay uploaded and verified by the desktop runner with the same score, the table showing it,
-and the page opened again getting 304 for the game's files. Prints what the page downloaded before the main menu (compressed) and how long it took. A
+replay uploaded and verified by the desktop runner with the same score, the table showing it;
+the page opened again getting 304 for the game's files, its Config.cfg (IndexedDB) still holding
+the result in the local table, which the high-score screen shows. Prints what the page
+downloaded before the main menu (compressed), how long it took, and each step's findings. A
 screenshot of each step goes to OUT_DIR.
 Usage: served_check.py WEB_DIR GAME OUT_DIR"""
 import os
@@ -17,11 +23,42 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+from browser import Browser, press  # noqa: E402
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 START_TEXTS = ("Нажмите, чтобы начать", "Click to start")
-MAIN_MENU, QUIT_PANEL, PLAYING, NAME_ENTRY = 3, 0, 12, 13
+MAIN_MENU, OPTIONS, HI_SCORES, PLAYING, NAME_ENTRY = 3, 6, 7, 12, 13
+SAVES = "/home/web_user/.local/share/zvezdolom"
+SETTINGS_BUTTON = (575, 272)
+FULL_SCREEN_SWITCH = (504, 249)
+APPLY_BUTTON = (204, 531)
+# The ship left alone on level 1 loses its lives in two to four minutes of play.
+GAME_OVER_SECONDS = 420
+# A scripted pad behind the Gamepad API, there from the page's start: SDL finds it when it opens
+# its controllers. press(button, down) changes its state and its timestamp, as a real pad does.
+SCRIPTED_PAD = """(() => {
+  const buttons = () => Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'Scripted pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: buttons() };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => [pad] });
+  window.scriptedPad = { press(button, down) {
+    pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1; } };
+})();"""
+PAD_A, PAD_DOWN = 0, 13
+# The output of SDL's audio node, tapped: the root mean square of what it played meanwhile.
+AUDIO_TAP = """(() => {
+  const sdl = Module.SDL2, node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!node) return null;
+  const analyser = sdl.audioContext.createAnalyser();
+  analyser.fftSize = 2048;
+  node.connect(analyser);
+  window.audioLevel = () => { const samples = new Float32Array(analyser.fftSize);
+    analyser.getFloatTimeDomainData(samples);
+    return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length); };
+  return sdl.audioContext.state;
+})()"""
+ALPHABET = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"
 NAME = "WEBPILOT"
 KEYS = {"Left": ("ArrowLeft", "ArrowLeft", 37), "Right": ("ArrowRight", "ArrowRight", 39),
         "Down": ("ArrowDown", "ArrowDown", 40), "Return": ("Enter", "Enter", 13),
@@ -89,6 +126,43 @@ def settled(browser, state, times=1, seconds=60):
                      f"settled {state} ({times})")
 
 
+def pad(browser, button):
+    for down in (True, False):
+        browser.evaluate(f"window.scriptedPad.press({button}, {str(down).lower()})")
+        browser.pump(0.15)
+
+
+def decode(line):
+    """One line of Config.cfg in the game's 5-bit text code, its padding taken off."""
+    bits = "".join(f"{ALPHABET.index(c):05b}" for c in line if c in ALPHABET)
+    bits = bits[len(bits) % 8:]  # the code's own padding: zero bits in front
+    data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+    return data.decode("cp1251").rstrip("%")
+
+
+def saved_config(browser):
+    """Config.cfg as the page keeps it: the full-screen flag and the local table's rows."""
+    text = browser.evaluate(f"""(() => {{ try {{
+        return FS.readFile('{SAVES}/Config.cfg', {{ encoding: 'utf8' }}); }}
+        catch (e) {{ return null; }} }})()""")
+    if not text:
+        return None, []
+    lines = [decode(line) for line in text.splitlines()]
+    table = [(lines[i], lines[i + 1]) for i in range(5, min(len(lines) - 1, 25), 2)]
+    return lines[0], table
+
+
+def open_game(browser, url):
+    """Opens the page and waits for its "click to start"; returns the seconds it took."""
+    started = time.time()
+    browser.console.clear()
+    browser.send("Page.navigate", url=url)
+    browser.wait_for(lambda: browser.evaluate(
+        "document.getElementById('start-text').textContent") in START_TEXTS,
+        60, "the page's click to start")
+    return started
+
+
 def main():
     web, game, out = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(out, exist_ok=True)
@@ -124,40 +198,58 @@ def main():
                 sizes[params["requestId"]] = params["encodedDataLength"]
             original(message)
         browser._handle_event = watch
-        browser.console.clear()
-        started = time.time()
-        browser.send("Page.navigate", url=play + "?trace")
-        browser.wait_for(lambda: browser.evaluate(
-            "document.getElementById('start-text').textContent") in START_TEXTS,
-            60, "the page's click to start")
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
+        started = open_game(browser, play + "?trace")
         isolated = browser.evaluate("crossOriginIsolated")
-        browser.click(400, 300)
+        before = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? "
+                                  "Module.SDL2.audioContext.state : 'no audio yet'")
+        shot("click_to_start")
+        key(browser, "Space")  # the first key starts the game, and its sound
         settled(browser, MAIN_MENU)
         seconds = time.time() - started
         print(f"served: main menu {seconds:.1f} s after navigation, {sum(sizes.values())} bytes "
               f"downloaded ({len(sizes)} files), cross-origin isolated: {isolated}")
         browser.send("Network.disable")
         browser._handle_event = original
+        state = browser.evaluate(AUDIO_TAP)
+        level = 0
+        for _ in range(10):
+            browser.pump(0.2)
+            level = max(level, browser.evaluate("window.audioLevel ? window.audioLevel() : 0"))
+        print(f"served: sound before the first key: {before}; after it: AudioContext {state!r}, "
+              f"output level (RMS) {level:.4f} in the main menu")
+        if before == "running" or state != "running" or level < 1e-3:
+            raise AssertionError("the sound did not start with the first key, or plays nothing")
         shot("main_menu")
 
-        # A game by the keys: the first arrow shows the focus on "Новая игра".
-        key(browser, "Down")
-        key(browser, "Return")
-        browser.wait_console(f"settled {PLAYING}", 30)
-        key(browser, "Space", "keyDown")
-        for _ in range(3):
-            for side in ("Left", "Right"):
-                key(browser, side, "keyDown")
-                browser.pump(1.0)
-                key(browser, side, "keyUp")
+        # An option changed and applied: full screen, through the browser's full-screen API.
+        press(browser, SETTINGS_BUTTON, OPTIONS)
+        press(browser, FULL_SCREEN_SWITCH, None)
+        browser.pump(0.5)
+        shot("settings_full_screen_on")
+        press(browser, APPLY_BUTTON, MAIN_MENU)
+        browser.pump(1.0)
+        full = browser.evaluate("document.fullscreenElement ? document.fullscreenElement.id : null")
+        flag, _ = saved_config(browser)
+        print(f"served: full screen applied: document.fullscreenElement {full!r}, "
+              f"Config.cfg's full-screen line {flag!r}")
+        if full != "canvas" or flag != "true":
+            raise AssertionError("the full-screen switch did not take the page to full screen")
+        shot("main_menu_full_screen")
+
+        # A game started with the pad (its D-pad shows the focus on "Новая игра", A presses it),
+        # then left alone until the ship has lost its lives.
+        browser.console.clear()
+        pad(browser, PAD_DOWN)
+        pad(browser, PAD_A)
+        settled(browser, PLAYING, seconds=30)
+        print("served: the pad's D-pad and A started a game")
+        browser.pump(8)
         shot("playing")
-        key(browser, "Space", "keyUp")
-        key(browser, "Escape")
-        settled(browser, QUIT_PANEL)
-        shot("quit_panel")
-        key(browser, "Left")  # from "Нет" to "Да"
-        key(browser, "Return")
-        settled(browser, NAME_ENTRY)
+        started = time.time()
+        settled(browser, NAME_ENTRY, seconds=GAME_OVER_SECONDS)
+        print(f"served: game over after {time.time() - started:.0f} s of play: the ship lost "
+              f"its lives")
         shot("game_over")
         for _ in range(20):
             key(browser, "Backspace")
@@ -198,6 +290,10 @@ def main():
                                  + service.log()[-3000:])
         judged = re.search(r".*: verified \(.*", service.log())
         print(f"served: the verifier: {judged.group(0).strip() if judged else rows}")
+        browser.pump(2.0)
+        _, table = saved_config(browser)
+        if (NAME, str(score)) not in table:
+            raise AssertionError(f"the local table does not hold the result: {table}")
 
         page = urllib.request.urlopen(
             f"{service.base}/cgi/version.pl?prg=Zarkovex&show&type=0&name={NAME}", timeout=10
@@ -211,15 +307,13 @@ def main():
         shot("table_ranks_it")
 
         # Opened again: the browser asks for the game's files with its validators and the
-        # service answers 304 (the page itself a navigation may fetch anew).
+        # service answers 304 (the page itself a navigation may fetch anew); the saves in
+        # IndexedDB still hold the result, and the high-score screen shows it.
         sizes.clear()
         browser._handle_event = watch
         browser.send("Network.enable")
         before = len(service.log())
-        browser.send("Page.navigate", url=play)
-        browser.wait_for(lambda: browser.evaluate(
-            "document.getElementById('start-text').textContent") in START_TEXTS,
-            60, "the page's click to start, again")
+        open_game(browser, play + "?trace")
         browser.send("Network.disable")
         browser._handle_event = original
         answers = dict(re.findall(r'"GET /play/(\S*)" (\d+)', service.log()[before:]))
@@ -227,6 +321,19 @@ def main():
         if any(answers.get(name) != "304" for name in ("zvezdolom.js", "zvezdolom.wasm",
                                                          "zvezdolom.data", "zvezdolom.worker.js")):
             raise AssertionError(f"the files were not answered 304 when opened again: {answers}")
+        key(browser, "Space")
+        settled(browser, MAIN_MENU)
+        _, table = saved_config(browser)
+        print(f"served: after the reload the local table holds {table[:3]}...")
+        if (NAME, str(score)) not in table:
+            raise AssertionError(f"the local table lost the result after the reload: {table}")
+        browser.console.clear()
+        for _ in range(3):  # the first shows the focus on "Новая игра", then two down
+            key(browser, "Down")
+        key(browser, "Return")
+        settled(browser, HI_SCORES, seconds=30)
+        browser.pump(1.0)
+        shot("reloaded_local_table")
         if browser.exceptions:
             raise AssertionError("page exceptions: " + "\n".join(browser.exceptions))
         print(f"served: ok (screenshots in {out})")

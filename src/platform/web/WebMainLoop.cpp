@@ -37,6 +37,25 @@ EM_ASYNC_JS(double, WaitForAnimationFrame, (), {
   return await new Promise(resolve => requestAnimationFrame(now => resolve(now)));
 });
 
+// Full screen (and the pointer lock) may only be asked for on a player's gesture. The game asks
+// in the frame after the click that wants it, outside the event's handler, so SDL's port leaves
+// the request to the next click or key; the browser still counts the click as a gesture for a
+// few seconds (navigator.userActivation), and within them the request is made at once.
+EM_JS(void, RunRequestsOfTheLastGesture, (), {
+  if (typeof JSEvents === 'undefined' || !JSEvents.deferredCalls.length) return;
+  if (!navigator.userActivation || !navigator.userActivation.isActive) return;
+  const inHandler = JSEvents.inEventHandler;
+  const handler = JSEvents.currentEventHandler;
+  JSEvents.inEventHandler = 1;
+  JSEvents.currentEventHandler = { allowsDeferredCalls: true };
+  try {
+    JSEvents.runDeferredCalls();
+  } finally {
+    JSEvents.inEventHandler = inHandler;
+    JSEvents.currentEventHandler = handler;
+  }
+});
+
 }  // namespace
 
 // Steps run since the start, for the page's own figures (ticks a second).
@@ -68,6 +87,7 @@ void RunBrowserFrames(Application& app) {
       Clock::Set(base + taken * frequency / kTicksPerSecond);
       if (!app.ProcessPass(false)) break;
     }
+    RunRequestsOfTheLastGesture();
   }
   // The page puts its own last frame ("thanks for playing") over the game's.
   EM_ASM({

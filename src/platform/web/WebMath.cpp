@@ -1,8 +1,9 @@
-// sin, cos and atan for the wasm build, where the game's logic calls them (courses, cannons,
-// side steps, trails): the C library of Emscripten (musl) and the desktop's glibc round about one
-// result in thirty differently on the game's angles (tests/web/libm_probe.cpp), and a position one
-// bit off can play a replay differently. Computed in the 113-bit long double of wasm and rounded
-// once, they are the correctly rounded values, which glibc gives nearly everywhere.
+// sin, cos and atan of the C library in the wasm build, where the drawing calls them (sprites'
+// rotations): musl rounds about one result in thirty otherwise than the desktop's glibc on the
+// game's angles, which would move a rotated sprite's edge by a pixel now and then against the
+// desktop's frames. Computed in the 113-bit long double of wasm and rounded once, they are the
+// correctly rounded values, which glibc gives nearly everywhere. The game's logic does not rest
+// on them: it has its own (platform/ExactMath).
 #include <cmath>
 
 extern "C" double sin(double x) {
