@@ -374,15 +374,21 @@ int RunZvezdolom() {
   app.Initialize();
   // End-to-end tests follow the screens through this trace, and wait for "settled N" rather
   // than sleeping through a screen's slides.
+  // "still N" when the screen comes to rest again after something of it moved (a panel that
+  // slid in after a key).
   if (std::getenv("ZV_TRACE_STATES")) {
-    Space.Observers.ScreenEntry = [](std::uint8_t state) {
+    auto settled = std::make_shared<bool>(false);
+    Space.Observers.ScreenEntry = [settled](std::uint8_t state) {
+      *settled = false;
       std::printf("state %d\n", state);
       std::fflush(stdout);
     };
-    Space.Observers.ScreenSettled = [](std::uint8_t state) {
-      std::printf("settled %d\n", state);
+    Space.Observers.ScreenSettled = [settled](std::uint8_t state) {
+      std::printf(*settled ? "still %d\n" : "settled %d\n", state);
       std::fflush(stdout);
+      *settled = true;
     };
+    app.SetInputTrace(true);
   }
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the

@@ -1,22 +1,15 @@
 // The leaderboard client: the message it builds, the token it reads, the settings it accepts,
 // and a submission against a local server that holds its answer back, with the menus running.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "engine/VornelGUI.h"
 #include "platform/MessageBox.h"
 #include "publisher/Online.h"
 #include "support/FormFixture.h"
+#include "support/LoopbackHttp.h"
 #include "support/TempDir.h"
 #include "text/TextCodec.h"
 
@@ -149,90 +142,6 @@ TEST(OnlineSettings, MissingOrUnreadableFileMeansNoService) {
   EXPECT_EQ(publisher::LoadOnlineSettings().ServiceUrl, "") << "over 64 KiB";
 }
 
-// A one-connection-at-a-time HTTP server on 127.0.0.1 that records each request line and holds
-// its answer until released.
-class HoldingServer {
- public:
-  explicit HoldingServer(std::string reply) : reply_(std::move(reply)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~HoldingServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-    ::close(listener_);
-  }
-  int Port() const { return port_; }
-  void Release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-  std::vector<std::string> Requests() {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-  bool WaitForRequests(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10),
-                             [&] { return requests_.size() >= count; });
-  }
-
- private:
-  void Serve() {
-    while (true) {
-      {
-        std::lock_guard lock(mutex_);
-        if (stop_) return;
-      }
-      pollfd waiting{listener_, POLLIN, 0};
-      if (::poll(&waiting, 1, 50) <= 0) continue;
-      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      std::string request;
-      char buffer[1024];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd reading{client, POLLIN, 0};
-        if (::poll(&reading, 1, 2000) <= 0) break;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      std::unique_lock lock(mutex_);
-      requests_.push_back(request.substr(0, request.find("\r\n")));
-      changed_.notify_all();
-      changed_.wait(lock, [&] { return released_ || stop_; });
-      lock.unlock();
-      const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(reply_.size()) + "\r\n\r\n" + reply_;
-      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-      ::close(client);
-    }
-  }
-
-  std::string reply_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool released_ = false;
-  bool stop_ = false;
-  std::vector<std::string> requests_;
-};
-
 class OnlineFormTest : public testsupport::FormFixture {
  protected:
   void SetUp() override {
@@ -260,7 +169,8 @@ class OnlineFormTest : public testsupport::FormFixture {
 };
 
 TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
-  HoldingServer server("OK|Zarkovex|1.0|0|tok42|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|Zarkovex|1.0|0|tok42|", true});  // every answer held until released
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "/\nTimeoutSeconds=20\n");
   LeaveScreen(stMainMenu);
@@ -293,7 +203,8 @@ TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
 // A result below the table goes back to the main menu, which starts the score at 0 again: the
 // service gets the score the game ended with, the one its replay plays to.
 TEST_F(OnlineFormTest, AResultBelowTheTableIsSentWithTheGamesScore) {
-  HoldingServer server("OK|Zarkovex|1.0|0|tok7|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|Zarkovex|1.0|0|tok7|", true});
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "/\nTimeoutSeconds=20\n");
   const auto waitForButtons = [this] {
@@ -329,7 +240,8 @@ TEST_F(OnlineFormTest, AResultBelowTheTableIsSentWithTheGamesScore) {
 }
 
 TEST_F(OnlineFormTest, ClosingAbortsAPendingRequest) {
-  HoldingServer server("OK|a|b|c|t|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|a|b|c|t|", true});
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "\nTimeoutSeconds=30\n");
   ASSERT_TRUE(publisher::SubmitResult("Abc", 1, ""));
