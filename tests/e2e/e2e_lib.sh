@@ -110,6 +110,8 @@ entry_frame() {
     entries >= seen && $1 == "frame" { print $2; exit }' "$log"
 }
 
+entry_frame_known() { [ -n "$(entry_frame "$1" "$2")" ]; }
+
 # How often the screen of state $1 has come to rest ("settled" or "still").
 rests() { grep -cE "^(settled|still) $1\$" "$log" || true; }
 

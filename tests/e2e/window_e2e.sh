@@ -52,7 +52,7 @@ first_box() {
   for _ in $(seq 1 150); do
     read -r id name < <(list_boxes) || true
     [ -n "${id:-}" ] && { echo "$id"; return 0; }
-    sleep 0.2
+    sleep 0.2 # the poll's interval
   done
   return 1
 }
@@ -98,19 +98,17 @@ d.flush()
 PY
 }
 close_box
-wait_state 9
-sleep 1
+wait_settled 9
 shot close_box_menu
 key Escape
 wait_settled 3 2
 click_until 600 210 14  # Начать игру
 wait_state 12 1 200
 close_box
-wait_state 0
-sleep 1
+wait_settled 0
 shot close_box_level
 close_box
-sleep 1
+wait_frames 120
 kill -0 "$game" 2>/dev/null || fail "the close box ended the game in the quit panel"
 [ "$(entered 0)" -eq 1 ] || fail "the quit panel was entered again"
 echo "close box: exit question in the menus, quit panel in a level"
@@ -131,16 +129,18 @@ game=$!
 text=""
 for _ in 1 2 3; do
   box=$(first_box) || fail "the broken installation showed no Russian box"
+  # A box paints itself in its own loop, outside the game's frames and trace.
   sleep 0.5
   import -window root "$out/box_over_window_screen.png"
   text=$(read_box "$box" box_over_window)
   grep -q 'установлена не полностью' <<<"$text" && break
   xdotool windowfocus --sync "$box" key Return
-  sleep 1
+  box_gone "$box" || fail "Return did not answer the archive reader's box"
 done
 grep -q 'установлена не полностью' <<<"$text" || fail "the box over the window reads: $text"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 # OK sits at the right of the footer, 16 pixels in, 88 wide, 26 high, 10 above the bottom.
+# The box's own loop, outside the game's trace, sees the pointer arrive over OK.
 xdotool mousemove --window "$box" $((WIDTH - 60)) $((HEIGHT - 23))
 sleep 0.2
 xdotool mousemove --window "$box" $((WIDTH - 59)) $((HEIGHT - 23))
