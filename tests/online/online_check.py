@@ -168,7 +168,8 @@ def args(pytestconfig):
     # the environment names.
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
-    return SimpleNamespace(**{name[2:].replace("-", "_"): value for name, value in given.items()})
+    return SimpleNamespace(**{name[2:].replace("-", "_"): os.path.abspath(value)
+                              for name, value in given.items()})
 
 
 @pytest.fixture(scope="module")

@@ -109,10 +109,10 @@ class LoopbackHttpServer {
       }
       changed_.wait(lock, [&] { return stop_ || !chosen || !routes_[*chosen].held; });
       lock.unlock();
-      const std::string answer = "HTTP/1.0 " + std::to_string(route.status) +
-                                 (route.status == 200 ? " OK" : " X") +
-                                 "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(route.body.size()) + "\r\n\r\n" + route.body;
+      const std::string answer =
+          "HTTP/1.0 " + std::to_string(route.status) + (route.status == 200 ? " OK" : " X") +
+          "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(route.body.size()) +
+          "\r\n\r\n" + route.body;
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(client);
     }
