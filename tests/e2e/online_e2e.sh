@@ -102,6 +102,6 @@ key Escape
 wait_state 7 $((hiscores + 1))
 grep -q "Can't connect" "$log" && fail "the world table told the player the service cannot be reached"
 
-key Escape 2>/dev/null || true
+xdotool key --window "$window" Escape 2>/dev/null || true # on its way out: no wait
 kill "$game" 2>/dev/null || true
 echo "online end to end: ok ($(grep stored "$work/service.log"); $(grep verified "$work/verifier.log"))"
