@@ -82,7 +82,6 @@ void NoteSettling(std::uint8_t state) {
   settling.stillTicks = look == settling.look && !onItsWay ? settling.stillTicks + 1 : 0;
   settling.look = look;
   if (settling.stillTicks != kSettledTicks) return;
-  settling.told = true;
   Space.Observers.ScreenSettled(state);
 }
 }  // namespace

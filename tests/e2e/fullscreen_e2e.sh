@@ -18,11 +18,13 @@ inside_xvfb "$@"
 make_work
 if [ "$bare" != bare ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  for _ in $(seq 1 100); do
+  # Beside the sanitizer's tests on a few cores openbox once took more than 10 s to start.
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1 # the poll's interval
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: no openbox"; exit 1; }
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    { echo "FAIL: no openbox"; cat "$work/openbox.log"; exit 1; }
 fi
 name=${bare:+bare_}
 
