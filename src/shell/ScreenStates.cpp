@@ -1,6 +1,7 @@
 // The screen table and the dispatch of screen changes.
 #include "shell/ScreenStates.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -79,7 +80,9 @@ void NoteSettling(std::uint8_t state) {
   const std::uint64_t look = LookOfScreen();
   // The game-over panel rests a while before it asks for the name: still on its way.
   const bool onItsWay = Space.GameOverSliding;
-  settling.stillTicks = look == settling.look && !onItsWay ? settling.stillTicks + 1 : 0;
+  // Counted no further than the rest needs: a screen may stand still for days.
+  const bool same = look == settling.look && !onItsWay;
+  settling.stillTicks = same ? std::min(settling.stillTicks + 1, kSettledTicks + 1) : 0;
   settling.look = look;
   if (settling.stillTicks != kSettledTicks) return;
   Space.Observers.ScreenSettled(state);

@@ -372,10 +372,9 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  // End-to-end tests follow the screens through this trace, and wait for "settled N" rather
-  // than sleeping through a screen's slides.
-  // "still N" when the screen comes to rest again after something of it moved (a panel that
-  // slid in after a key).
+  // End-to-end tests follow the screens through this trace rather than sleeping through their
+  // slides: "settled N" once an entry has slid in, "still N" at each later rest (a panel that
+  // slid in after a key), and the inputs and frames the application traces.
   if (std::getenv("ZV_TRACE_STATES")) {
     auto settled = std::make_shared<bool>(false);
     Space.Observers.ScreenEntry = [settled](std::uint8_t state) {
