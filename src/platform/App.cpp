@@ -140,6 +140,8 @@ const char* TakenInput(std::uint32_t id) {
       return "took click\n";
     case WM_MOUSEMOVE:
       return "took move\n";
+    case WM_CLOSE:
+      return "took close\n";
     default:
       return nullptr;
   }

@@ -111,7 +111,8 @@ class Application {
 
   // For the end-to-end tests' state trace on stdout: after each frame shown, one line for each
   // input message taken since the frame before ("took key" for a key's release, "took char",
-  // "took click" for a button's release, "took move"), and "frame N" every 12th frame.
+  // "took click" for a button's release, "took move", "took close" for the close box), and "frame
+  // N" every 12th frame.
   void SetInputTrace(bool on) { inputTrace_ = on; }
   // Called by the graphics back end once a frame is on the screen.
   void FrameShown();

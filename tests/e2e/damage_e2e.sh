@@ -20,7 +20,7 @@ trap 'rm -rf "$root"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
-  [ -f "${log:-}" ] && { echo "--- game output ---"; cat "$log"; }
+  [ -f "${log:-}" ] && { echo "--- game output ---"; grep -vE '^(frame [0-9]+|took move)$' "$log"; }
   failures=$((failures + 1))
 }
 

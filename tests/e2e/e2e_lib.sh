@@ -57,8 +57,8 @@ launch_game() {
 
 fail() {
   echo "FAIL: $*"
-  echo "--- game output ---"
-  tail -n 200 "$log"
+  echo "--- game output (without frames and moves) ---"
+  grep -vE '^(frame [0-9]+|took move)$' "$log" | tail -n 200
   kill "$game" 2>/dev/null || true
   exit 1
 }

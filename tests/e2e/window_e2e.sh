@@ -83,7 +83,7 @@ wait "$copy" || code=$?
 echo "box of its own: read '$(head -1 "$out/box_own.txt")', answered by Return"
 
 # ---- the close box, in the menus and in a level ----
-close_box() {
+send_close() {
   /usr/bin/python3 - "$window" <<'PY'
 import sys
 from Xlib import X, display
@@ -94,9 +94,12 @@ protocols = d.intern_atom("WM_PROTOCOLS")
 message = event.ClientMessage(window=w, client_type=protocols,
                               data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
 w.send_event(message, event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not a flush: a client that leaves at once may take its request with it (on a
+# loaded machine the close box then never reached the game).
+d.sync()
 PY
 }
+close_box() { taking close 1 send_close; }
 close_box
 wait_settled 9
 shot close_box_menu
