@@ -1,7 +1,7 @@
 # Shared steps of the end-to-end scripts: the real program under Xvfb, followed through its
 # state trace, worked with xdotool, photographed with ImageMagick. Every wait on the game is a
 # wait on its trace: "state N" on entering a screen, "settled N" once it has slid in, "still N"
-# each time it comes to rest again, "took key|char|click|move" once a frame showing what an
+# each time it comes to rest again, "took key|char|click|move|close" once a frame showing what an
 # input did is on the screen, and "frame N" every 12th frame (the game shows 120 a second).
 # The script sourcing this sets run_dir and out (and xvfb_screen for another screen than
 # 1024x768), then calls start_game, or launch_game to keep what is already in out.
