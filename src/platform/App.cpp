@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -130,7 +131,42 @@ void Application::RunDueTimers() {
   }
 }
 
+namespace {
+const char* TakenInput(std::uint32_t id) {
+  switch (id) {
+    case WM_KEYUP:
+      return "took key\n";
+    case WM_CHAR:
+      return "took char\n";
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      return "took click\n";
+    case WM_MOUSEMOVE:
+      return "took move\n";
+    case WM_CLOSE:
+      return "took close\n";
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+void Application::FrameShown() {
+  ++framesShown_;
+  if (!inputTrace_) return;
+  if (framesShown_ % 12 == 0) inputTaken_ += "frame " + std::to_string(framesShown_) + "\n";
+  if (inputTaken_.empty()) return;
+  std::fputs(inputTaken_.c_str(), stdout);
+  std::fflush(stdout);
+  inputTaken_.clear();
+}
+
 void Application::Dispatch(Message& message) {
+  // Told once the frame that follows is shown: what the message did is on the screen then.
+  if (inputTrace_) {
+    if (const char* taken = TakenInput(message.id)) inputTaken_ += taken;
+  }
   if (filter_) {
     bool handled = false;
     filter_(message, handled);
@@ -291,6 +327,9 @@ void Application::Reset() {
   terminated_ = false;
   wakeRequested_ = false;
   wakeAt_ = 0;
+  inputTrace_ = false;
+  inputTaken_.clear();
+  framesShown_ = 0;
 }
 
 }  // namespace platform

@@ -111,6 +111,14 @@ class Application {
   // Back to the state of a new process (tests).
   void Reset();
 
+  // For the end-to-end tests' state trace on stdout: after each frame shown, one line for each
+  // input message taken since the frame before ("took key" for a key's release, "took char",
+  // "took click" for a button's release, "took move", "took close" for the close box), and "frame
+  // N" every 12th frame.
+  void SetInputTrace(bool on) { inputTrace_ = on; }
+  // Called by the graphics back end once a frame is on the screen.
+  void FrameShown();
+
  private:
   Application() = default;
   void CallIdle(bool wait);
@@ -134,6 +142,9 @@ class Application {
   bool terminated_ = false;
   bool wakeRequested_ = false;
   std::int64_t wakeAt_ = 0;
+  bool inputTrace_ = false;
+  std::string inputTaken_;
+  std::uint64_t framesShown_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The screen table and the dispatch of screen changes.
 #include "shell/ScreenStates.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -47,7 +48,8 @@ void ForgetLeftScreens() {
 
 // A screen counts as settled once its panel and its widgets have stood still, the same ones,
 // for a quarter of a second: what slides in has arrived, so a click lands where it is aimed.
-// The ScreenSettled observer hears of it once an entry.
+// The ScreenSettled observer hears of it each time the screen comes to rest: once its entry
+// has slid in, and again after anything of it moved.
 constexpr int kSettledTicks = 15;
 
 std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
@@ -75,14 +77,14 @@ std::uint64_t LookOfScreen() {
 
 void NoteSettling(std::uint8_t state) {
   TSettling& settling = Shell().Run.Settling;
-  if (settling.told) return;
   const std::uint64_t look = LookOfScreen();
   // The game-over panel rests a while before it asks for the name: still on its way.
   const bool onItsWay = Space.GameOverSliding;
-  settling.stillTicks = look == settling.look && !onItsWay ? settling.stillTicks + 1 : 0;
+  // Counted no further than the rest needs: a screen may stand still for days.
+  const bool same = look == settling.look && !onItsWay;
+  settling.stillTicks = same ? std::min(settling.stillTicks + 1, kSettledTicks + 1) : 0;
   settling.look = look;
-  if (settling.stillTicks < kSettledTicks) return;
-  settling.told = true;
+  if (settling.stillTicks != kSettledTicks) return;
   Space.Observers.ScreenSettled(state);
 }
 }  // namespace

@@ -31,7 +31,6 @@ struct TKeyMapState {
 struct TSettling {
   std::uint64_t look = 0;
   int stillTicks = 0;
-  bool told = false;
 };
 
 // The screens registered, the one shown of each state, and those left during the call that is

@@ -373,17 +373,22 @@ void ConnectFormEvents(TForm1& form) {
 int RunZvezdolom() {
   platform::Application& app = platform::Application::Instance();
   app.Initialize();
-  // End-to-end tests follow the screens through this trace, and wait for "settled N" rather
-  // than sleeping through a screen's slides.
+  // End-to-end tests follow the screens through this trace rather than sleeping through their
+  // slides: "settled N" once an entry has slid in, "still N" at each later rest (a panel that
+  // slid in after a key), and the inputs and frames the application traces.
   if (std::getenv("ZV_TRACE_STATES")) {
-    Space.Observers.ScreenEntry = [](std::uint8_t state) {
+    auto settled = std::make_shared<bool>(false);
+    Space.Observers.ScreenEntry = [settled](std::uint8_t state) {
+      *settled = false;
       std::printf("state %d\n", state);
       std::fflush(stdout);
     };
-    Space.Observers.ScreenSettled = [](std::uint8_t state) {
-      std::printf("settled %d\n", state);
+    Space.Observers.ScreenSettled = [settled](std::uint8_t state) {
+      std::printf(*settled ? "still %d\n" : "settled %d\n", state);
       std::fflush(stdout);
+      *settled = true;
     };
+    app.SetInputTrace(true);
   }
   platform::CatchTerminationSignals();
   // An installed game reads its data from share/zvezdolom and keeps the player's files in the

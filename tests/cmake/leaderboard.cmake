@@ -2,7 +2,8 @@
 # clients, replays judged by the game's runner in its sandbox, kill -9 of its processes, a
 # database restart, the page in Chromium.
 add_test(NAME online_world_table
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/online/leaderboard_check.py
+  COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider
+    ${CMAKE_SOURCE_DIR}/tests/online/leaderboard_check.py
     --game $<TARGET_FILE:zvezdolom> --run-dir ${ZV_RUN_DIR}
     --work ${CMAKE_CURRENT_BINARY_DIR}/world_table
     --replay ${CMAKE_SOURCE_DIR}/tests/replays/level1_complete.txt

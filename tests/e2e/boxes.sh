@@ -13,6 +13,15 @@ list_boxes() {
     done
 }
 
+# Waits up to 5 s until the box $1 is off the screen.
+box_gone() {
+  for _ in $(seq 1 50); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1 # the poll's interval
+  done
+  return 1
+}
+
 # Answers every box with Return until process $1 ends or $2 seconds pass; each box's name is
 # appended to the file $3. Returns 1 when the process is still running.
 answer_boxes() {
@@ -24,9 +33,9 @@ answer_boxes() {
       echo "$name" >>"$seen"
       xdotool windowfocus --sync "$id" 2>/dev/null || true
       xdotool key Return
-      sleep 0.5
+      box_gone "$id" || true
     done < <(list_boxes)
-    sleep 0.2
+    sleep 0.2 # the poll's interval
   done
   kill -0 "$pid" 2>/dev/null && return 1
   return 0

@@ -20,7 +20,7 @@ trap 'rm -rf "$root"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
-  [ -f "${log:-}" ] && { echo "--- game output ---"; cat "$log"; }
+  [ -f "${log:-}" ] && { echo "--- game output ---"; grep -vE '^(frame [0-9]+|took move)$' "$log"; }
   failures=$((failures + 1))
 }
 
@@ -82,7 +82,7 @@ log=$dir/first.log
 first=$!
 for _ in $(seq 1 300); do
   grep -q '^state 2$' "$log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 grep -q '^state 2$' "$log" || fail "the first copy never showed its logo"
 seen=$dir/boxes.txt
@@ -114,7 +114,7 @@ game=$!
 # The main menu, once its buttons have slid in.
 for _ in $(seq 1 600); do
   grep -q '^settled 3$' "$log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 mkdir -p "$dir/Config.cfg"
 window=$(xdotool search --class zvezdolom 2>/dev/null | while read -r w; do
@@ -123,17 +123,18 @@ seen=$dir/boxes.txt
 : >"$seen"
 for _ in $(seq 1 10); do
   xdotool mousemove --window "$window" 575 511
-  sleep 0.15
   xdotool mousemove --window "$window" 576 511 click 1  # Выход
-  sleep 1
-  [ -n "$(list_boxes)" ] && break
+  for _ in $(seq 1 20); do
+    [ -n "$(list_boxes)" ] && break 2
+    sleep 0.1 # the poll's interval
+  done
 done
 answer_boxes "$game" 3 "$seen" || true
 grep -q 'Ошибка' "$seen" || fail "the failed save showed no box"
 grep -q 'Не удалось сохранить настройки…' "$log" || fail "the failed save was not explained"
 for _ in $(seq 1 50); do
   grep -q '^state 9$' "$log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 grep -q '^state 9$' "$log" || fail "the exit question did not follow the box"
 [ -d "$dir/Config.cfg" ] || fail "the directory in Config.cfg's place was touched"

@@ -1,5 +1,8 @@
 # Shared steps of the end-to-end scripts: the real program under Xvfb, followed through its
-# state trace, worked with xdotool, photographed with ImageMagick.
+# state trace, worked with xdotool, photographed with ImageMagick. Every wait on the game is a
+# wait on its trace: "state N" on entering a screen, "settled N" once it has slid in, "still N"
+# each time it comes to rest again, "took key|char|click|move|close" once a frame showing what an
+# input did is on the screen, and "frame N" every 12th frame (the game shows 120 a second).
 # The script sourcing this sets run_dir and out (and xvfb_screen for another screen than
 # 1024x768), then calls start_game, or launch_game to keep what is already in out.
 # shellcheck shell=bash
@@ -45,7 +48,7 @@ launch_game() {
         window=$candidate
     done
     [ -n "$window" ] && break
-    sleep 0.2
+    sleep 0.2 # the poll's interval
   done
   [ -n "$window" ] || fail "no window captioned ${window_title:-Звездолом}"
   # The client area on the virtual screen, for the screenshots.
@@ -54,14 +57,63 @@ launch_game() {
 
 fail() {
   echo "FAIL: $*"
-  echo "--- game output ---"
-  tail -n 200 "$log"
+  echo "--- game output (without frames and moves) ---"
+  grep -vE '^(frame [0-9]+|took move)$' "$log" | tail -n 200
   kill "$game" 2>/dev/null || true
   exit 1
 }
 
 # How often the game has reported entering state $1.
 entered() { grep -c "^state $1\$" "$log" || true; }
+
+# How many lines of the trace read exactly $1.
+traced() { grep -cxF -- "$1" "$log" || true; }
+
+# Polls `command...` until it succeeds, for at most $1 seconds; fails naming $2 when the time
+# runs out or the game ends first.
+#   wait_until SECONDS WHAT COMMAND...
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  for _ in $(seq 1 $((seconds * 20))); do
+    "$@" && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
+    sleep 0.05 # the poll's interval
+  done
+  fail "$what never came (in $seconds s)"
+}
+
+at_least() { [ "$(traced "$1")" -ge "$2" ]; }
+
+# Waits until the trace holds $2 lines reading $1.
+wait_traced() { wait_until "${3:-30}" "'$1' (line $2)" at_least "$1" "$2"; }
+
+# The number of the last frame the trace gave (0 before the first).
+last_frame() { grep '^frame ' "$log" | tail -n 1 | cut -d' ' -f2 | grep . || echo 0; }
+
+frame_reached() { [ "$(last_frame)" -ge "$1" ]; }
+
+# Waits for the game's frame $1; a slow machine takes longer, the game sees the same.
+wait_frame() { wait_until $(($1 / 12 + 30)) "frame $1" frame_reached "$1"; }
+
+# Lets $1 frames pass (120 a second when the machine keeps up).
+wait_frames() {
+  local target
+  target=$(($(last_frame) + $1))
+  wait_frame "$target"
+}
+
+# The first frame the trace gave after the game's $2-th entry of state $1.
+entry_frame() {
+  awk -v state="$1" -v seen="$2" '
+    $0 == "state " state { entries++ }
+    entries >= seen && $1 == "frame" { print $2; exit }' "$log"
+}
+
+entry_frame_known() { [ -n "$(entry_frame "$1" "$2")" ]; }
+
+# How often the screen of state $1 has come to rest ("settled" or "still").
+rests() { grep -cE "^(settled|still) $1\$" "$log" || true; }
 
 # Waits until the game reports entering state $1 for the $2-th time (default: once), checking
 # $3 times (default: 600) a tenth of a second apart.
@@ -70,7 +122,7 @@ wait_state() {
   for _ in $(seq 1 "$tries"); do
     [ "$(entered "$state")" -ge "$seen" ] && return 0
     kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for state $state"
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   fail "state $state never came (entry $seen)"
 }
@@ -92,32 +144,51 @@ wait_settled() {
   for _ in $(seq 1 "$tries"); do
     settled_after "$state" "$seen" && return 0
     kill -0 "$game" 2>/dev/null || fail "the game ended while state $state settled"
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   fail "state $state never settled (entry $seen)"
 }
+
+# Runs `command...` and waits until the screen of state $1 has come to rest once more.
+#   rest_after STATE COMMAND...
+rest_after() {
+  local state=$1 before
+  shift
+  before=$(rests "$state")
+  "$@"
+  wait_until 30 "state $state at rest again" rests_above "$state" "$before"
+}
+rests_above() { [ "$(rests "$1")" -gt "$2" ]; }
 
 shot() {
   timeout 20 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" \
     2>/dev/null || true
 }
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousemove --window "$window" "$(($1 + 1))" "$2"
-  sleep 0.15
-  xdotool click 1
-  sleep 0.3
+# Runs `command...` (input sent to the game) and waits until the game has taken $2 more
+# inputs of the kind $1 (key, char, click, move) and shown a frame after them.
+#   taking KIND COUNT COMMAND...
+taking() {
+  local line="took $1" count=$2 before
+  shift 2
+  before=$(traced "$line")
+  "$@"
+  wait_traced "$line" $((before + count))
 }
-key() {
-  xdotool key --window "$window" "$1"
-  sleep 0.3
+# A click at (x, y) of the window, sent without waiting: the click may end the game.
+press_at() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  xdotool mousemove --window "$window" "$(($1 + 1))" "$2"
+  xdotool click 1
+}
+click() { taking click 1 press_at "$1" "$2"; }
+key() { taking key 1 xdotool key --window "$window" "$1"; }
+# Types $1 into the game and waits until it has taken every character.
+type_text() {
+  taking char $(($(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32LE | wc -c) / 4)) \
+    xdotool type --delay 150 "$1"
 }
 # Empties the name box at game over: more Backspaces than it holds characters, in one go.
-clear_name() {
-  xdotool key --window "$window" --repeat 20 --delay 60 BackSpace
-  sleep 0.3
-}
+clear_name() { taking key 20 xdotool key --window "$window" --repeat 20 --delay 60 BackSpace; }
 
 # Runs `command...` again and again until the game reports entering `state` for the `seen`-th
 # time, looking `polls` times a tenth of a second apart after each try, at most `tries` tries:
@@ -130,7 +201,7 @@ act_until() {
     "$@"
     for _ in $(seq 1 "$polls"); do
       [ "$(entered "$state")" -ge "$seen" ] && return 0
-      sleep 0.1
+      sleep 0.1 # the poll's interval
     done
   done
   fail "$what never led to state $state"
@@ -148,10 +219,10 @@ click_until() {
 quit_through_exit_confirmation() {
   for _ in $(seq 1 20); do
     kill -0 "$game" 2>/dev/null || break
-    click 478 460 2>/dev/null || true
+    press_at 478 460 2>/dev/null || true
     for _ in $(seq 1 20); do
       kill -0 "$game" 2>/dev/null || break
-      sleep 0.1
+      sleep 0.1 # the poll's interval
     done
   done
   kill -0 "$game" 2>/dev/null && fail "the game did not end after the exit confirmation"
@@ -168,7 +239,7 @@ decline_sending() {
     for _ in $(seq 1 20); do
       [ "$(entered 7)" -ge 1 ] && return 0
       [ "$(entered 3)" -ge $((game_no + 1)) ] && return 0
-      sleep 0.1
+      sleep 0.1 # the poll's interval
     done
   done
   fail "the game-over panel's no led nowhere"

@@ -21,7 +21,6 @@ click_until 600 270 6          # Settings
 wait_settled 6
 shot options_en
 click 639 97                   # the language switch: English → Русский
-sleep 0.5
 shot options_switched
 click_until 140 528 3 2        # Apply: the main menu again, in Russian
 wait_settled 3 2

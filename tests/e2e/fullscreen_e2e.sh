@@ -18,11 +18,13 @@ inside_xvfb "$@"
 make_work
 if [ "$bare" != bare ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  for _ in $(seq 1 100); do
+  # Beside the sanitizer's tests on a few cores openbox once took more than 10 s to start.
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: no openbox"; exit 1; }
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    { echo "FAIL: no openbox"; cat "$work/openbox.log"; exit 1; }
 fi
 name=${bare:+bare_}
 
@@ -40,11 +42,23 @@ place() {
   field_y=$((Y + (h - 600 * scale / 100) / 2))
 }
 # A click at the point (x, y) of the field, wherever the field is on the screen.
-click() {
+press_on_field() {
   local sx=$((field_x + $1 * scale / 100)) sy=$((field_y + $2 * scale / 100))
-  xdotool mousemove "$sx" "$sy"; sleep 0.15
-  xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.15
-  xdotool click 1; sleep 0.5
+  xdotool mousemove "$sx" "$sy"
+  xdotool mousemove "$((sx + 1))" "$sy"
+  xdotool click 1
+}
+click() { taking click 1 press_on_field "$1" "$2"; }
+# Waits until the window is $1 x $2 and the game has drawn a few frames at that size; leaves
+# the field's place set.
+window_is() {
+  wait_until 20 "a window of $1x$2" window_size "$1" "$2"
+  wait_frames 24
+  place
+}
+window_size() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
 }
 # Largest channel value in a rectangle of the screenshot $1 (0..255).
 brightest() {
@@ -56,10 +70,7 @@ click_until 600 270 6            # Настройки
 wait_settled 6
 click 550 251                    # Режим экрана: полный
 click_until 140 528 3 2          # Применить
-sleep 2
-place
-[ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ] ||
-  fail "full screen window is ${WIDTH}x${HEIGHT}, not ${screen_w}x${screen_h}"
+window_is "$screen_w" "$screen_h"
 import -window root "$out/${name}fullscreen.png"
 bar=$(((screen_w - 800 * screen_h / 600) / 2))
 [ "$(brightest "$out/${name}fullscreen.png" "$((bar - 4))x${screen_h}+0+0")" -eq 0 ] ||
@@ -78,10 +89,8 @@ click_until 600 270 6 2          # Настройки
 wait_settled 6 2
 click 550 251                    # Режим экрана: окно
 click_until 140 528 3 4          # Применить
-sleep 2
-place
-[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "the window is ${WIDTH}x${HEIGHT} again, not 800x600"
+window_is 800 600
 import -window root -crop "800x600+${X}+${Y}" +repage "$out/${name}windowed_again.png"
-sleep 1
+wait_settled 3 4
 click_until 600 330 7 2          # Рекорды in the window
 echo "full screen ${bare:-under openbox} end to end: ok (screenshots in $out)"

@@ -22,20 +22,24 @@ release() { xdotool keyup --window "$window" "$1"; }
 play_game() {
   local g=$1
   click_until 600 210 14 "$g"  # Начать игру
-  # The level caption shows from about 4.5 s to 6 s into the intro (later on a slow machine).
-  sleep 4.8
+  # The level caption shows from about 4.5 s to 6 s into the intro.
+  local intro
+  intro=$(entered 14)
+  wait_until 10 "a frame of the intro" entry_frame_known 14 "$intro"
+  intro=$(entry_frame 14 "$intro")
+  wait_frame $((intro + 576))
   shot intro
-  sleep 0.8
+  wait_frame $((intro + 672))
   shot intro_caption
   wait_state 12 "$g" 200
 
   # Fire and weave for a while.
   hold space
   for round in 1 2 3 4 5 6; do
-    hold Left; sleep 1.2; release Left
-    hold Up; sleep 0.4; release Up
-    hold Right; sleep 1.2; release Right
-    hold Down; sleep 0.3; release Down
+    hold Left; wait_frames 144; release Left
+    hold Up; wait_frames 48; release Up
+    hold Right; wait_frames 144; release Right
+    hold Down; wait_frames 36; release Down
     [ "$round" -eq 2 ] && shot play
   done
   shot play_later
@@ -45,9 +49,9 @@ play_game() {
   wait_settled 0 $((2 * g - 1))
   shot quit_panel
   click 548 460                # Нет: back to the level, where it stood
-  sleep 1
+  wait_frames 120
   [ "$(entered 13)" -eq $((g - 1)) ] || fail "the quit panel's no ended the game"
-  hold space; sleep 2; release space
+  hold space; wait_frames 240; release space
   shot play_resumed
   key Escape
   wait_settled 0 $((2 * g))
@@ -56,11 +60,9 @@ play_game() {
   wait_settled 13 "$g"
   shot game_over
   clear_name
-  xdotool type --delay 150 'ПИЛОТ 5'
-  sleep 0.5
+  type_text 'ПИЛОТ 5'
   shot name_typed
-  key Return
-  sleep 1.5
+  rest_after 13 key Return     # the send question slides in
   shot send_question
   decline_sending "$g"
 }
@@ -80,10 +82,11 @@ row=$(( (1100 - points + 99) / 100 ))
 [ "$row" -lt 1 ] && row=1
 intros=$(entered 14)
 click_until 400 $((180 + 23 * row + 10)) 14 $((intros + 1))
-sleep 4
+wait_until 10 "a frame of the replay's intro" entry_frame_known 14 $((intros + 1))
+wait_frame $(($(entry_frame 14 $((intros + 1))) + 480))
 shot playback_intro
 wait_state 12 $((g + 1)) 200
-sleep 2
+wait_frames 240
 shot playback
 key Escape
 wait_settled 7 2

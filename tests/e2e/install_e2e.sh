@@ -84,7 +84,7 @@ find_window() {
       [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "Звездолом" ] && window=$candidate
     done
     [ -n "$window" ] && return 0
-    sleep 0.2
+    sleep 0.2 # the poll's interval
   done
   fail "no window captioned Звездолом"
 }

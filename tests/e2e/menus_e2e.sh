@@ -15,7 +15,7 @@ source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/e2e_lib.sh"
 inside_xvfb "$@"
 start_game
 
-sleep 1
+wait_frame 120
 shot logo
 wait_settled 3
 shot main_menu
@@ -28,8 +28,7 @@ click 560 371          # sound off
 xdotool mousemove --window "$window" 500 430
 # A Russian layout, as the player would have: the letters then come from real keys.
 setxkbmap -layout us,ru 2>/dev/null || true
-xdotool type --delay 150 'ЗВЕЗДА 7'
-sleep 0.5
+type_text 'ЗВЕЗДА 7'
 shot options_changed
 click_until 686 531 20          # Управление
 wait_settled 20
@@ -38,14 +37,14 @@ click 490 304                   # Огонь, the second key
 key k
 click 360 304                   # Огонь, the first key: W moves here from "up", with a note
 key w
-xdotool mousemove --window "$window" 630 390 mousedown 1          # the music knob
+taking move 1 xdotool mousemove --window "$window" 630 390
+xdotool mousedown 1 # the music knob
+# The widgets take one move in 10 ms: each move waits for the one before and a frame more.
 for x in 600 560 520 480 467; do
-  sleep 0.1
-  xdotool mousemove --window "$window" "$x" 390
+  taking move 1 xdotool mousemove --window "$window" "$x" 390
+  wait_frames 2
 done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+taking click 1 xdotool mouseup 1
 shot controls_changed
 key Escape
 wait_state 6 2
@@ -67,9 +66,9 @@ wait_settled 3 3
 click_until 600 390 5           # Помощь
 wait_settled 5
 shot help_1
-click 560 535; sleep 1; shot help_2
-click 560 535; sleep 1; shot help_3
-click 560 535; sleep 1; shot help_4
+click 560 535; shot help_2
+click 560 535; shot help_3
+click 560 535; shot help_4
 key Escape
 wait_settled 3 4
 key Escape
@@ -110,14 +109,16 @@ key Escape
 wait_settled 3 2
 
 hold() { xdotool keydown --window "$window" "$1"; }
+# A placed score brings up the table (state 7), any other the main menu again.
+after_the_question() { [ "$(entered 7)" -ge 1 ] || [ "$(entered 3)" -ge $(($1 + 2)) ]; }
 release() { xdotool keyup --window "$window" "$1"; }
 for g in 1 2 3; do
   key Return                    # Новая игра, where the focus starts
   wait_state 12 "$g" 200
   hold space
   for _ in 1 2 3 4 5; do
-    hold Left; sleep 1.2; release Left
-    hold Right; sleep 1.2; release Right
+    hold Left; wait_frames 144; release Left
+    hold Right; wait_frames 144; release Right
   done
   release space
   key Escape
@@ -128,11 +129,10 @@ for g in 1 2 3; do
   clear_name
   keys Up Up Right Up           # "БА", picked with the arrows
   shot kb_name_picked
-  key Return
-  sleep 1.5
+  rest_after 13 key Return      # the send question slides in
   shot kb_send_question
   key Escape                    # "Нет" (the frame stands on "Да": Enter would send)
-  sleep 2
+  wait_until 30 "the table or the main menu" after_the_question "$g"
   [ "$(entered 7)" -ge 1 ] && break
   wait_settled 3 $((g + 2))
 done
@@ -144,10 +144,11 @@ wait_settled 3 $((g + 2))
 key Escape
 wait_settled 9
 shot kb_exit_confirm
-keys Left Return                # from "Нет" to "Да"
+key Left
+xdotool key --window "$window" Return # "Да": the game ends, no frame follows
 for _ in $(seq 1 50); do
   kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 kill -0 "$game" 2>/dev/null && fail "the keys did not end the game"
 wait "$game" && code=0 || code=$?

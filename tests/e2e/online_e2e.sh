@@ -20,7 +20,7 @@ unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
 /usr/bin/python3 "$server" --port 0 --db "$work/scores.sqlite" >"$work/service.out" 2>"$work/service.log" &
 for _ in $(seq 1 50); do
   grep -q serving "$work/service.out" 2>/dev/null && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 base=$(sed -n 's|.*serving \(http://[^/]*\)/.*|\1|p' "$work/service.out")
 [ -n "$base" ] || { echo "FAIL: the leaderboard service did not start"; cat "$work/service.log"; exit 1; }
@@ -36,8 +36,8 @@ click_until 600 210 14       # Начать игру
 wait_state 12 1 200
 hold space
 for _ in 1 2 3; do
-  hold Left; sleep 1; release Left
-  hold Right; sleep 1; release Right
+  hold Left; wait_frames 120; release Left
+  hold Right; wait_frames 120; release Right
 done
 release space
 key Escape
@@ -45,17 +45,15 @@ wait_settled 0
 click_until 478 460 13       # Да: give up
 wait_settled 13
 clear_name
-xdotool type --delay 150 'ПИЛОТ 9'
-sleep 0.5
-key Return
-sleep 1.5
+type_text 'ПИЛОТ 9'
+rest_after 13 key Return     # the send question slides in
 shot send_question
 click 478 460                # Да: send
 for _ in $(seq 1 50); do
   grep -q "stored" "$work/service.log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
-sleep 1
+wait_frames 120
 shot after_send
 grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat "$work/service.log")"
 grep -qE "Can't connect|Не удалось связаться" "$log" && fail "the player was told the service cannot be reached"
@@ -63,7 +61,7 @@ grep -qE "Can't connect|Не удалось связаться" "$log" && fail "
 # score comes out the same.
 for _ in $(seq 1 50); do
   grep -q "replay queued" "$work/service.log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
 grep -q "replay queued" "$work/service.log" || fail "no replay came after the result"
 /usr/bin/python3 "$(dirname "$server")/verifier.py" --db "$work/scores.sqlite" \
@@ -90,15 +88,15 @@ wait_settled 7 "$hiscores"
 click 400 443                # Мировая десятка
 for _ in $(seq 1 50); do
   grep -q "top&type=0&format=txt\" 200" "$work/service.log" && break
-  sleep 0.1
+  sleep 0.1 # the poll's interval
 done
-sleep 1
+wait_frames 120
 shot world_top_ten
 grep -q "top&type=0&format=txt\" 200" "$work/service.log" || fail "the game did not ask for the world's top ten"
 intros=$(entered 12)
 click_until 400 213 12 $((intros + 1))   # the first row
 grep -q "watch=[0-9]*\" 200" "$work/service.log" || fail "the row's replay was not downloaded"
-sleep 3
+wait_frames 360
 shot world_replay
 key Escape
 wait_state 7 $((hiscores + 1))
@@ -138,6 +136,6 @@ shot world_top_ten_en
 [ "$(asked "")" -ge 2 ] || fail "the English table did not ask for the ten of all time"
 [ "$(cat "$work/language.ini")" = "Language=en" ] || fail "language.ini holds: $(cat "$work/language.ini")"
 
-key Escape 2>/dev/null || true
+xdotool key --window "$window" Escape 2>/dev/null || true # on its way out: no wait
 kill "$game" 2>/dev/null || true
 echo "online end to end: ok ($(grep stored "$work/service.log"); $(grep verified "$work/verifier.log"))"

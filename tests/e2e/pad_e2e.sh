@@ -23,18 +23,21 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # One command a line, in SDL's names: "button a 1", "axis leftx -32768".
 pad() { echo "$*" >>"$pad_file"; }
-# A press and its release; then a moment for the screen to answer.
+# A press and its release, sent without waiting.
+press() {
+  pad button "$1" 1
+  pad button "$1" 0
+}
+# Presses each button and waits until the game has taken it (the menus see a key's release).
 tap() {
   for b in "$@"; do
-    pad button "$b" 1
-    pad button "$b" 0
-    sleep 0.25
+    taking key 1 press "$b"
   done
 }
-# Taps `button` until the game reports entering `state` for the `seen`-th time: a panel may
+# Presses `button` until the game reports entering `state` for the `seen`-th time: a panel may
 # still be sliding in and take no press yet.
 tap_until() {
-  act_until "$2" "${3:-1}" 30 5 "pressing $1" tap "$1"
+  act_until "$2" "${3:-1}" 30 5 "pressing $1" press "$1"
 }
 # Says how far the script got, with the seconds since it began: the log shows where time goes.
 step() { echo "[${SECONDS}s] $*"; }
@@ -67,8 +70,8 @@ for g in 1 2 3; do
   # (a busy machine draws fewer frames, and the enemies come by frames).
   pad button a 1
   for _ in $(seq 1 $((5 * g))); do
-    pad axis leftx -32768; sleep 1.2
-    pad axis leftx 32767; sleep 1.2
+    pad axis leftx -32768; wait_frames 144
+    pad axis leftx 32767; wait_frames 144
   done
   pad axis leftx 0
   pad button a 0
@@ -85,14 +88,13 @@ for g in 1 2 3; do
     tap dpup dpup dpright dpup  # "БА"; later games keep it
   fi
   shot pad_name_picked
-  tap a                         # the name taken
-  sleep 1
+  rest_after 13 tap a           # the name taken; the send question slides in
   shot pad_send_question
   tap b                         # "Нет" (the frame stands on "Да": A would send)
   for _ in $(seq 1 50); do
     [ "$(entered 7)" -ge 1 ] && break
     [ "$(entered 3)" -ge $((g + 2)) ] && break
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   [ "$(entered 7)" -ge 1 ] && { hit_table=1; break; }
   [ "$(entered 3)" -ge $((g + 2)) ] || fail "the send question's no led nowhere"
@@ -112,8 +114,8 @@ shot pad_exit_confirm
 tap dpleft                      # from "Нет" to "Да"
 for _ in $(seq 1 30); do
   kill -0 "$game" 2>/dev/null || break
-  tap a
-  sleep 0.2
+  press a # "Да": the game ends, no frame follows
+  sleep 0.2 # the poll's interval
 done
 kill -0 "$game" 2>/dev/null && fail "the pad did not end the game"
 wait "$game" && code=0 || code=$?

@@ -35,7 +35,7 @@ reaches() {
   for _ in $(seq 1 "$2"); do
     grep -qx "state $3" "$1/out.txt" 2>/dev/null && return 0
     kill -0 "$game" 2>/dev/null || return 1
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   return 1
 }
@@ -45,7 +45,7 @@ end_with() {
   kill -s "$1" "$game"
   for _ in $(seq 1 100); do
     kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   if kill -0 "$game" 2>/dev/null; then
     kill -9 "$game"

@@ -83,39 +83,39 @@ wait_settled 3
 key Escape
 wait_settled 9
 click_until 478 460 19          # Да
-sleep 1
+wait_frames 120
 shot promotion_countdown
 kill -0 "$game" 2>/dev/null || fail "the game ended although the promotion screen has content"
 
 click 400 505                   # the exit, while the countdown runs
 click 60 60                     # nowhere
-sleep 1
+wait_frames 120
 kill -0 "$game" 2>/dev/null || fail "a click during the countdown ended the game"
 [ ! -s "$work/opened.log" ] || fail "something was opened: $(cat "$work/opened.log")"
 click 400 185                   # the shortcut button
-for _ in $(seq 1 50); do [ -s "$work/opened.log" ] && break; sleep 0.1; done
+for _ in $(seq 1 50); do [ -s "$work/opened.log" ] && break; sleep 0.1; done # the poll's interval
 [ "$(cat "$work/opened.log" 2>/dev/null)" = "http://127.0.0.1/promotion?from=zvezdolom" ] ||
   fail "the shortcut button opened '$(cat "$work/opened.log" 2>/dev/null)'"
 shot promotion_hover_shortcut
-xdotool mousemove --window "$window" 401 505
-sleep 0.3
+taking move 1 xdotool mousemove --window "$window" 401 505
 shot promotion_hover_exit_counting
 
 # The countdown lasts (seconds - 1) * 100 frames; the exit works once it is over.
-sleep "$seconds"
+wait_frames $((seconds * 100))
 shot promotion_ready
 started=$(date +%s)
 while kill -0 "$game" 2>/dev/null; do
   [ $(($(date +%s) - started)) -lt 120 ] || fail "the exit never closed the game"
   # The window may already be gone while the program is still on its way out.
-  click 400 500 2>/dev/null || true
-  sleep 0.5
+  press_at 400 500 2>/dev/null || true
+  sleep 0.5 # the poll's interval
 done
 wait "$game" && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after the promotion screen"
-for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.log")" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.log")" -ge 2 ] && break; sleep 0.1; done # the poll's interval
 [ "$(cat "$work/opened.log")" = "http://127.0.0.1/promotion?from=zvezdolom
 http://127.0.0.1/play" ] || fail "opened at the end: $(cat "$work/opened.log")"
+# A launcher the game started would be on its own by now: nothing to poll for what must not come.
 sleep 0.5
 [ ! -e "$work/launcher_ran" ] || fail "fscommand/wgame.exe was started"
 

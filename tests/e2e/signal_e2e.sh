@@ -17,12 +17,12 @@ for signal in TERM HUP; do
   fi
   launch_game
   wait_state 3
-  sleep 1
+  wait_frames 120
   [ -f Config.cfg ] && fail "Config.cfg written before the signal"
   kill -s "$signal" "$game"
   for _ in $(seq 1 100); do
     kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.1 # the poll's interval
   done
   kill -0 "$game" 2>/dev/null && fail "SIG$signal: still running after 10 s"
   wait "$game" && code=0 || code=$?

@@ -52,7 +52,7 @@ first_box() {
   for _ in $(seq 1 150); do
     read -r id name < <(list_boxes) || true
     [ -n "${id:-}" ] && { echo "$id"; return 0; }
-    sleep 0.2
+    sleep 0.2 # the poll's interval
   done
   return 1
 }
@@ -83,7 +83,7 @@ wait "$copy" || code=$?
 echo "box of its own: read '$(head -1 "$out/box_own.txt")', answered by Return"
 
 # ---- the close box, in the menus and in a level ----
-close_box() {
+send_close() {
   /usr/bin/python3 - "$window" <<'PY'
 import sys
 from Xlib import X, display
@@ -94,23 +94,24 @@ protocols = d.intern_atom("WM_PROTOCOLS")
 message = event.ClientMessage(window=w, client_type=protocols,
                               data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
 w.send_event(message, event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not a flush: a client that leaves at once may take its request with it (on a
+# loaded machine the close box then never reached the game).
+d.sync()
 PY
 }
+close_box() { taking close 1 send_close; }
 close_box
-wait_state 9
-sleep 1
+wait_settled 9
 shot close_box_menu
 key Escape
 wait_settled 3 2
 click_until 600 210 14  # Начать игру
 wait_state 12 1 200
 close_box
-wait_state 0
-sleep 1
+wait_settled 0
 shot close_box_level
 close_box
-sleep 1
+wait_frames 120
 kill -0 "$game" 2>/dev/null || fail "the close box ended the game in the quit panel"
 [ "$(entered 0)" -eq 1 ] || fail "the quit panel was entered again"
 echo "close box: exit question in the menus, quit panel in a level"
@@ -131,16 +132,18 @@ game=$!
 text=""
 for _ in 1 2 3; do
   box=$(first_box) || fail "the broken installation showed no Russian box"
+  # A box paints itself in its own loop, outside the game's frames and trace.
   sleep 0.5
   import -window root "$out/box_over_window_screen.png"
   text=$(read_box "$box" box_over_window)
   grep -q 'установлена не полностью' <<<"$text" && break
   xdotool windowfocus --sync "$box" key Return
-  sleep 1
+  box_gone "$box" || fail "Return did not answer the archive reader's box"
 done
 grep -q 'установлена не полностью' <<<"$text" || fail "the box over the window reads: $text"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 # OK sits at the right of the footer, 16 pixels in, 88 wide, 26 high, 10 above the bottom.
+# The box's own loop, outside the game's trace, sees the pointer arrive over OK.
 xdotool mousemove --window "$box" $((WIDTH - 60)) $((HEIGHT - 23))
 sleep 0.2
 xdotool mousemove --window "$box" $((WIDTH - 59)) $((HEIGHT - 23))

@@ -14,7 +14,7 @@ inside_xvfb() {
   for _ in $(seq 1 200); do
     [ -s "$dir/display" ] && break
     kill -0 "$server" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.05 # the poll's interval
   done
   if [ ! -s "$dir/display" ]; then
     echo "FAIL: Xvfb did not start"

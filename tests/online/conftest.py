@@ -17,6 +17,11 @@ def pytest_addoption(parser):
     parser.addoption("--game", help="the game's program, for the sandbox and runner cases")
     parser.addoption("--run-dir", help="its data folder")
     parser.addoption("--shots", help="where the page's screenshots go")
+    parser.addoption("--art", help="the page's pictures (artgen --table), served under /look/")
+    # The whole service's cases (leaderboard_check.py, online_check.py).
+    parser.addoption("--work", help="a scratch folder, emptied first")
+    parser.addoption("--replay", help="a replay of the game to send and judge")
+    parser.addoption("--engines", default="sqlite,postgres", help="the stores to run them on")
 
 
 @pytest.fixture(scope="session")

@@ -3,13 +3,13 @@
 cases for both: tokens across two web processes, forged and expired tokens, the version-check
 flood, slow clients, replays judged by the real game's runner (only verified ones public), kill
 -9 of a web process and of a verifier mid-job, a PostgreSQL restart under load, and the page in
-headless Chromium. The package `leaderboard` is found through PYTHONPATH.
+headless Chromium. The cases of one engine share its database, in the order written here.
+The package `leaderboard` is found through PYTHONPATH.
 
-usage: leaderboard_check.py --game GAME --run-dir DIR --work DIR --replay FILE
-                            [--engines sqlite,postgres] [--shots DIR]
+usage: python3 -m pytest leaderboard_check.py --game GAME --run-dir DIR --work DIR
+           --replay FILE [--engines sqlite,postgres] [--shots DIR]
 """
 
-import argparse
 import hashlib
 import hmac
 import http.client
@@ -24,16 +24,11 @@ import sys
 import tempfile
 import threading
 import time
+from types import SimpleNamespace
+
+import pytest
 
 PYTHON = "/usr/bin/python3"
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-    return condition
 
 
 class Service:
@@ -140,7 +135,7 @@ def tokens_cases(args, db, secret, engine):
         tok = token(one.port)
         got = [submit(one.port, b"Two", 5, tok), submit(two.port, b"Two", 5, tok),
                submit(one.port, b"Two", 5, tok)]
-        expect(got == [200, 403, 403], f"{engine}: one token through two processes: {got}")
+        assert got == [200, 403, 403], f"{engine}: one token through two processes: {got}"
         key = open(secret, "rb").read().strip()
         now = int(time.time())
         cases = [
@@ -151,11 +146,10 @@ def tokens_cases(args, db, secret, engine):
             ("never issued", "f" * 48),
             ("empty", ""),
         ]
-        for what, bad in cases:
-            status = submit(two.port, b"Bad", 1, bad)
-            expect(status == 403, f"{engine}: {what} token: status {status}")
-        expect(submit(two.port, b"Fresh", 2, signed(key, now - 60)) == 200,
-               f"{engine}: a token signed with the key a minute ago")
+        statuses = {what: submit(two.port, b"Bad", 1, bad) for what, bad in cases}
+        assert statuses == {what: 403 for what, _ in cases}, f"{engine}: bad tokens"
+        assert submit(two.port, b"Fresh", 2, signed(key, now - 60)) == 200, \
+            f"{engine}: a token signed with the key a minute ago"
 
         # The flood that once evicted tokens: version checks as fast as wrk sends them.
         honest = token(one.port)
@@ -163,9 +157,9 @@ def tokens_cases(args, db, secret, engine):
                                 f"http://127.0.0.1:{two.port}/cgi/version.pl?version&prg=Zarkovex"],
                                capture_output=True, text=True, timeout=60).stdout
         sent = int(re.search(r"(\d+) requests in", flood).group(1))
-        expect(sent > 1000 and "Non-2xx" not in flood, f"{engine}: flood {flood}")
-        expect(submit(one.port, b"Honest", 9, honest) == 200,
-               f"{engine}: the honest token after a flood of {sent} checks")
+        assert sent > 1000 and "Non-2xx" not in flood, f"{engine}: flood {flood}"
+        assert submit(one.port, b"Honest", 9, honest) == 200, \
+            f"{engine}: the honest token after a flood of {sent} checks"
         print(f"{engine}: tokens: {len(cases)} bad ones refused, flood of {sent} checks evicted "
               "nothing", flush=True)
     finally:
@@ -275,12 +269,11 @@ def slow_clients(args, db, secret, engine):
         # How fast is the benchmark's business; here every request is answered.
         for _ in range(20):
             status = request(service.port, "version&prg=Zarkovex", timeout=5)[0]
-            expect(status == 200, f"{engine}: a normal request beside slow clients: {status}")
+            assert status == 200, f"{engine}: a normal request beside slow clients: {status}"
         for t in threads:
             t.join()
-        for what, _, wanted in cases:
-            expect(results.get(what) == wanted,
-                   f"{engine}: {what}: {results.get(what)}, expected {wanted}")
+        assert {what: results.get(what) for what, _, _ in cases} == \
+            {what: wanted for what, _, wanted in cases}, f"{engine}: one connection beside drippers"
         time.sleep(max(0.0, 2.5 - (time.monotonic() - connected)))
         stop.set()
         cut = 0
@@ -291,7 +284,7 @@ def slow_clients(args, db, secret, engine):
                 cut += s.recv(100) == b""
             except OSError:
                 cut += 1
-        expect(cut == len(dripping), f"{engine}: {len(dripping) - cut} slow clients kept their line")
+        assert cut == len(dripping), f"{engine}: {len(dripping) - cut} slow clients kept their line"
         print(f"{engine}: slow clients: {cut} of {len(dripping)} cut at the time limit, 20 normal "
               f"requests answered meanwhile; one connection: {len(cases)} cases", flush=True)
     finally:
@@ -327,9 +320,9 @@ def connection_limit(args, db, secret, engine):
         for s in opened:
             s.close()
         service.stop()
-    expect(served == 200 and beside_idle < 1, f"{engine}: beside 80 idle connections: "
+    assert served == 200 and beside_idle < 1, (f"{engine}: beside 80 idle connections: "
            f"{served} after {beside_idle:.2f} s")
-    expect(refused == 503 and beside_busy < 1, f"{engine}: beside 50 busy connections: "
+    assert refused == 503 and beside_busy < 1, (f"{engine}: beside 50 busy connections: "
            f"{refused} after {beside_busy:.2f} s")
     print(f"{engine}: connection limit: served beside idle ones in {beside_idle * 1000:.0f} ms, "
           f"refused beside busy ones in {beside_busy * 1000:.0f} ms", flush=True)
@@ -355,10 +348,10 @@ def replay_cases(args, db, secret, engine, rules, final):
         trace = os.path.join(args.work, "sent.trace")
         done = subprocess.run([args.game, "--replay", path, "--trace", trace, "--send-result",
                                "Пилот"], cwd=args.work, capture_output=True, timeout=300)
-        expect(done.returncode == 0, f"{engine}: the game's send: {done.stderr!r}")
+        assert done.returncode == 0, f"{engine}: the game's send: {done.stderr!r}"
         board = board_of(db)
         row = board.listing(name="Пилот")
-        expect(len(row) == 1, f"{engine}: the game's result was not stored")
+        assert len(row) == 1, f"{engine}: the game's result was not stored"
         if row:
             tokens["real"] = board._do(lambda run: run("SELECT token FROM results WHERE id = ?",
                                                        (row[0][0],)).fetchone()[0])
@@ -378,19 +371,20 @@ def replay_cases(args, db, secret, engine, rules, final):
             ("forged score without replay", 2**31 - 1, None, None, "none"),
             ("oversized", final, b"#" * ((1 << 20) + 1), 413, "oversized"),
         ]
+        stored, uploaded = {}, {}
         for what, score, body, status, _ in cases:
             tok = token(service.port)
             tokens[what] = tok
-            expect(submit(service.port, "Игрок".encode("cp1251"), score, tok) == 200,
-                   f"{engine}: {what}: result not stored")
-            if body is not None:
-                got = upload(service.port, tok, body)
-                expect(got == status, f"{engine}: {what}: upload status {got}, expected {status}")
+            stored[what] = submit(service.port, "Игрок".encode("cp1251"), score, tok)
+            uploaded[what] = upload(service.port, tok, body) if body is not None else None
+        assert stored == {what: 200 for what, *_ in cases}, f"{engine}: results not stored"
+        assert uploaded == {what: status for what, _, _, status, _ in cases}, \
+            f"{engine}: upload statuses"
         again = upload(service.port, tokens["forged score"], real)
         stray = upload(service.port, token(service.port), real)
-        expect((again, stray) == (409, 403), f"{engine}: second upload {again}, no result {stray}")
+        assert (again, stray) == (409, 403), f"{engine}: second upload {again}, no result {stray}"
         judged = run_verifier(args, db)
-        expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
+        assert judged.returncode == 0, f"{engine}: verifier: {judged.stderr}"
 
         # A verifier killed mid-job: the job goes back to the queue when its short lease ends.
         tok = token(service.port)
@@ -416,30 +410,32 @@ def replay_cases(args, db, secret, engine, rules, final):
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The victim learns the game's rules first (a real run of the game): on a loaded machine
         # with two cores that alone takes seconds.
-        deadline = time.monotonic() + 90
-        while time.monotonic() < deadline and not board.health(int(time.time()))["running"]:
-            time.sleep(0.05)
-        expect(board.health(int(time.time()))["running"], f"{engine}: the victim never took its job")
-        victim.kill()
-        victim.wait()
+        try:
+            deadline = time.monotonic() + 90
+            while time.monotonic() < deadline and not board.health(int(time.time()))["running"]:
+                time.sleep(0.05)
+            assert board.health(int(time.time()))["running"], \
+                f"{engine}: the victim never took its job"
+        finally:
+            victim.kill()
+            victim.wait()
         # Leases are kept in whole seconds: a 2 s lease has surely run out after 3.5 s.
         time.sleep(3.5)
         judged = run_verifier(args, db)
-        expect(judged.returncode == 0, f"{engine}: verifier: {judged.stderr}")
+        assert judged.returncode == 0, f"{engine}: verifier: {judged.stderr}"
         got = verdicts(service.port, tokens)
         wanted = {"real": ["verified"], "verifier killed": ["verified"],
                   **{what: [verdict] for what, _, _, _, verdict in cases}}
-        for what, verdict in wanted.items():
-            expect(got.get(what) == verdict, f"{engine}: {what}: verdict {got.get(what)}")
+        assert {what: got.get(what) for what in wanted} == wanted, f"{engine}: verdicts"
         tries = board._do(lambda run: run(
             "SELECT p.tries FROM replays p JOIN results r ON r.id = p.result_id "
             "WHERE r.token = ?", (tokens["verifier killed"],)).fetchone())
-        expect(tries == (2,), f"{engine}: the killed verifier's job was claimed {tries} times")
+        assert tries == (2,), f"{engine}: the killed verifier's job was claimed {tries} times"
         # Only the three verified runs are public, whatever the others claimed.
         page = request(service.port, "prg=Zarkovex&show&type=0")[1]
         ranked = re.findall(r'<td class="n">(\d+)</td><td>([^<]*)</td><td class="n">(\d+)', page)
-        expect(sorted(int(score) for _, _, score in ranked) == [final] * 3
-               and "Результатов: 3" in page, f"{engine}: the public table holds {ranked}")
+        assert (sorted(int(score) for _, _, score in ranked) == [final] * 3
+               and "Результатов: 3" in page), f"{engine}: the public table holds {ranked}"
         board.close()
         print(f"{engine}: replays: {json.dumps(got, ensure_ascii=False)}", flush=True)
     finally:
@@ -467,9 +463,9 @@ def kill_web_process(args, db, secret, engine):
     board = board_of(db)
     stored = {r[1] for r in board.listing(limit=1000) if r[1].startswith("Kill")}
     board.close()
-    expect(len(acknowledged) == 30 and stored == set(acknowledged),
-           f"{engine}: after kill -9 of worker {killed}: {len(acknowledged)} acknowledged, "
-           f"{len(stored)} stored")
+    assert len(acknowledged) == 30 and stored == set(acknowledged), \
+        f"{engine}: after kill -9 of worker {killed}: {len(acknowledged)} acknowledged, " \
+        f"{len(stored)} stored"
     print(f"{engine}: kill -9 of a web process: {len(stored)} of 30 results stored", flush=True)
 
 
@@ -508,19 +504,19 @@ def page_cases(args, db, secret, engine):
         out = args.shots or args.work
         os.makedirs(out, exist_ok=True)
         first = chromium(base, out, "--dump-dom")
-        expect("Злой" in first and "\x1b" not in first and "\x00" not in first
-               and "<i>" not in first.split("<body>", 1)[-1].replace("<input", ""),
-               f"{engine}: the control characters or markup of a name reached the page")
+        assert ("Злой" in first and "\x1b" not in first and "\x00" not in first
+               and "<i>" not in first.split("<body>", 1)[-1].replace("<input", "")), \
+            f"{engine}: the control characters or markup of a name reached the page"
         rows = re.findall(r"<tr[^>]*><td class=\"n\">(\d+)</td><td>([^<]*)</td>", first)
-        expect(rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50
-               and "Waiting" not in first and "Queued" not in first,
-               f"{engine}: first page rows {rows[:2]} ({len(rows)})")
+        assert (rows[:1] == [("1", "\ufffd[31mЗлой\ufffd&lt;i&gt;")] and len(rows) == 50
+               and "Waiting" not in first and "Queued" not in first), \
+            f"{engine}: first page rows {rows[:2]} ({len(rows)})"
         ranked = request(service.port, "prg=Zarkovex&show&type=0&name=Filler3")[1]
         place = re.search(r"Filler3: место (\d+)", ranked)
         # Four verified runs of the replay cases rank above the fillers.
-        expect(place is not None and place.group(1) == "56" and 'class="me"' in ranked
-               and "Страница 2 из 2" in ranked,
-               f"{engine}: a player's rank by name: {place and place.group(0)}")
+        assert (place is not None and place.group(1) == "56" and 'class="me"' in ranked
+               and "Страница 2 из 2" in ranked), \
+            f"{engine}: a player's rank by name: {place and place.group(0)}"
         if engine == "sqlite":
             # Headless Chromium paints nothing of a page its script scrolled: the looked-up
             # place is shown in a window as tall as the page instead.
@@ -532,27 +528,27 @@ def page_cases(args, db, secret, engine):
             for shot, size, extra in shots:
                 chromium(base + extra, out, f"--screenshot={os.path.join(out, shot)}",
                          f"--window-size={size}")
-                expect(os.path.getsize(os.path.join(out, shot)) > 5000, f"{engine}: {shot}")
+                assert os.path.getsize(os.path.join(out, shot)) > 5000, f"{engine}: {shot}"
             # 360 px: nothing wider than the screen.
             wide = chromium(base, out, "--window-size=360,800", "--run-all-compositor-stages-"
                             "before-draw", "--virtual-time-budget=2000", "--dump-dom")
-            expect("<table" in wide, f"{engine}: the phone page did not load")
+            assert "<table" in wide, f"{engine}: the phone page did not load"
             if args.art:
                 # The browser took the page's own pictures and fonts from the service.
                 with open(os.path.join(args.work, "service.log"), "rb") as f:
                     logged = f.read()
                 for name in (b"title-ru.png", b"title-en.png", b"sky.png", b"icon.png",
                              b"heading.woff2", b"table.woff2"):
-                    expect(re.search(rb'"GET /look/' + re.escape(name) + rb'" (200|304) ',
-                                     logged) is not None,
-                           f"{engine}: the browser did not get /look/{name.decode()}")
+                    assert re.search(rb'"GET /look/' + re.escape(name) + rb'" (200|304) ',
+                                     logged) is not None, \
+                        f"{engine}: the browser did not get /look/{name.decode()}"
         with open(os.path.join(args.work, "service.log"), "rb") as f:
             logged = f.read()
-        expect(b"\x1b" not in logged and b"\x00" not in logged,
-               f"{engine}: a control character reached the service's log")
-        expect(re.search(rb'127\.0\.0\.1 "GET /cgi/version.pl\?hs&prg=Zarkovex&inf=<\d+>" 200 ',
-                         logged) is not None and not re.search(rb"p=[0-9a-f]{48}", logged),
-               f"{engine}: no access log line of a result")
+        assert b"\x1b" not in logged and b"\x00" not in logged, \
+            f"{engine}: a control character reached the service's log"
+        assert (re.search(rb'127\.0\.0\.1 "GET /cgi/version.pl\?hs&prg=Zarkovex&inf=<\d+>" 200 ',
+                         logged) is not None and not re.search(rb"p=[0-9a-f]{48}", logged)), \
+            f"{engine}: no access log line of a result"
         print(f"{engine}: page: {len(rows)} rows, rank {place and place.group(1)}", flush=True)
     finally:
         service.stop()
@@ -592,62 +588,86 @@ def database_restart(args, db, secret, engine, cluster):
         service.stop()
         verifier.terminate()
         verifier.wait(timeout=10)
-    expect(500 not in statuses and set(acknowledged) == stored and len(stored) >= 38,
-           f"{engine}: database restart: statuses {statuses}, {len(stored)} stored of "
-           f"{len(acknowledged)} acknowledged")
-    expect(verifier.returncode == 0 and "queued" not in judged,
-           f"{engine}: the verifier after the restart: exit {verifier.returncode}, {judged}")
+    assert 500 not in statuses and set(acknowledged) == stored and len(stored) >= 38, \
+        f"{engine}: database restart: statuses {statuses}, {len(stored)} stored of " \
+        f"{len(acknowledged)} acknowledged"
+    assert verifier.returncode == 0 and "queued" not in judged, \
+        f"{engine}: the verifier after the restart: exit {verifier.returncode}, {judged}"
     print(f"{engine}: database restart: {len(stored)} of 40 results stored, statuses after it "
           f"{sorted(set(statuses[restarted[0]:]))}", flush=True)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--game", "--run-dir", "--work", "--replay"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--engines", default="sqlite,postgres")
-    parser.add_argument("--shots")
-    parser.add_argument("--art", help="the page's pictures (artgen --table)")
-    args = parser.parse_args()
+@pytest.fixture(scope="module")
+def args(pytestconfig):
+    given = {name: pytestconfig.getoption(name) for name in ("--game", "--run-dir", "--work",
+                                                             "--replay")}
+    if not all(given.values()):
+        pytest.skip("the whole service's cases need --game, --run-dir, --work and --replay")
+    # The local servers are reached directly, whatever proxy the environment names.
     for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
         del os.environ[name]
-    args.game, args.run_dir, args.replay = map(os.path.abspath, (args.game, args.run_dir, args.replay))
+    args = SimpleNamespace(**{name[2:].replace("-", "_"): os.path.abspath(value)
+                              for name, value in given.items()})
+    args.shots = pytestconfig.getoption("--shots")
+    args.art = pytestconfig.getoption("--art")
+    args.engines = pytestconfig.getoption("--engines").split(",")
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    args.work = os.path.abspath(args.work)
     for data in ("Data", "Sounds"):
         os.symlink(os.path.join(args.run_dir, data), os.path.join(args.work, data))
-    rules, final = game_rules(args)
-    cluster = None
-    try:
-        for engine in args.engines.split(","):
-            if engine == "postgres":
-                from leaderboard.throwaway_pg import Cluster
-                cluster = Cluster()
-                db = cluster.new_database("world")
-            else:
-                db = os.path.join(args.work, "scores.sqlite")
-            secret = os.path.join(args.work, f"{engine}.secret")
-            # Each case with what it needs beyond the common arguments; the connection limit is
-            # the web tier's own whatever the database, a restart PostgreSQL's.
-            cases = [(tokens_cases, ()), (slow_clients, ()), (replay_cases, (rules, final)),
-                     (kill_web_process, ()), (page_cases, ())]
-            cases += [(connection_limit, ())] if engine == "sqlite" else \
-                [(database_restart, (cluster,))]
-            for case, extra in cases:
-                started = time.monotonic()
-                case(args, db, secret, engine, *extra)
-                print(f"{engine}: {case.__name__} took {time.monotonic() - started:.1f} s",
-                      flush=True)
-    finally:
-        if cluster:
-            cluster.stop()
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("all world table cases passed")
-    return 0
+    return args
+
+
+@pytest.fixture(scope="module")
+def played(args):
+    """(rules, final score) of the test replay."""
+    return game_rules(args)
+
+
+@pytest.fixture(scope="module", params=["sqlite", "postgres"])
+def world(request, args):
+    """One engine's database and secret, shared by its cases."""
+    engine = request.param
+    if engine not in args.engines:
+        pytest.skip(f"{engine} not among --engines")
+    cluster = request.getfixturevalue("cluster") if engine == "postgres" else None
+    db = cluster.new_database("world") if cluster else os.path.join(args.work, "scores.sqlite")
+    return SimpleNamespace(engine=engine, db=db, cluster=cluster,
+                           secret=os.path.join(args.work, f"{engine}.secret"))
+
+
+def test_tokens(args, world):
+    tokens_cases(args, world.db, world.secret, world.engine)
+
+
+def test_slow_clients(args, world):
+    slow_clients(args, world.db, world.secret, world.engine)
+
+
+def test_replays(args, world, played):
+    replay_cases(args, world.db, world.secret, world.engine, *played)
+
+
+def test_kill_web_process(args, world):
+    kill_web_process(args, world.db, world.secret, world.engine)
+
+
+def test_page(args, world):
+    page_cases(args, world.db, world.secret, world.engine)
+
+
+def test_connection_limit(args, world):
+    # The web tier's own, whatever the database.
+    if world.engine != "sqlite":
+        pytest.skip("checked once, on SQLite")
+    connection_limit(args, world.db, world.secret, world.engine)
+
+
+def test_database_restart(args, world):
+    if world.cluster is None:
+        pytest.skip("a restart is PostgreSQL's")
+    database_restart(args, world.db, world.secret, world.engine, world.cluster)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pytest.main([__file__, *sys.argv[1:]]))

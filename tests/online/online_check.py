@@ -5,9 +5,10 @@ the reference service and against a server that misbehaves in every way the netw
 For each case: what the player is shown (the message box text on standard error and in the
 trace), that the run ends normally, that Config.cfg is byte for byte what it was, and the exact
 request lines the server saw. Against the reference service: the stored result and its page.
+
+usage: python3 -m pytest online_check.py --game GAME --run-dir DIR --work DIR --replay FILE
 """
 
-import argparse
 import os
 import shutil
 import socket
@@ -17,6 +18,9 @@ import sys
 import threading
 import time
 import json
+from types import SimpleNamespace
+
+import pytest
 
 CANT = "Can't connect to server!"
 # What the player reads of it: the runner speaks Russian unless told otherwise.
@@ -26,15 +30,6 @@ CHECK_LINE = "GET /cgi/version.pl?version&prg=Zarkovex HTTP/1.1"
 SHORT_REPLAY = "zvezdolom-replay 1\nseed 7\nend 5\n"
 # What the runner uploads of it: the rules it played the run by stamped in.
 STAMPED_REPLAY = "zvezdolom-replay 1\nrules 1\nseed 7\nend 5\n"
-
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-
 
 class Misbehaving:
     """A server on 127.0.0.1 answering every connection by `mode`, recording request lines."""
@@ -159,91 +154,122 @@ def run_game(args, work, name, settings, replay_text=None, replay_file=None, ext
                            *extra], cwd=work, capture_output=True, timeout=300)
     lines = [json.loads(l) for l in open(trace, encoding="utf-8") if l.strip()]
     submit = [l for l in lines if l.get("event") == "submit"]
-    expect(len(submit) <= 1, f"{len(submit)} submissions in one run")
+    assert len(submit) <= 1, f"{len(submit)} submissions in one run"
     end = [l for l in lines if l.get("event") == "end"]
     return (done.returncode, done.stderr.decode("utf-8", "replace"),
             submit[-1] if submit else None, end[-1] if end else None)
 
 
-def misbehaving_cases(args, work, config):
-    from leaderboard.codec import decode_line
-    cases = [
-        # mode, TimeoutSeconds, player sees the box, requests the server should see (a stored
-        # result is followed by its replay)
-        ("good", 2, False, 3),
-        ("replay404", 2, False, 3),
-        ("submit500", 2, False, 2),
-        ("slow", 1, True, 1),
-        ("drip", 1, True, 1),
-        ("huge", 5, True, 1),
-        ("error500", 2, True, 1),
-        ("redirect", 2, True, 1),
-        ("drop", 2, True, 1),
-        ("garbage", 2, True, 1),
-        ("gzip", 2, True, 1),
-    ]
-    for mode, timeout, shown, count in cases:
-        server = Misbehaving(mode)
-        try:
-            code, err, submit, _ = run_game(
-                args, work, "Abc",
-                f"ServiceUrl=http://127.0.0.1:{server.port}\nTimeoutSeconds={timeout}\n",
-                replay_text=SHORT_REPLAY)
-            time.sleep(0.1)
-            lines = [line for line, _ in server.requests]
-        finally:
-            server.close()
-        label = f"{mode}:"
-        # Only a result the service took ends with 0; any other with the runner's code 3.
-        expect(code == (0 if mode in ("good", "replay404") else NOT_SENT),
-               f"{label} exit code {code}: {err}")
-        expect(submit is not None, f"{label} no submit line in the trace")
-        if submit is None:
-            continue
-        expect((submit["message"] == CANT) == shown, f"{label} message {submit['message']!r}")
-        expect((CANT_SHOWN in err) == shown, f"{label} stderr {err!r}")
-        expect(submit["ok"] == (mode in ("good", "replay404")),
-               f"{label} ok {submit['ok']} ({submit['error']})")
-        expect("replay not sent" not in err, f"{label} stderr {err!r}")
-        expect(len(lines) == count and lines[0] == CHECK_LINE, f"{label} requests {lines}")
-        if mode == "good":
-            heads = [head for _, head in server.requests]
-            expect(all("accept-encoding" not in h.lower() for h in heads),
-                   f"{label} asked for compressed replies: {heads}")
-            prefix = "GET /cgi/version.pl?hs&prg=Zarkovex&inf="
-            expect(lines[1].startswith(prefix) and lines[1].endswith(" HTTP/1.1"),
-                   f"{label} submission line {lines[1]!r}")
-            code_part = lines[1][len(prefix):-len(" HTTP/1.1")]
-            message = decode_line(code_part)
-            expected = b"type=0|name=Abc|score=0|key=X|p=tok77|add=club/7|z=0000"
-            expect(message == expected, f"{label} decoded message {message!r}")
-            expect(lines[2] == "POST /cgi/version.pl?replay&prg=Zarkovex&p=tok77 HTTP/1.1"
-                   and server.bodies[2] == STAMPED_REPLAY.encode(),
-                   f"{label} replay upload {lines[2]!r} {server.bodies[2]!r}")
-        print(f"{mode}: shown={submit['message']!r} ok={submit['ok']} error={submit['error']!r} "
-              f"requests={len(lines)}", flush=True)
-        with open(os.path.join(work, "Config.cfg"), "rb") as f:
-            expect(f.read() == config, f"{label} Config.cfg changed")
+@pytest.fixture(scope="module")
+def args(pytestconfig):
+    given = {name: pytestconfig.getoption(name) for name in ("--game", "--run-dir", "--work",
+                                                             "--replay")}
+    if not all(given.values()):
+        pytest.skip("the client's cases need --game, --run-dir, --work and --replay")
+    # The local servers are reached directly (by the game and by this script), whatever proxy
+    # the environment names.
+    for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
+        del os.environ[name]
+    return SimpleNamespace(**{name[2:].replace("-", "_"): os.path.abspath(value)
+                              for name, value in given.items()})
 
-    # No service, and a service address the game refuses: no connection at all.
+
+@pytest.fixture(scope="module")
+def config(args):
+    """The Config.cfg every run starts from and must leave as it was."""
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    for data in ("Data", "Sounds"):
+        os.symlink(os.path.join(args.run_dir, data), os.path.join(args.work, data))
+    config = config_bytes()
+    with open(os.path.join(args.work, "Config.cfg"), "wb") as f:
+        f.write(config)
+    return config
+
+
+@pytest.mark.parametrize("mode, timeout, shown, count", [
+    # mode, TimeoutSeconds, player sees the box, requests the server should see (a stored
+    # result is followed by its replay)
+    ("good", 2, False, 3),
+    ("replay404", 2, False, 3),
+    ("submit500", 2, False, 2),
+    ("slow", 1, True, 1),
+    ("drip", 1, True, 1),
+    ("huge", 5, True, 1),
+    ("error500", 2, True, 1),
+    ("redirect", 2, True, 1),
+    ("drop", 2, True, 1),
+    ("garbage", 2, True, 1),
+    ("gzip", 2, True, 1),
+])
+def test_a_misbehaving_server(args, config, mode, timeout, shown, count):
+    from leaderboard.codec import decode_line
+    work = args.work
+    server = Misbehaving(mode)
+    try:
+        code, err, submit, _ = run_game(
+            args, work, "Abc",
+            f"ServiceUrl=http://127.0.0.1:{server.port}\nTimeoutSeconds={timeout}\n",
+            replay_text=SHORT_REPLAY)
+        time.sleep(0.1)
+        lines = [line for line, _ in server.requests]
+    finally:
+        server.close()
+    label = f"{mode}:"
+    # Only a result the service took ends with 0; any other with the runner's code 3.
+    assert code == (0 if mode in ("good", "replay404") else NOT_SENT), \
+        f"{label} exit code {code}: {err}"
+    assert submit is not None, f"{label} no submit line in the trace"
+    assert (submit["message"] == CANT) == shown, f"{label} message {submit['message']!r}"
+    assert (CANT_SHOWN in err) == shown, f"{label} stderr {err!r}"
+    assert submit["ok"] == (mode in ("good", "replay404")), \
+        f"{label} ok {submit['ok']} ({submit['error']})"
+    assert "replay not sent" not in err, f"{label} stderr {err!r}"
+    assert len(lines) == count and lines[0] == CHECK_LINE, f"{label} requests {lines}"
+    if mode == "good":
+        heads = [head for _, head in server.requests]
+        assert all("accept-encoding" not in h.lower() for h in heads), \
+            f"{label} asked for compressed replies: {heads}"
+        prefix = "GET /cgi/version.pl?hs&prg=Zarkovex&inf="
+        assert lines[1].startswith(prefix) and lines[1].endswith(" HTTP/1.1"), \
+            f"{label} submission line {lines[1]!r}"
+        code_part = lines[1][len(prefix):-len(" HTTP/1.1")]
+        message = decode_line(code_part)
+        expected = b"type=0|name=Abc|score=0|key=X|p=tok77|add=club/7|z=0000"
+        assert message == expected, f"{label} decoded message {message!r}"
+        assert (lines[2] == "POST /cgi/version.pl?replay&prg=Zarkovex&p=tok77 HTTP/1.1"
+               and server.bodies[2] == STAMPED_REPLAY.encode()), \
+            f"{label} replay upload {lines[2]!r} {server.bodies[2]!r}"
+    print(f"{mode}: shown={submit['message']!r} ok={submit['ok']} error={submit['error']!r} "
+          f"requests={len(lines)}", flush=True)
+    with open(os.path.join(work, "Config.cfg"), "rb") as f:
+        assert f.read() == config, f"{label} Config.cfg changed"
+
+
+def test_refused_settings_reach_no_server(args, config):
+    """No service, and a service address the game refuses: no connection at all."""
+    work = args.work
     server = Misbehaving("good")
     try:
         for label, settings in [("no online.ini", None),
                                 ("user:password", f"ServiceUrl=http://u:p@127.0.0.1:{server.port}\n"),
                                 ("ftp", f"ServiceUrl=ftp://127.0.0.1:{server.port}/\n")]:
             code, err, submit, _ = run_game(args, work, "Abc", settings, replay_text=SHORT_REPLAY)
-            expect(code == NOT_SENT and submit and submit["message"] == CANT
-                   and CANT_SHOWN in err, f"{label}: {code} {submit} {err!r}")
+            assert (code == NOT_SENT and submit and submit["message"] == CANT
+                    and CANT_SHOWN in err), f"{label}: {code} {submit} {err!r}"
             if settings is not None:
                 problems = [l for l in err.splitlines() if "online.ini" in l]
-                expect(len(problems) == 1, f"{label}: one line about online.ini, got {problems}")
+                assert len(problems) == 1, f"{label}: one line about online.ini, got {problems}"
             print(f"{label}: shown={submit and submit['message']!r}", flush=True)
         time.sleep(0.1)
-        expect(not server.requests, f"refused settings still reached the server: {server.requests}")
+        assert not server.requests, f"refused settings still reached the server: {server.requests}"
     finally:
         server.close()
 
-    # A replay played over and over by --repeat-frames sends its result once.
+
+def test_repeated_frames_send_the_result_once(args, config):
+    """A replay played over and over by --repeat-frames sends its result once."""
+    work = args.work
     server = Misbehaving("good")
     try:
         code, err, submit, _ = run_game(
@@ -253,9 +279,9 @@ def misbehaving_cases(args, work, config):
         lines = [line for line, _ in server.requests]
     finally:
         server.close()
-    expect(code == 0 and submit and submit["ok"], f"repeat: {code} {submit} {err!r}")
-    expect(len(lines) == 3,
-           f"repeat: {len(lines)} requests, one check, one submission and one replay wanted")
+    assert code == 0 and submit and submit["ok"], f"repeat: {code} {submit} {err!r}"
+    assert len(lines) == 3, \
+        f"repeat: {len(lines)} requests, one check, one submission and one replay wanted"
     print(f"repeat: requests={len(lines)}", flush=True)
 
 
@@ -276,8 +302,8 @@ def service_checks(port):
 
     first, second = get("?version&prg=Zarkovex"), get("?version&prg=Zarkovex")
     tokens = [reply.split("|")[4] for _, reply in (first, second)]
-    expect(first[0] == 200 and first[1].startswith("OK|") and tokens[0] != tokens[1]
-           and len(tokens[0]) >= 16, f"service: check replies {first} {second}")
+    assert (first[0] == 200 and first[1].startswith("OK|") and tokens[0] != tokens[1]
+           and len(tokens[0]) >= 16), f"service: check replies {first} {second}"
 
     def message(token, name=b"Ace", score=b"10"):
         text = b"type=0|name=" + name + b"|score=" + score + b"|key=X|p=" + token.encode() + b"|add=|z="
@@ -302,15 +328,15 @@ def service_checks(port):
         ("another script", "?version&prg=Zarkovex", 404, f"http://127.0.0.1:{port}/cgi/other.pl"),
         ("an overlong request line", "?version&prg=Zarkovex&x=" + "y" * 9000, 414),
     ]
-    for what, query, status, *path in cases:
-        got, _ = get(query, *path)
-        expect(got == status, f"service: {what}: status {got}, expected {status}")
+    got = {what: get(query, *path)[0] for what, query, _, *path in cases}
+    assert got == {what: status for what, _, status, *_ in cases}, "service: request statuses"
     status, page = get("?prg=Zarkovex&show&type=0")
-    expect(status == 200 and "Ace" not in page, "service: the page after the bad requests")
+    assert status == 200 and "Ace" not in page, "service: the page after the bad requests"
     print(f"service: {len(cases)} request cases answered", flush=True)
 
 
-def reference_service(args, work, config):
+def test_the_reference_service(args, config):
+    work = args.work
     db = os.path.join(work, "scores.sqlite")
     if os.path.exists(db):
         os.remove(db)
@@ -322,58 +348,31 @@ def reference_service(args, work, config):
         settings = f"ServiceUrl=http://127.0.0.1:{port}/\nTimeoutSeconds=5\n"
         # A real game's score under a Cyrillic name with a bar, and a name that is markup.
         code, err, submit, end = run_game(args, work, "Зуб|3", settings, replay_file=args.replay)
-        expect(code == 0 and submit and submit["ok"] and submit["message"] == "",
-               f"reference: {code} {submit} {err!r}")
+        assert code == 0 and submit and submit["ok"] and submit["message"] == "", \
+            f"reference: {code} {submit} {err!r}"
         code2, err2, submit2, end2 = run_game(args, work, "<b>&", settings, replay_text=SHORT_REPLAY)
-        expect(code2 == 0 and submit2 and submit2["ok"], f"reference markup: {submit2} {err2!r}")
+        assert code2 == 0 and submit2 and submit2["ok"], f"reference markup: {submit2} {err2!r}"
         rows = sqlite3.connect(db).execute(
             "SELECT name, score, add_info FROM results ORDER BY id").fetchall()
-        expect(rows == [("Зуб/3", end["score"], "club/7"), ("<b>&", 0, "club/7")],
-               f"reference: stored {rows}, final score {end and end['score']}")
+        assert rows == [("Зуб/3", end["score"], "club/7"), ("<b>&", 0, "club/7")], \
+            f"reference: stored {rows}, final score {end and end['score']}"
         import urllib.request
         url = f"http://127.0.0.1:{port}/cgi/version.pl?prg=Zarkovex&show&type=0"
         page = urllib.request.urlopen(url, timeout=5).read().decode("utf-8")
         with open(os.path.join(work, "world_table.html"), "w", encoding="utf-8") as f:
             f.write(page)
         # Nothing ranks before a verifier has played its replay; the page says they wait.
-        expect("Зуб/3" not in page and "<b>&" not in page and "&lt;b&gt;" not in page
-               and "ждут проверки: 2" in page,
-               "reference: unverified results on the page, or no count of those waiting")
+        assert ("Зуб/3" not in page and "<b>&" not in page and "&lt;b&gt;" not in page
+               and "ждут проверки: 2" in page), \
+            "reference: unverified results on the page, or no count of those waiting"
         print(f"reference: stored {rows}", flush=True)
         service_checks(port)
     finally:
         service.terminate()
         service.wait(timeout=10)
     with open(os.path.join(work, "Config.cfg"), "rb") as f:
-        expect(f.read() == config, "reference: Config.cfg changed")
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--run-dir", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--replay", required=True)
-    args = parser.parse_args()
-    # The local servers are reached directly (by the game and by this script), whatever proxy
-    # the environment names.
-    for name in [n for n in os.environ if n.lower().endswith("_proxy")]:
-        del os.environ[name]
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    for data in ("Data", "Sounds"):
-        os.symlink(os.path.join(args.run_dir, data), os.path.join(args.work, data))
-    config = config_bytes()
-    with open(os.path.join(args.work, "Config.cfg"), "wb") as f:
-        f.write(config)
-    misbehaving_cases(args, args.work, config)
-    reference_service(args, args.work, config)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("all online cases passed")
-    return 0
+        assert f.read() == config, "reference: Config.cfg changed"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pytest.main([__file__, *sys.argv[1:]]))

@@ -1,17 +1,9 @@
 // The leaderboard client: the message it builds, the token it reads, the settings it accepts,
 // and a submission against a local server that holds its answer back, with the menus running.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "engine/VornelGUI.h"
@@ -20,7 +12,7 @@
 #include "publisher/Online.h"
 #include "publisher/PublisherState.h"
 #include "support/FormFixture.h"
-#include "support/HoldingServer.h"
+#include "support/LoopbackHttp.h"
 #include "support/TempDir.h"
 #include "text/TextCodec.h"
 #include "text/Texts.h"
@@ -181,7 +173,8 @@ class OnlineFormTest : public testsupport::FormFixture {
 };
 
 TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
-  testsupport::HoldingServer server("OK|Zarkovex|1.0|0|tok42|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|Zarkovex|1.0|0|tok42|", true});  // every answer held until released
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "/\nTimeoutSeconds=20\n");
   LeaveScreen(stMainMenu);
@@ -215,7 +208,8 @@ TEST_F(OnlineFormTest, MenusRunWhileTheServiceHoldsItsAnswer) {
 // A result below the table goes back to the main menu, which starts the score at 0 again: the
 // service gets the score the game ended with, the one its replay plays to.
 TEST_F(OnlineFormTest, AResultBelowTheTableIsSentWithTheGamesScore) {
-  testsupport::HoldingServer server("OK|Zarkovex|1.0|0|tok7|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|Zarkovex|1.0|0|tok7|", true});
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "/\nTimeoutSeconds=20\n");
   const auto waitForButtons = [this] {
@@ -251,7 +245,8 @@ TEST_F(OnlineFormTest, AResultBelowTheTableIsSentWithTheGamesScore) {
 }
 
 TEST_F(OnlineFormTest, ClosingAbortsAPendingRequest) {
-  testsupport::HoldingServer server("OK|a|b|c|t|");
+  testsupport::LoopbackHttpServer server;
+  server.Set("", {200, "OK|a|b|c|t|", true});
   WriteSettings("ServiceUrl=http://127.0.0.1:" + std::to_string(server.Port()) +
                 "\nTimeoutSeconds=30\n");
   ASSERT_TRUE(publisher::SubmitResult("Abc", 1, ""));

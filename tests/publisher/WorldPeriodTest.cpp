@@ -1,19 +1,12 @@
 // The world table's periods on the high-score screen: all time, this week and today, chosen by
 // mouse, keys or pad, each asked of a small HTTP server on 127.0.0.1 with its own request; a
 // period chosen while another's listing is on its way, an empty period and a failing one.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +15,7 @@
 #include "publisher/WorldTable.h"
 #include "support/FocusWalk.h"
 #include "support/FormFixture.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -40,8 +34,8 @@ TEST(WorldPeriodUrl, AllTimeAsksAsBeforeAndAPeriodNamesItsTable) {
   for (const auto& c : cases) EXPECT_EQ(publisher::WorldTopUrl("http://h/", c.period), c.url);
 }
 
-// Answers each request by the first table name its request line holds ("table=week",
-// "table=today", else all time); all-time answers can be held back to stand for a slow service.
+// Answers each request by the table name its request line holds ("table=week", "table=today",
+// else all time); all-time answers can be held back to stand for a slow service.
 class PeriodServer {
  public:
   struct Answer {
@@ -49,92 +43,45 @@ class PeriodServer {
     std::string body = "OK\n";
   };
   PeriodServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    for (const TWorldPeriod period : publisher::kWorldPeriods) Route(period);
   }
-  ~PeriodServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      hold_ = false;
-    }
-    changed_.notify_all();
-    thread_.join();
-    ::close(listener_);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return http_.Url(); }
   void Set(TWorldPeriod period, Answer answer) {
-    std::lock_guard lock(mutex_);
     answers_[static_cast<std::size_t>(period)] = std::move(answer);
+    Route(period);
   }
   void HoldAllTime(bool hold) {
-    {
-      std::lock_guard lock(mutex_);
-      hold_ = hold;
+    hold_ = hold;
+    if (hold) {
+      Route(TWorldPeriod::AllTime);
+    } else {
+      http_.Release();
     }
-    changed_.notify_all();
   }
   // The table each request asked for, in order.
   std::vector<TWorldPeriod> Asked() {
-    std::lock_guard lock(mutex_);
-    return asked_;
+    std::vector<TWorldPeriod> asked;
+    for (const std::string& line : http_.Requests()) asked.push_back(PeriodOf(line));
+    return asked;
   }
 
  private:
-  void Serve() {
-    while (true) {
-      {
-        std::lock_guard lock(mutex_);
-        if (stop_) return;
-      }
-      pollfd waiting{listener_, POLLIN, 0};
-      if (::poll(&waiting, 1, 50) <= 0) continue;
-      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      std::string request;
-      char buffer[1024];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd reading{client, POLLIN, 0};
-        if (::poll(&reading, 1, 2000) <= 0) break;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      const std::string line = request.substr(0, request.find("\r\n"));
-      const TWorldPeriod period = line.find("table=week") != std::string::npos ? TWorldPeriod::Week
-                                  : line.find("table=today") != std::string::npos
-                                      ? TWorldPeriod::Today
-                                      : TWorldPeriod::AllTime;
-      std::unique_lock lock(mutex_);
-      asked_.push_back(period);
-      changed_.wait(lock, [&] { return !hold_ || period != TWorldPeriod::AllTime; });
-      const Answer answer = answers_[static_cast<std::size_t>(period)];
-      lock.unlock();
-      const std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
-                                " X\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
-      ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-      ::close(client);
-    }
+  static TWorldPeriod PeriodOf(const std::string& line) {
+    return line.find("table=week") != std::string::npos    ? TWorldPeriod::Week
+           : line.find("table=today") != std::string::npos ? TWorldPeriod::Today
+                                                           : TWorldPeriod::AllTime;
+  }
+  void Route(TWorldPeriod period) {
+    const Answer& answer = answers_[static_cast<std::size_t>(period)];
+    const char* key = period == TWorldPeriod::Week    ? "table=week"
+                      : period == TWorldPeriod::Today ? "table=today"
+                                                      : "";
+    http_.Set(key, {answer.status, answer.body, period == TWorldPeriod::AllTime && hold_});
   }
 
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stop_ = false;
+  testsupport::LoopbackHttpServer http_;
   bool hold_ = false;
   Answer answers_[3];
-  std::vector<TWorldPeriod> asked_;
 };
 
 class WorldPeriodTest : public testsupport::FormFixture {

@@ -1,19 +1,11 @@
 // The world's top ten: the listing's reader, and the high-score screen's world table on the real
 // form against a small HTTP server on 127.0.0.1: rows shown, a row's replay watched, failures
 // told and the menus running while the service holds its answer.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include "game/replay/ReplayViewer.h"
@@ -22,6 +14,7 @@
 #include "publisher/Online.h"
 #include "publisher/WorldTable.h"
 #include "support/FormFixture.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -72,103 +65,6 @@ TEST(WorldTopListing, Cases) {
             "http://h/cgi/version.pl?prg=Zarkovex&watch=42");
 }
 
-// Answers by the request's query: the first route whose key the request line holds. A route
-// can be held until released, to stand for a slow service.
-class RouteServer {
- public:
-  struct Route {
-    int status = 200;
-    std::string body;
-    bool held = false;
-  };
-  RouteServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~RouteServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-    ::close(listener_);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  void Set(const std::string& key, Route route) {
-    std::lock_guard lock(mutex_);
-    routes_[key] = std::move(route);
-  }
-  void Release() {
-    std::lock_guard lock(mutex_);
-    for (auto& [key, route] : routes_) route.held = false;
-    changed_.notify_all();
-  }
-  std::vector<std::string> Requests() {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-
- private:
-  void Serve() {
-    while (true) {
-      {
-        std::lock_guard lock(mutex_);
-        if (stop_) return;
-      }
-      pollfd waiting{listener_, POLLIN, 0};
-      if (::poll(&waiting, 1, 50) <= 0) continue;
-      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      std::string request;
-      char buffer[1024];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd reading{client, POLLIN, 0};
-        if (::poll(&reading, 1, 2000) <= 0) break;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      const std::string line = request.substr(0, request.find("\r\n"));
-      std::unique_lock lock(mutex_);
-      requests_.push_back(line);
-      Route route{404, "not found\n", false};
-      std::string key;
-      for (const auto& [k, r] : routes_) {
-        if (line.find(k) != std::string::npos) {
-          route = r;
-          key = k;
-        }
-      }
-      changed_.wait(lock, [&] { return stop_ || key.empty() || !routes_[key].held; });
-      lock.unlock();
-      const std::string answer =
-          "HTTP/1.0 " + std::to_string(route.status) +
-          " X\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(route.body.size()) +
-          "\r\n\r\n" + route.body;
-      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-      ::close(client);
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stop_ = false;
-  std::map<std::string, Route> routes_;
-  std::vector<std::string> requests_;
-};
-
 // Two rows; the first one's replay is a short real game, the second's is damaged.
 const std::string kListing = "OK\n1|%CF%E8%EB%EE%F2|1500|7\n2|Ace|900|8\n";
 const std::string kReplay = "zvezdolom-replay 1\nrules 1\nseed 77\n0 down 32\nend 2000\n";
@@ -209,7 +105,7 @@ class WorldTableTest : public testsupport::FormFixture {
   }
   int Shown() { return static_cast<int>(platform::ShownMessages().size()); }
 
-  RouteServer server_;
+  testsupport::LoopbackHttpServer server_;
 };
 
 TEST_F(WorldTableTest, TheWorldsRowsAreShownAndARowsReplayPlays) {
@@ -253,7 +149,7 @@ TEST_F(WorldTableTest, FailuresAreToldAndTheMenusNeverWait) {
   struct Case {
     const char* name;
     std::string key;
-    RouteServer::Route route;
+    testsupport::LoopbackHttpServer::Route route;
     bool onRow;  // the failure is the row's replay, not the listing
   };
   const Case cases[] = {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/App.h"
 #include "platform/Backend.h"
 #include "platform/Report.h"
 #include "platform/sdl/SdlBackend.h"
@@ -268,6 +269,7 @@ void SdlGraphicsDevice::Present() {
   if (!WebFrameShown()) return;
 #endif
   SDL_RenderPresent(renderer_);
+  Application::Instance().FrameShown();
 }
 
 void SdlGraphicsDevice::Flush() {

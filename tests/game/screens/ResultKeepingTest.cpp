@@ -25,7 +25,7 @@
 #include "shell/ResultSends.h"
 #include "shell/ShellState.h"
 #include "support/FormFixture.h"
-#include "support/HoldingServer.h"
+#include "support/LoopbackHttp.h"
 #include "text/TextCodec.h"
 #include "text/Texts.h"
 
@@ -322,8 +322,8 @@ TEST_F(ResultKeepingTest, AResultNotSentIsSentOnceFromItsRow) {
   int score = 3000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::HoldingServer server("OK|Zarkovex|1.0|0|tok9|");
-    server.Release();
+    testsupport::LoopbackHttpServer server;
+    server.Set("", {200, "OK|Zarkovex|1.0|0|tok9|"});
     std::ofstream("online.ini") << (c.way == Way::RowWithoutService
                                         ? std::string("ServiceUrl=http://127.0.0.1:1/\n")
                                         : "ServiceUrl=http://127.0.0.1:" +

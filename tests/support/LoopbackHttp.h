@@ -1,4 +1,6 @@
-// A one-connection-at-a-time HTTP server for the tests, on 127.0.0.1 only.
+// A small HTTP server on 127.0.0.1 for the tests of the game's HTTP clients: one connection at
+// a time, each request line recorded, the answer chosen by what the request line holds, and an
+// answer that can be held back until released, to stand for a slow service.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,19 +12,23 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace testsupport {
 
-// A one-connection-at-a-time HTTP server on 127.0.0.1 that records each request line and holds
-// its answer until released.
-class HoldingServer {
+class LoopbackHttpServer {
  public:
-  explicit HoldingServer(std::string reply) : reply_(std::move(reply)) {
+  struct Route {
+    int status = 200;
+    std::string body;
+    bool held = false;
+  };
+
+  LoopbackHttpServer() {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -34,7 +40,7 @@ class HoldingServer {
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
-  ~HoldingServer() {
+  ~LoopbackHttpServer() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
@@ -43,10 +49,21 @@ class HoldingServer {
     thread_.join();
     ::close(listener_);
   }
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
   int Port() const { return port_; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // A request line holding `key` gets `route`; of several keys found, the last in sorted order
+  // wins, so the empty key answers whatever no other key does. Without any, 404.
+  void Set(const std::string& key, Route route) {
+    std::lock_guard lock(mutex_);
+    routes_[key] = std::move(route);
+  }
+  // Lets every held answer go, and those of later requests too.
   void Release() {
     std::lock_guard lock(mutex_);
-    released_ = true;
+    for (auto& [key, route] : routes_) route.held = false;
     changed_.notify_all();
   }
   std::vector<std::string> Requests() {
@@ -98,27 +115,37 @@ class HoldingServer {
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
       }
+      const std::string line = request.substr(0, request.find("\r\n"));
       std::unique_lock lock(mutex_);
-      requests_.push_back(request.substr(0, request.find("\r\n")));
+      requests_.push_back(line);
       bodies_.push_back(headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4));
       changed_.notify_all();
-      changed_.wait(lock, [&] { return released_ || stop_; });
+      Route route{404, "not found\n", false};
+      const std::string* chosen = nullptr;
+      for (const auto& [key, candidate] : routes_) {
+        if (line.find(key) != std::string::npos) {
+          route = candidate;
+          chosen = &key;
+        }
+      }
+      changed_.wait(lock, [&] { return stop_ || !chosen || !routes_[*chosen].held; });
       lock.unlock();
-      const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(reply_.size()) + "\r\n\r\n" + reply_;
+      const std::string answer =
+          "HTTP/1.0 " + std::to_string(route.status) + (route.status == 200 ? " OK" : " X") +
+          "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(route.body.size()) +
+          "\r\n\r\n" + route.body;
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(client);
     }
   }
 
-  std::string reply_;
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool released_ = false;
   bool stop_ = false;
+  std::map<std::string, Route> routes_;
   std::vector<std::string> requests_;
   std::vector<std::string> bodies_;
 };
