@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,14 @@ TEST_F(MenuScreensTest, ShortcutButtonsWithoutAPageAreDimmedAndDoNothing) {
       opened += lit;
     }
   }
-  // Only the lit buttons opened their pages, each once.
-  EXPECT_EQ(opener.WaitForLog(opened),
-            "http://127.0.0.1/more\nhttp://127.0.0.1/more\nhttps://127.0.0.1/site\n");
+  // Only the lit buttons opened their pages, each once; the openers run side by side, so their
+  // lines may come in any order.
+  std::istringstream log(opener.WaitForLog(opened));
+  std::vector<std::string> pages;
+  for (std::string line; std::getline(log, line);) pages.push_back(line);
+  std::sort(pages.begin(), pages.end());
+  EXPECT_EQ(pages, (std::vector<std::string>{"http://127.0.0.1/more", "http://127.0.0.1/more",
+                                             "https://127.0.0.1/site"}));
 }
 
 // The top bar's slot shows the table's best and the player's name, right-aligned; a name that
