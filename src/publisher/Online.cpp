@@ -120,10 +120,9 @@ bool StartSubmission(TWorker<SubmitOutcome>& worker, Job job) {
   });
 }
 
-// One submission at a time, on its own thread; the result waits here for the main thread.
+// One submission at a time, on its own thread; the result waits there for the main thread.
 TWorker<SubmitOutcome>& TheWorker() {
-  static TWorker<SubmitOutcome> worker;
-  return worker;
+  return Workers().Results;
 }
 
 bool ValidHost(const std::string& host) {

@@ -10,6 +10,11 @@ TPublisherState& Publisher() {
   return state;
 }
 
+TPublisherWorkers& Workers() {
+  static TPublisherWorkers workers;
+  return workers;
+}
+
 void ResetPublisherState() {
   text::ResetTextState();
   Publisher() = TPublisherState{};

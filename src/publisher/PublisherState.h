@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "publisher/Online.h"
+#include "publisher/Worker.h"
 #include "publisher/WorldTable.h"
 
 namespace platform {
@@ -29,5 +31,14 @@ struct TPublisherState {
 
 TPublisherState& Publisher();
 void ResetPublisherState();
+
+// The threads that ask the service, one request at a time each: they outlive any one game, are
+// never reset, and are joined when the process ends.
+struct TPublisherWorkers {
+  TWorker<SubmitOutcome> Results;
+  TWorker<WorldOutcome> World;
+};
+
+TPublisherWorkers& Workers();
 
 }  // namespace publisher

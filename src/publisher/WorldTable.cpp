@@ -110,8 +110,7 @@ bool StartWorldJob(TWorker<WorldOutcome>& worker, WorldJob job) {
 }
 
 TWorker<WorldOutcome>& TheWorldWorker() {
-  static TWorker<WorldOutcome> worker;
-  return worker;
+  return Workers().World;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class Server:
 class Browser:
     """One headless Chromium with one page; console lines are collected as they come."""
 
-    def __init__(self, width=800, height=600, language="ru", autoplay=True):
+    def __init__(self, width=800, height=600, language="en", autoplay=True):
         """autoplay=False keeps the browser's own rule: sound only after the player's gesture."""
         self.profile = tempfile.mkdtemp(prefix="zv-chromium-")
         policy = ["--autoplay-policy=no-user-gesture-required"] if autoplay else []
@@ -61,7 +61,7 @@ class Browser:
             ["chromium", "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-             *policy, f"--lang={language}", f"--window-size={width},{height}", "about:blank"],
+             *policy, f"--lang={language}", f"--accept-lang={language}", f"--window-size={width},{height}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port = None
         deadline = time.time() + 30

@@ -126,12 +126,21 @@ def main():
     finally:
         browser.close()
 
-    # A browser that keeps nothing (IndexedDB refused, as private modes and full quotas do).
-    browser = Browser()
+    # A browser that keeps nothing (IndexedDB refused, as private modes and full quotas do),
+    # and speaks Russian: the game takes the browser's language as the desktop takes the locale.
+    browser = Browser(language="ru")
     try:
         browser.send("Page.addScriptToEvaluateOnNewDocument", source="""
             IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };""")
         start_game(browser, server)
+        cover = browser.evaluate("document.getElementById('start-text').textContent")
+        if cover != START_TEXTS[0]:
+            raise AssertionError(f"a Russian browser's page says {cover!r}")
+        titled = browser.evaluate("document.title")
+        print(f"web: a Russian browser: the cover says {cover!r}, the page is titled {titled!r}")
+        # The game names its window in its language; in the page that is the document's title.
+        if titled != "Звездолом":
+            raise AssertionError(f"the game in a Russian browser titled its window {titled!r}")
         said = browser.evaluate("document.getElementById('status').textContent")
         print(f"web: IndexedDB refused: the page said {said!r}, the main menu reached")
         if not said:
