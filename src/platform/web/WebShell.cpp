@@ -6,11 +6,14 @@
 
 namespace platform {
 namespace {
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* target), {
   const url = UTF8ToString(target);
-  if (! / ^(https ?: | mailto:) / i.test(url)) return 0;
-  return window.open(url, '_blank', 'noopener') != = null || 1;
+  if (!/^(https?:|mailto:)/i.test(url)) return 0;
+  return window.open(url, '_blank', 'noopener') !== null || 1;
 });
+// clang-format on
 }  // namespace
 
 bool OpenWithDesktop(const std::string& target, std::shared_ptr<DesktopOpenEnd> end) {
