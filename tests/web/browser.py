@@ -108,10 +108,12 @@ class Browser:
             self._handle_event(message)
 
     def pump(self, seconds):
-        """Takes the events that arrive within `seconds`."""
-        self.socket.settimeout(seconds)
+        """Takes the events that arrive within `seconds` (the game's trace keeps talking, so the
+        time is the loop's, not one wait's)."""
+        deadline = time.time() + seconds
         try:
-            while True:
+            while (left := deadline - time.time()) > 0:
+                self.socket.settimeout(left)
                 self._handle_event(json.loads(self.socket.recv()))
         except websocket.WebSocketTimeoutException:
             pass
