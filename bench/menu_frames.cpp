@@ -108,7 +108,13 @@ double DrawnPixels(bool list = false) {
 
 // The same menu every run: the planet and the lights draw from the generator.
 std::unique_ptr<TForm1> NewForm() {
-  return bench::NewMenuForm({.sound = false, .seed = 20261215u});
+  std::unique_ptr<TForm1> form = bench::NewMenuForm({.sound = false, .seed = 20261215u});
+  // The whole screen, as the options' switch gives it (in a window only).
+  if (std::getenv("ZV_BENCH_FULL_SCREEN") && form->VornelScreen1 &&
+      !form->VornelScreen1->FullScreen) {
+    form->VornelScreen1->ToggleFullScreen();
+  }
+  return form;
 }
 
 // Ticks paced like the frame timer: at most 120 a second, sleeping until the next is due.

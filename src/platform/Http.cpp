@@ -72,16 +72,15 @@ const Curl& OpenCurl() {
       curl.error = std::string("libcurl cannot be opened: ") + (why ? why : "unknown");
       return;
     }
-    const bool whole =
-        Look(library, "curl_global_init", curl.global_init) &&
-        Look(library, "curl_easy_init", curl.easy_init) &&
-        Look(library, "curl_easy_setopt", curl.easy_setopt) &&
-        Look(library, "curl_easy_perform", curl.easy_perform) &&
-        Look(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-        Look(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-        Look(library, "curl_easy_strerror", curl.easy_strerror) &&
-        Look(library, "curl_slist_append", curl.slist_append) &&
-        Look(library, "curl_slist_free_all", curl.slist_free_all);
+    const bool whole = Look(library, "curl_global_init", curl.global_init) &&
+                       Look(library, "curl_easy_init", curl.easy_init) &&
+                       Look(library, "curl_easy_setopt", curl.easy_setopt) &&
+                       Look(library, "curl_easy_perform", curl.easy_perform) &&
+                       Look(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                       Look(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                       Look(library, "curl_easy_strerror", curl.easy_strerror) &&
+                       Look(library, "curl_slist_append", curl.slist_append) &&
+                       Look(library, "curl_slist_free_all", curl.slist_free_all);
     if (!whole || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       curl = Curl{};
       curl.error = "libcurl cannot be used";

@@ -67,8 +67,8 @@ void DrawMenuSpace(cairo_t* cr, int, int, int, int) {
     const Rgba tint = kStarTints[rnd.Next() % 5];
     for (int k = 0; k < count; ++k) {
       const double r = rnd.Range(0, 6.5), a = rnd.Range(0, 2 * M_PI);
-      Dot(cr, cx + r * std::cos(a), cy + r * std::sin(a), kStarGrowth * rnd.Range(0.4, 0.75),
-          tint, rnd.Range(0.25, 0.7));
+      Dot(cr, cx + r * std::cos(a), cy + r * std::sin(a), kStarGrowth * rnd.Range(0.4, 0.75), tint,
+          rnd.Range(0.25, 0.7));
     }
   }
   for (int i = 0; i < 90; ++i) {
