@@ -14,7 +14,8 @@
 //     Prints menu_cpu_percent_main, menu_cpu_percent (the costliest screen),
 //     busy_play_cpu_percent and menu_cpu_vs_busy_play, the frames each reached a second (a
 //     figure below 120 means the frames took longer than the cap allows) and the least of them,
-//     frames_per_second_least.
+//     frames_per_second_least. With ZV_BENCH_FULL_SCREEN=1 as well, the game is full screen
+//     (as the options' switch puts it), at the X screen's size.
 //   bench_menu_frames memory BUSY.replay [SWITCHES]
 //     As cpu, unpaced: the resident memory in the main menu and in busy play, then again after
 //     SWITCHES (50) rounds of menu -> game (the busy replay's first seconds) -> game over ->
