@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/VornelFont.h"
+#include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "shell/Unit_space.h"
@@ -91,6 +92,7 @@ TTitleSpace::TTitleSpace(engine::TVornelSprite* engine, double x, double y, std:
     DrawOffsetY = (kStripSide - Image->TileHeight) / 2.0f;
     SetWidth(kStripSide);
     SetHeight(kStripSide);
+    Image->SetInkCell(static_cast<int>(engine::TImageListItem::kDefaultInkCell / ScaleX));
   }
 }
 
