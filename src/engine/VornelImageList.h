@@ -62,7 +62,6 @@ class TImageListItem {
   // that its parts cover as few pixels of the screen.
   static constexpr int kDefaultInkCell = 8;
   void SetInkCell(int texels);
-  int InkCell() const { return inkCell_; }
 
   TImageListCollection* Collection() const { return collection_; }
   const std::string& DisplayName() const { return Name; }
