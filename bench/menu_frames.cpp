@@ -14,7 +14,8 @@
 //     Prints menu_cpu_percent_main, menu_cpu_percent (the costliest screen),
 //     busy_play_cpu_percent and menu_cpu_vs_busy_play, the frames each reached a second (a
 //     figure below 120 means the frames took longer than the cap allows) and the least of them,
-//     frames_per_second_least.
+//     frames_per_second_least. With ZV_BENCH_FULL_SCREEN=1 as well, the game is full screen
+//     (as the options' switch puts it), at the X screen's size.
 //   bench_menu_frames memory BUSY.replay [SWITCHES]
 //     As cpu, unpaced: the resident memory in the main menu and in busy play, then again after
 //     SWITCHES (50) rounds of menu -> game (the busy replay's first seconds) -> game over ->
@@ -108,7 +109,13 @@ double DrawnPixels(bool list = false) {
 
 // The same menu every run: the planet and the lights draw from the generator.
 std::unique_ptr<TForm1> NewForm() {
-  return bench::NewMenuForm({.sound = false, .seed = 20261215u});
+  std::unique_ptr<TForm1> form = bench::NewMenuForm({.sound = false, .seed = 20261215u});
+  // The whole screen, as the options' switch gives it (in a window only).
+  if (std::getenv("ZV_BENCH_FULL_SCREEN") && form->VornelScreen1 &&
+      !form->VornelScreen1->FullScreen) {
+    form->VornelScreen1->ToggleFullScreen();
+  }
+  return form;
 }
 
 // Ticks paced like the frame timer: at most 120 a second, sleeping until the next is due.

@@ -29,7 +29,13 @@ add_library(zv_platform STATIC ${ZV_PLATFORM_SOURCES})
 target_include_directories(zv_platform PUBLIC ${ZV_SRC})
 # No platform header names these libraries, so no layer above compiles with their flags.
 target_link_libraries(zv_platform PRIVATE zv_platform_sdl PkgConfig::PNG ZLIB::ZLIB
-  PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::OPENMPT PkgConfig::CURL Threads::Threads)
+  PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::OPENMPT Threads::Threads)
+if(NOT EMSCRIPTEN)
+  # libcurl is opened on the first request (platform/Http.cpp): its headers only.
+  target_include_directories(zv_platform PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(zv_platform PRIVATE ${CMAKE_DL_LIBS})
+endif()
 
 add_library(zv_platform_sdl STATIC ${ZV_PLATFORM_SDL_SOURCES})
 target_link_libraries(zv_platform_sdl PRIVATE zv_platform PkgConfig::SDL2 PkgConfig::X11)

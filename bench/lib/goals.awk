@@ -12,6 +12,8 @@ BEGIN {
   goal["rss_menu_vs_peer_window"] = "<= 1.2"
   goal["rss_play_vs_peer_window"] = "<= 1.2"
   goal["rss_growth_percent_window"] = "<= 5"
+  goal["menu_cpu_full_screen_vs_window"] = "<= 1.5"
+  goal["busy_play_cpu_full_screen_vs_window"] = "<= 1.5"
   goal["installed_megabytes"] = "<= 12"
   goal["web_downloaded_before_logo_mb"] = "<= 12"
   goal["web_seconds_to_main_menu"] = "<= 5"

@@ -19,10 +19,6 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-// Ink is looked for in cells of this many texels a side: small enough that sparse pictures
-// (stars, frames, panels with empty margins) lose most of their area, large enough that the
-// parts stay few.
-constexpr int kInkCell = 8;
 // Parts that cover more of a pattern than this are drawn as the one quad: fewer vertices.
 constexpr double kMostInkedShare = 0.7;
 
@@ -141,6 +137,13 @@ void TImageListItem::LoadTexture() {
   if (!Filepath.empty()) Picture.Clear();
 }
 
+void TImageListItem::SetInkCell(int texels) {
+  texels = std::max(2, texels);
+  if (texels == inkCell_) return;
+  inkCell_ = texels;
+  inkedTexture_ = nullptr;
+}
+
 const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
   static const std::vector<TRect> kOneQuad;
   platform::Texture* texture = Texture.get();
@@ -150,8 +153,8 @@ const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
     const std::uint8_t* bits = texture->BorrowBits();
     if (!bits) return kOneQuad;
     inkedTexture_ = texture;
-    inkedColumns_ = (texture->Width() + kInkCell - 1) / kInkCell;
-    inkedRows_ = (texture->Height() + kInkCell - 1) / kInkCell;
+    inkedColumns_ = (texture->Width() + inkCell_ - 1) / inkCell_;
+    inkedRows_ = (texture->Height() + inkCell_ - 1) / inkCell_;
     inkedCells_.assign(static_cast<std::size_t>(inkedColumns_) * inkedRows_, 0);
     inkedParts_.clear();
     inkedPartsKnown_.clear();
@@ -162,12 +165,12 @@ const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
     for (int y = 0; y < height; ++y) {
       const auto* row =
           reinterpret_cast<const std::uint32_t*>(bits + std::size_t(y) * texture->Pitch());
-      const int top = std::max(0, y - 1) / kInkCell,
-                bottom = std::min(inkedRows_ - 1, (y + 1) / kInkCell);
+      const int top = std::max(0, y - 1) / inkCell_,
+                bottom = std::min(inkedRows_ - 1, (y + 1) / inkCell_);
       for (int x = 0; x < width; ++x) {
         if (row[x] == 0) continue;
-        const int left = std::max(0, x - 1) / kInkCell;
-        const int right = std::min(inkedColumns_ - 1, (x + 1) / kInkCell);
+        const int left = std::max(0, x - 1) / inkCell_;
+        const int right = std::min(inkedColumns_ - 1, (x + 1) / inkCell_);
         for (int cy = top; cy <= bottom; ++cy)
           for (int cx = left; cx <= right; ++cx)
             inkedCells_[std::size_t(cy) * inkedColumns_ + cx] = 1;
@@ -199,19 +202,19 @@ const std::vector<TRect>& TImageListItem::InkedParts(int patternIndex) {
   // same width lengthens it.
   std::vector<std::size_t> open, next;
   double area = 0;
-  for (int cy = sy / kInkCell; cy * kInkCell < sy + h; ++cy) {
-    const int top = std::max(cy * kInkCell, sy) - sy;
-    const int bottom = std::min((cy + 1) * kInkCell, sy + h) - sy;
+  for (int cy = sy / inkCell_; cy * inkCell_ < sy + h; ++cy) {
+    const int top = std::max(cy * inkCell_, sy) - sy;
+    const int bottom = std::min((cy + 1) * inkCell_, sy + h) - sy;
     next.clear();
-    for (int cx = sx / kInkCell; cx * kInkCell < sx + w;) {
+    for (int cx = sx / inkCell_; cx * inkCell_ < sx + w;) {
       if (!inkedCells_[std::size_t(cy) * inkedColumns_ + cx]) {
         ++cx;
         continue;
       }
       const int first = cx;
-      while (cx * kInkCell < sx + w && inkedCells_[std::size_t(cy) * inkedColumns_ + cx]) ++cx;
-      const int left = std::max(first * kInkCell, sx) - sx;
-      const int right = std::min(cx * kInkCell, sx + w) - sx;
+      while (cx * inkCell_ < sx + w && inkedCells_[std::size_t(cy) * inkedColumns_ + cx]) ++cx;
+      const int left = std::max(first * inkCell_, sx) - sx;
+      const int right = std::min(cx * inkCell_, sx + w) - sx;
       area += double(right - left) * (bottom - top);
       const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
         return parts[i].Left == left && parts[i].Right == right;

@@ -56,6 +56,12 @@ class TImageListItem {
   // that hold every texel which is not transparent black, or with one more texel around it;
   // empty when the pattern is best drawn as one quad. Worked out once per texture.
   const std::vector<TRect>& InkedParts(int patternIndex);
+  // Ink is looked for in cells of this many texels a side: small enough that sparse pictures
+  // (stars, frames, panels with empty margins) lose most of their area, large enough that the
+  // parts stay few. A picture drawn enlarged looks in cells as much smaller (at least 2), so
+  // that its parts cover as few pixels of the screen.
+  static constexpr int kDefaultInkCell = 8;
+  void SetInkCell(int texels);
 
   TImageListCollection* Collection() const { return collection_; }
   const std::string& DisplayName() const { return Name; }
@@ -100,6 +106,7 @@ class TImageListItem {
                     bool flipHorizontal) const;
   TImageListCollection* collection_;
   // Cells that hold ink, per texture, and the parts of each pattern drawn so far.
+  int inkCell_ = kDefaultInkCell;
   const platform::Texture* inkedTexture_ = nullptr;
   int inkedColumns_ = 0, inkedRows_ = 0;
   std::vector<std::uint8_t> inkedCells_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/VornelFont.h"
+#include "engine/VornelImageList.h"
 #include "engine/VornelScreen.h"
 #include "platform/App.h"
 #include "shell/Unit_space.h"
@@ -81,6 +82,18 @@ TTitleSpace::TTitleSpace(engine::TVornelSprite* engine, double x, double y, std:
   RotationCenterY = 0.5f;
   SetName("titlespace");
   SetPatternIndex(0);
+  // A picture smaller than the strip is drawn enlarged about its centre, which stays where the
+  // strip's centre is: the field's sky costs a fraction of the texture memory.
+  if (Image && Image->TileWidth > 0 && Image->TileHeight > 0 &&
+      (Image->TileWidth < kStripSide || Image->TileHeight < kStripSide)) {
+    ScaleX = static_cast<float>(kStripSide) / Image->TileWidth;
+    ScaleY = static_cast<float>(kStripSide) / Image->TileHeight;
+    DrawOffsetX = (kStripSide - Image->TileWidth) / 2.0f;
+    DrawOffsetY = (kStripSide - Image->TileHeight) / 2.0f;
+    SetWidth(kStripSide);
+    SetHeight(kStripSide);
+    Image->SetInkCell(static_cast<int>(engine::TImageListItem::kDefaultInkCell / ScaleX));
+  }
 }
 
 void TTitleSpace::Move(float) {

@@ -32,6 +32,9 @@ class TTitleSpace : public engine::TSprite {
   TTitleSpace(engine::TVornelSprite* engine, double x, double y, std::int32_t layer);
   void Move(float factor) override;
 
+  // The side of the square a strip covers on the screen, whatever the size of its picture.
+  static constexpr int kStripSide = 1536;
+
   std::int32_t Layer = 0;
 };
 

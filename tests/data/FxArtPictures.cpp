@@ -126,14 +126,17 @@ TEST(FxArtPictures, ScrollingLayersAreWideEnoughForTheWorldShift) {
   }
 }
 
-// The menu lays the far star layer out at X -209, Y 0 / -599 / -1198 and turns each copy about
-// its centre; the middle copy alone lies under the whole field at every angle, and wherever the
-// field looks a patch of it shows stars: the sky is sparse but never empty. The picture's corners
-// are clear so the overlapping copies never sweep a straight edge across.
+// The menu lays the far star layer out at X -209, Y 0 / -599 / -1198, each copy drawn over a
+// 1536-px square (the picture enlarged to it) and turned about its centre; the middle copy alone
+// lies under the whole field at every angle, and wherever the field looks a patch of it shows
+// stars: the sky is sparse but never empty. The picture's corners are clear so the overlapping
+// copies never sweep a straight edge across.
 TEST(FxArtPictures, MenuStarFieldCoversTheFieldAtEveryAngle) {
   const art::Picture& p = *Find(Archive::Menu, "more");
   Tile t = Draw(p, 0);
-  const double cx = -209 + p.tileWidth / 2.0, cy = -599 + p.tileHeight / 2.0;
+  constexpr double kStripSide = 1536;
+  const double scale = kStripSide / p.tileWidth;
+  const double cx = -209 + kStripSide / 2, cy = -599 + kStripSide / 2;
   for (int degrees = 0; degrees < 360; degrees += 15) {
     const double a = degrees * M_PI / 180;
     for (int by = 0; by < 600; by += 150) {
@@ -144,9 +147,9 @@ TEST(FxArtPictures, MenuStarFieldCoversTheFieldAtEveryAngle) {
             // The screen point seen in the turned tile.
             const double dx = sx - cx, dy = sy - cy;
             const int tx =
-                static_cast<int>(p.tileWidth / 2.0 + dx * std::cos(a) + dy * std::sin(a));
-            const int ty =
-                static_cast<int>(p.tileHeight / 2.0 - dx * std::sin(a) + dy * std::cos(a));
+                static_cast<int>(p.tileWidth / 2.0 + (dx * std::cos(a) + dy * std::sin(a)) / scale);
+            const int ty = static_cast<int>(p.tileHeight / 2.0 +
+                                            (-dx * std::sin(a) + dy * std::cos(a)) / scale);
             ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < t.width && ty < t.height) << sx << "," << sy;
             star = t.Alpha(tx, ty) > 0;
           }

@@ -210,6 +210,43 @@ TEST_F(MenuScreensTest, StarFieldStripsAreAllShownBlendedAndSparse) {
   }
 }
 
+// A strip covers the same square of the screen whatever the size of its picture: the picture is
+// drawn enlarged about the strip's centre, (X + 768, Y + 768), so that the sky reaches every
+// corner of the field as it turns.
+TEST_F(MenuScreensTest, StarFieldStripCoversItsSquareAboutItsCentre) {
+  Ticks(300);
+  for (const int layer : {0, 1}) {
+    KillSprites("titlespace");
+    Sprites().RemoveDead();
+    auto* strip = new TTitleSpace(&Sprites(), -209, -599, layer);
+    platform::ForgetRecordedDrawing();
+    Ticks(1);
+    const auto& device =
+        *static_cast<platform::HeadlessGraphicsDevice*>(form_->VornelScreen1->Device());
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& draw : device.Draws()) {
+      if (draw.texture != strip->Image->Texture.get()) continue;
+      for (const platform::Vertex& v : draw.vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+      }
+    }
+    ASSERT_LT(left, right) << "layer " << layer << " drew nothing";
+    // Stars lie within the square's inscribed disc; the strip has turned a fraction of a degree.
+    constexpr float kSide = TTitleSpace::kStripSide, kSlack = 4;
+    EXPECT_GE(left, -209 - kSlack) << layer;
+    EXPECT_LE(right, -209 + kSide + kSlack) << layer;
+    EXPECT_GE(top, -599 - kSlack) << layer;
+    EXPECT_LE(bottom, -599 + kSide + kSlack) << layer;
+    EXPECT_GT(right - left, 0.85f * kSide) << layer;
+    EXPECT_GT(bottom - top, 0.85f * kSide) << layer;
+    EXPECT_NEAR((left + right) / 2, -209 + kSide / 2, 40) << layer;
+    EXPECT_NEAR((top + bottom) / 2, -599 + kSide / 2, 40) << layer;
+  }
+}
+
 // The screen draws into the form's window from its creation on, and keeps it through the full
 // screen switch and back.
 TEST_F(MenuScreensTest, TheScreenKeepsTheFormsWindowThroughFullScreenSwitches) {

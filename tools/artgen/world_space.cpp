@@ -7,7 +7,9 @@
 // 1536-px square does that with its inscribed disc (radius 768 around (559, 169) reaches every
 // corner of the field). Stars lie only inside the disc, so no straight edge ever sweeps across
 // the screen. Between the stars the pictures are transparent black: the engine draws only the
-// parts of a picture that hold ink, so a sparse sky costs little to fill.
+// parts of a picture that hold ink, so a sparse sky costs little to fill. The pictures are half
+// that side and the menu draws them twice as large: a quarter of the texture memory, and a
+// star's light is the same once filtered up.
 #include <cmath>
 
 #include "Art.h"
@@ -21,7 +23,12 @@ using fx::Clamp01;
 using fx::Ramp;
 using fx::SmoothStep;
 
-constexpr int kSpaceTile = 1536;
+// The side a strip covers on the screen, and the side of its picture.
+constexpr int kSpaceSide = 1536;
+constexpr int kSpaceTile = kSpaceSide / 2;
+// Stars on the half-size picture grow by this much, so that the faintest still hold a texel
+// of light once enlarged.
+constexpr double kStarGrowth = 1.2;
 constexpr int kHyperTile = 256;
 
 const Rgba kStarTints[] = {Hex(0xffffff), Hex(0xcfe0ff), Hex(0xfff0d0), Hex(0xa8c8ff),
@@ -43,12 +50,15 @@ void Dot(cairo_t* cr, double x, double y, double radius, Rgba tint, double alpha
 
 // The far layer: single faint stars, small clusters of fainter ones (many stars for the
 // area they take) and a few brighter ones.
-void DrawMenuSpace(cairo_t* cr, int, int, int w, int) {
+void DrawMenuSpace(cairo_t* cr, int, int, int, int) {
+  const int w = kSpaceSide;
+  cairo_scale(cr, double(kSpaceTile) / kSpaceSide, double(kSpaceTile) / kSpaceSide);
   Random rnd(402);
   for (int i = 0; i < 320; ++i) {
     double x, y;
     PlaceInDisc(rnd, w, x, y);
-    Dot(cr, x, y, rnd.Range(0.5, 0.9), kStarTints[rnd.Next() % 5], rnd.Range(0.3, 0.75));
+    Dot(cr, x, y, kStarGrowth * rnd.Range(0.5, 0.9), kStarTints[rnd.Next() % 5],
+        rnd.Range(0.3, 0.75));
   }
   for (int i = 0; i < 70; ++i) {
     double cx, cy;
@@ -57,7 +67,7 @@ void DrawMenuSpace(cairo_t* cr, int, int, int w, int) {
     const Rgba tint = kStarTints[rnd.Next() % 5];
     for (int k = 0; k < count; ++k) {
       const double r = rnd.Range(0, 6.5), a = rnd.Range(0, 2 * M_PI);
-      Dot(cr, cx + r * std::cos(a), cy + r * std::sin(a), rnd.Range(0.4, 0.75), tint,
+      Dot(cr, cx + r * std::cos(a), cy + r * std::sin(a), kStarGrowth * rnd.Range(0.4, 0.75), tint,
           rnd.Range(0.25, 0.7));
     }
   }
@@ -66,24 +76,27 @@ void DrawMenuSpace(cairo_t* cr, int, int, int w, int) {
     PlaceInDisc(rnd, w, x, y);
     Rgba t = kStarTints[rnd.Next() % 5];
     t.a = rnd.Range(0.45, 0.8);
-    fx::Star(cr, x, y, rnd.Range(0.8, 1.3), t);
+    fx::Star(cr, x, y, kStarGrowth * rnd.Range(0.8, 1.3), t);
   }
 }
 
 // The near layer: fewer stars, brighter and larger, a handful with short rays.
-void DrawMenuStars(cairo_t* cr, int, int, int w, int) {
+void DrawMenuStars(cairo_t* cr, int, int, int, int) {
+  const int w = kSpaceSide;
+  cairo_scale(cr, double(kSpaceTile) / kSpaceSide, double(kSpaceTile) / kSpaceSide);
   Random rnd(412);
   for (int i = 0; i < 150; ++i) {
     double x, y;
     PlaceInDisc(rnd, w, x, y);
     Rgba t = kStarTints[rnd.Next() % 5];
     t.a = rnd.Range(0.7, 1.0);
-    fx::Star(cr, x, y, rnd.Range(1.0, 1.7), t);
+    fx::Star(cr, x, y, kStarGrowth * rnd.Range(1.0, 1.7), t);
   }
   for (int i = 0; i < 22; ++i) {
     double x, y;
     PlaceInDisc(rnd, w, x, y);
-    fx::Star(cr, x, y, rnd.Range(1.6, 2.2), kStarTints[rnd.Next() % 5], rnd.Range(5, 7));
+    fx::Star(cr, x, y, kStarGrowth * rnd.Range(1.6, 2.2), kStarTints[rnd.Next() % 5],
+             rnd.Range(5, 7));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ std::unique_ptr<InputBackend> SdlBackend::CreateInputBackend() {
 }
 
 SdlBackend::SdlBackend() {
+#ifndef __EMSCRIPTEN__
+  // Mesa's software renderer starts a drawing thread per core; for one 800x600 field at 120
+  // frames a second their hand-offs cost more than they save (a quarter of the menu's CPU on 15
+  // cores), and one such thread keeps up. A count set by the user stays.
+  setenv("LP_NUM_THREADS", "1", 0);
+#endif
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SIGINT and SIGTERM keep their default meaning: the window's close query governs the close
   // box, not the system asking the process to end.

@@ -182,8 +182,57 @@ SdlGraphicsDevice::~SdlGraphicsDevice() {
   SDL_DestroyRenderer(renderer_);
 }
 
+bool SdlGraphicsDevice::DrawIntoFieldTarget(bool onTarget) {
+  const int width = std::max(1, params_.backBufferWidth);
+  const int height = std::max(1, params_.backBufferHeight);
+  if (onTarget && fieldTarget_) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(fieldTarget_, nullptr, nullptr, &w, &h) != 0 || w != width ||
+        h != height) {
+      SDL_DestroyTexture(fieldTarget_);
+      fieldTarget_ = nullptr;
+    }
+  }
+  if (onTarget && !fieldTarget_ && !fieldTargetRefused_) {
+    fieldTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+    if (fieldTarget_) {
+      // Copied over whatever the window shows. Unfiltered, as the pictures were when drawn
+      // straight at the window's size, and a fifth cheaper on a software renderer.
+      SDL_SetTextureBlendMode(fieldTarget_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(fieldTarget_, SDL_ScaleModeNearest);
+    } else {
+      fieldTargetRefused_ = true;
+      Report("graphics",
+             std::string("no field texture, the field is drawn scaled: ") + SDL_GetError());
+    }
+  }
+  if (onTarget && (!fieldTarget_ || SDL_SetRenderTarget(renderer_, fieldTarget_) != 0)) {
+    onTarget = false;
+  }
+  if (!onTarget) {
+    if (onFieldTarget_) SDL_SetRenderTarget(renderer_, nullptr);
+    // Nothing draws into it any more: the memory goes back.
+    if (fieldTarget_) SDL_DestroyTexture(fieldTarget_);
+    fieldTarget_ = nullptr;
+    onFieldTarget_ = false;
+    return false;
+  }
+  onFieldTarget_ = true;
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  return true;
+}
+
 void SdlGraphicsDevice::DropNativeTextures() {
   Flush();
+  if (fieldTarget_) {
+    if (onFieldTarget_) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(fieldTarget_);
+    fieldTarget_ = nullptr;
+    onFieldTarget_ = false;
+  }
+  fieldTargetRefused_ = false;
   for (NativeTexture* native : natives_) {
     if (native->texture) SDL_DestroyTexture(native->texture);
     native->texture = nullptr;
@@ -228,6 +277,9 @@ void SdlGraphicsDevice::ApplyView() {
   // coordinates onto the field, so SDL's logical size (which rewrites them) stays unused.
   const Rect field = Sdl() ? Sdl()->FieldViewport()
                            : Rect{0, 0, params_.backBufferWidth, params_.backBufferHeight};
+  // The output's size is the field texture's while that is drawn into.
+  if (onFieldTarget_) SDL_SetRenderTarget(renderer_, nullptr);
+  onFieldTarget_ = false;
   int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
@@ -236,6 +288,16 @@ void SdlGraphicsDevice::ApplyView() {
   SDL_Rect viewport{static_cast<int>(field.left * dpiX), static_cast<int>(field.top * dpiY),
                     static_cast<int>(field.Width() * dpiX),
                     static_cast<int>(field.Height() * dpiY)};
+  fieldViewport_ = viewport;
+  // A field drawn at its own size and scaled once costs the same whatever the window's size;
+  // drawn straight into a larger viewport, every blended layer would fill its every pixel.
+#ifndef __EMSCRIPTEN__
+  const bool scaled =
+      viewport.w != params_.backBufferWidth || viewport.h != params_.backBufferHeight;
+#else
+  const bool scaled = false;
+#endif
+  if (DrawIntoFieldTarget(scaled)) return;
   SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
   SDL_RenderSetViewport(renderer_, &viewport);
   const int bbW = std::max(1, params_.backBufferWidth);
@@ -268,8 +330,39 @@ void SdlGraphicsDevice::Present() {
 #ifdef __EMSCRIPTEN__
   if (!WebFrameShown()) return;
 #endif
+  if (!onFieldTarget_) {
+    SDL_RenderPresent(renderer_);
+    Application::Instance().FrameShown();
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  // Only the bars beside the field are cleared: the copy covers the rest.
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const SDL_Rect& f = fieldViewport_;
+  const SDL_Rect bars[] = {{0, 0, outputW, f.y},
+                           {0, f.y + f.h, outputW, outputH - f.y - f.h},
+                           {0, f.y, f.x, f.h},
+                           {f.x + f.w, f.y, outputW - f.x - f.w, f.h}};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  drawBlendMode_ = SDL_BLENDMODE_NONE;
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  }
+  SDL_RenderCopy(renderer_, fieldTarget_, nullptr, &fieldViewport_);
   SDL_RenderPresent(renderer_);
   Application::Instance().FrameShown();
+  // The next frame's clear and drawing go to the field again.
+  if (SDL_SetRenderTarget(renderer_, fieldTarget_) != 0) {
+    onFieldTarget_ = false;
+    ApplyView();
+    return;
+  }
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void SdlGraphicsDevice::Flush() {

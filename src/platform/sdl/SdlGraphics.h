@@ -1,6 +1,8 @@
 // The SDL graphics device: an SDL_Renderer (opengl driver, opengles2 accepted) on the main window,
 // quads through SDL_RenderGeometry, blend factors through composed custom blend modes. The game's
-// field (the back-buffer size) is scaled into the window's letterboxed field viewport.
+// field (the back-buffer size) is scaled into the window's letterboxed field viewport: drawn
+// straight into it when the two are the same size, else at its own size into a texture that
+// is scaled once into the viewport as the frame is presented.
 #pragma once
 
 #include <SDL.h>
@@ -41,6 +43,9 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   SDL_Texture* Bind(Texture* texture, NativeTexture** native);
   SDL_BlendMode BlendModeOfStates();
   void ApplyView();
+  // Draws the field at its own size into the field texture (made when first needed), or into
+  // the window when `onTarget` is false.
+  bool DrawIntoFieldTarget(bool onTarget);
   void ApplyWindowMode();
   void DropNativeTextures();
   // Consecutive quads with the same texture and states go to SDL as one piece of geometry; this
@@ -64,6 +69,11 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_INVALID;
   SDL_ScaleMode batchScale_ = SDL_ScaleModeNearest;
+  // The field's own texture while the viewport's size differs from it, and where it goes.
+  SDL_Texture* fieldTarget_ = nullptr;
+  bool onFieldTarget_ = false;
+  bool fieldTargetRefused_ = false;  // the driver made none: the field is drawn scaled
+  SDL_Rect fieldViewport_{0, 0, 0, 0};
 
   friend struct NativeTexture;
 };
