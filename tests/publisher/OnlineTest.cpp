@@ -149,11 +149,7 @@ TEST(OnlineSettings, MissingOrUnreadableFileMeansNoService) {
 class OnlineFormTest : public testsupport::FormFixture {
  protected:
   void SetUp() override {
-    // The local servers are reached directly, whatever proxy the environment names.
-    for (const char* name :
-         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
+    testsupport::ForgetProxies();
     FormFixture::SetUp();
   }
   void TearDown() override {

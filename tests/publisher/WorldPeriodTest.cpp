@@ -87,10 +87,7 @@ class PeriodServer {
 class WorldPeriodTest : public testsupport::FormFixture {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
+    testsupport::ForgetProxies();
     FormFixture::SetUp();
     server_.Set(TWorldPeriod::AllTime, {200, "OK\n1|Old|900|1\n2|Ace|500|2\n3|New|100|3\n"});
     server_.Set(TWorldPeriod::Week, {200, "OK\n1|Ace|500|2\n2|New|100|3\n"});

@@ -72,10 +72,7 @@ const std::string kReplay = "zvezdolom-replay 1\nrules 1\nseed 77\n0 down 32\nen
 class WorldTableTest : public testsupport::FormFixture {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
+    testsupport::ForgetProxies();
     FormFixture::SetUp();
     server_.Set("&top", {200, kListing});
     server_.Set("watch=7", {200, kReplay});

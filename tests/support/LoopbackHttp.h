@@ -20,6 +20,14 @@
 
 namespace testsupport {
 
+// The local servers are reached directly, whatever proxy the environment names.
+inline void ForgetProxies() {
+  for (const char* name :
+       {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    ::unsetenv(name);
+  }
+}
+
 class LoopbackHttpServer {
  public:
   struct Route {

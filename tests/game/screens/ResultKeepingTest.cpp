@@ -305,7 +305,7 @@ TEST_F(ResultKeepingTest, ClearingAndLeavingWithoutSavingKeepsEveryReplayOfTheSa
 // the replay the row keeps, exactly once; a result that went, at the game over or from its row,
 // no longer offers a send, and a new start knows it.
 TEST_F(ResultKeepingTest, AResultNotSentIsSentOnceFromItsRow) {
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+  testsupport::ForgetProxies();
   enum class Way { DeclinedThenRow, DeclinedThenRowByKeys, SentAtGameOver, RowWithoutService };
   struct Case {
     const char* what;
