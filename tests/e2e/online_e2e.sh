@@ -49,21 +49,14 @@ type_text 'ПИЛОТ 9'
 rest_after 13 key Return     # the send question slides in
 shot send_question
 click 478 460                # Да: send
-for _ in $(seq 1 50); do
-  grep -q "stored" "$work/service.log" && break
-  sleep 0.1 # the poll's interval
-done
+logged() { grep -q "$1" "$work/service.log"; }
+wait_until 5 "the service's 'stored' (its log: $work/service.log)" logged "stored"
 wait_frames 120
 shot after_send
-grep -q "stored" "$work/service.log" || fail "the service stored nothing: $(cat "$work/service.log")"
 grep -qE "Can't connect|Не удалось связаться" "$log" && fail "the player was told the service cannot be reached"
 # The run's replay followed the result; the verifier plays it with the game's runner and the
 # score comes out the same.
-for _ in $(seq 1 50); do
-  grep -q "replay queued" "$work/service.log" && break
-  sleep 0.1 # the poll's interval
-done
-grep -q "replay queued" "$work/service.log" || fail "no replay came after the result"
+wait_until 5 "a replay after the result" logged "replay queued"
 /usr/bin/python3 "$(dirname "$server")/verifier.py" --db "$work/scores.sqlite" \
   --game "$run_dir/zvezdolom" --game-dir "$run_dir" --once 2>"$work/verifier.log" ||
   fail "the verifier failed: $(cat "$work/verifier.log")"
@@ -86,13 +79,9 @@ fi
 hiscores=$(entered 7)
 wait_settled 7 "$hiscores"
 click 400 443                # Мировая десятка
-for _ in $(seq 1 50); do
-  grep -q "top&type=0&format=txt\" 200" "$work/service.log" && break
-  sleep 0.1 # the poll's interval
-done
+wait_until 5 "the game's request for the world's top ten" logged "top&type=0&format=txt\" 200"
 wait_frames 120
 shot world_top_ten
-grep -q "top&type=0&format=txt\" 200" "$work/service.log" || fail "the game did not ask for the world's top ten"
 intros=$(entered 12)
 click_until 400 213 12 $((intros + 1))   # the first row
 grep -q "watch=[0-9]*\" 200" "$work/service.log" || fail "the row's replay was not downloaded"
@@ -104,17 +93,13 @@ grep -qE "Can't connect|Не удалось связаться" "$log" && fail "
 
 # This week's ten (the run is among them), then the same world view in English: the language
 # switched in the settings, the table entered again.
-asked() { grep -c "top&type=0$1&format=txt\" 200" "$work/service.log" || true; }
+asked() { [ "$(grep -c "top&type=0$1&format=txt\" 200" "$work/service.log")" -ge "$2" ]; }
 click 515 140                # неделя
-for _ in $(seq 1 50); do
-  [ "$(asked "&table=week")" -ge 1 ] && break
-  sleep 0.1
-done
+wait_until 5 "the game's request for this week's ten" asked "&table=week" 1
 park() { click 770 300; }   # the cursor off the words, clicking nothing
 park
-sleep 1
+wait_frames 120
 shot world_top_week
-[ "$(asked "&table=week")" -ge 1 ] || fail "the game did not ask for this week's ten"
 menus=$(entered 3)
 key Escape
 wait_settled 3 $((menus + 1))
@@ -126,14 +111,10 @@ wait_settled 3 $((menus + 2))
 click_until 600 330 7 $((hiscores + 2))   # High scores
 wait_settled 7 $((hiscores + 2))
 click 400 140                # all time
-for _ in $(seq 1 50); do
-  [ "$(asked "")" -ge 2 ] && break
-  sleep 0.1
-done
+wait_until 5 "the English table's request for the ten of all time" asked "" 2
 park
-sleep 1
+wait_frames 120
 shot world_top_ten_en
-[ "$(asked "")" -ge 2 ] || fail "the English table did not ask for the ten of all time"
 [ "$(cat "$work/language.ini")" = "Language=en" ] || fail "language.ini holds: $(cat "$work/language.ini")"
 
 xdotool key --window "$window" Escape 2>/dev/null || true # on its way out: no wait
